@@ -1,0 +1,88 @@
+#include "cli/linha_comando.h"
+
+#include <CLI/CLI.hpp>
+#include <istream>
+#include <ostream>
+
+#include "cli/textos.h"
+#include "validation/chave_acesso.h"
+#include "validation/conversao.h"
+#include "validation/util_texto.h"
+
+namespace ordivax::cli {
+
+namespace {
+
+// Validates one key and writes "key<TAB>OK" or the reason; true when the key is valid.
+bool VerificarChave(TValidaChaveNFe& validador, const std::string& sChave, std::ostream& saida) {
+  std::string sVeredito;
+  bool bValida = false;
+  try {
+    validador.SetChaveNFe(Utf8ParaUtf16(sChave));
+    const TReturnBoolean resultado = validador.GetResultado();
+    bValida = !resultado.HasError;
+    sVeredito = bValida ? std::string(textos::kOk) : Utf16ParaUtf8(resultado.Mensage);
+  } catch (const EConvertError& e) {
+    sVeredito = e.what();
+  }
+  saida << sChave << '\t' << sVeredito << '\n';
+  return bValida;
+}
+
+int ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
+                  std::ostream& saida) {
+  TValidaChaveNFe validador(u"");
+  bool bTodasValidas = true;
+  for (const std::string& sArgumento : chaves) {
+    if (sArgumento != "-") {
+      bTodasValidas &= VerificarChave(validador, sArgumento, saida);
+      continue;
+    }
+    std::string sLinha;
+    while (std::getline(entrada, sLinha)) {
+      if (!sLinha.empty() && sLinha.back() == '\r') {
+        sLinha.pop_back();
+      }
+      bTodasValidas &= VerificarChave(validador, sLinha, saida);
+    }
+  }
+  saida.flush();
+  return bTodasValidas ? 0 : 1;
+}
+
+}  // namespace
+
+int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
+                         std::ostream& saida, std::ostream& erro, bool /*bTerminal*/) {
+  CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
+  app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
+  app.require_subcommand(1);
+  app.footer(std::string(textos::kRodape));
+
+  std::vector<std::string> chaves;
+  CLI::App* cmdChave = app.add_subcommand("chave", std::string(textos::kAjudaChave));
+  cmdChave->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
+  cmdChave->add_option("CHAVE", chaves, std::string(textos::kAjudaChaveArg))->required();
+
+  // CLI11 takes the arguments in reverse order, without the program name.
+  std::vector<std::string> invertidos(args.rbegin(), args.rend());
+  if (!invertidos.empty()) {
+    invertidos.pop_back();
+  }
+  try {
+    app.parse(invertidos);
+  } catch (const CLI::CallForHelp&) {
+    saida << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    erro << textos::kErroArgumentos << e.what() << '\n' << textos::kVejaAjuda << '\n';
+    return kCodigoUso;
+  }
+
+  if (cmdChave->parsed()) {
+    return ExecutarChave(chaves, entrada, saida);
+  }
+  return kCodigoUso;
+}
+
+}  // namespace ordivax::cli

@@ -1,0 +1,61 @@
+// Entry of ordivax-cli: collects the arguments as UTF-8 and hands them to the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/linha_comando.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::vector<std::string> ArgumentosUtf8([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+  std::vector<std::string> args;
+#ifdef _WIN32
+  // The narrow argv of Windows is in the ANSI code page; take the wide one and convert it.
+  int nArgs = 0;
+  wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+  for (int i = 0; wargv != nullptr && i < nArgs; ++i) {
+    const int nBytes = WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(nBytes > 0 ? nBytes - 1 : 0), '\0');
+    if (nBytes > 1) {
+      WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, s.data(), nBytes, nullptr, nullptr);
+    }
+    args.push_back(std::move(s));
+  }
+  LocalFree(wargv);
+#else
+  args.assign(argv, argv + argc);
+#endif
+  return args;
+}
+
+bool ErroEhTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  std::ios::sync_with_stdio(false);
+  try {
+    return ordivax::cli::ExecutarLinhaComando(ArgumentosUtf8(argc, argv), std::cin, std::cout,
+                                              std::cerr, ErroEhTerminal());
+  } catch (const std::exception& e) {
+    std::cerr << "Erro: " << e.what() << '\n';
+    return 70;
+  }
+}

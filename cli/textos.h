@@ -1,0 +1,28 @@
+// The texts the command line shows, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace ordivax::cli {
+
+// Exit code for a command line that could not be understood.
+inline constexpr int kCodigoUso = 64;
+
+namespace textos {
+
+inline constexpr std::string_view kDescricao =
+    "Ordivax: organiza XMLs de NF-e e NFC-e pela chave de acesso.";
+inline constexpr std::string_view kRodape =
+    "Use \"ordivax-cli COMANDO --help\" para a ajuda de cada comando.";
+inline constexpr std::string_view kAjudaAjuda = "Mostra esta ajuda e sai";
+inline constexpr std::string_view kAjudaChave =
+    "Valida chaves de acesso: uma linha por chave com \"OK\" ou o motivo da recusa. "
+    "Sai com 0 quando todas são válidas e 1 quando alguma não é.";
+inline constexpr std::string_view kAjudaChaveArg =
+    "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
+inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kErroArgumentos = "Erro nos argumentos: ";
+inline constexpr std::string_view kVejaAjuda = "Use --help para ver como usar.";
+
+}  // namespace textos
+}  // namespace ordivax::cli

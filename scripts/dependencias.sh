@@ -1,0 +1,31 @@
+# Installs the Debian packages the project needs, only those that are missing.
+# Sourced by the other scripts; needs root (or sudo) when something must be installed.
+
+pacotes_faltando() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+instalar_pacotes() {
+  local faltando
+  faltando=$(pacotes_faltando "$@")
+  [ -z "$faltando" ] && return 0
+  echo "Instalando pacotes: $faltando"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $faltando
+}
+
+# What every build needs.
+PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
+# The window.
+PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
+# Checks and the Windows cross build.
+PACOTES_TESTE="clang-format g++-mingw-w64-x86-64-posix wine64 googletest"
+# Benchmarks.
+PACOTES_BENCH="hyperfine time libbenchmark-dev"

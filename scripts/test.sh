@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: formatting, the normal build, the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/dependencias.sh
+
+# shellcheck disable=SC2086
+instalar_pacotes $PACOTES_BASE $PACOTES_JANELA $PACOTES_TESTE
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=America/Sao_Paulo
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+echo "== Formatação"
+scripts/formatar.sh --verificar
+
+echo "== Build normal"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+echo "== Build com AddressSanitizer e UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --preset asan -j "$jobs"
+
+if [ -x scripts/test-windows.sh ]; then
+  echo "== Build para Windows (MinGW-w64) com testes no Wine"
+  scripts/test-windows.sh
+fi

@@ -1,0 +1,146 @@
+#include "validation/chave_acesso.h"
+
+#include <algorithm>
+#include <array>
+
+#include "validation/conversao.h"
+#include "validation/mensagens.h"
+#include "validation/modulo11.h"
+#include "validation/util_texto.h"
+#include "validation/validador_docto.h"
+
+namespace ordivax {
+
+namespace {
+
+// IBGE codes of the 26 states and the Federal District.
+constexpr std::array<int, 27> kCodigosUF = {11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27,
+                                            28, 29, 31, 32, 33, 35, 41, 42, 43, 50, 51, 52, 53};
+
+constexpr std::size_t kTamanhoChave = 44;
+
+// Zero-based positions of the key whose characters may be uppercase letters: the first twelve
+// characters of the issuer's CNPJ (positions 7 to 18 of the key).
+constexpr std::size_t kInicioAlfanumerico = 6;
+constexpr std::size_t kFimAlfanumerico = 17;
+
+// The check digit's reading of a key character: digits everywhere, and in the alphanumeric part
+// of the CNPJ also 'A'-'Z' counting as their code minus 48. Anything else raises the conversion
+// error, as the strict reading does.
+int ValorCaractereChave(std::size_t iPosicao, char16_t c) {
+  if (iPosicao >= kInicioAlfanumerico && iPosicao <= kFimAlfanumerico && c >= u'A' && c <= u'Z') {
+    return c - 48;
+  }
+  return ValorDigitoEstrito(iPosicao, c);
+}
+
+bool ValidarDocumento(std::u16string_view sDocto, TValTipoDocto tipo) {
+  try {
+    TValidadorDocto validador;
+    validador.TipoDocto = tipo;
+    validador.PermiteVazio = false;
+    validador.SetDocumento(sDocto);
+    return validador.Validar();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ValidaCNPJ(std::u16string_view cnpj) {
+  return ValidarDocumento(cnpj, TValTipoDocto::docCNPJ);
+}
+
+bool ValidaCPF(std::u16string_view cpf) {
+  return ValidarDocumento(cpf, TValTipoDocto::docCPF);
+}
+
+TValidaChaveNFe::TValidaChaveNFe(std::u16string_view chave, TRelogio relogio)
+    : fRelogio(std::move(relogio)) {
+  SetChaveNFe(chave);
+}
+
+void TValidaChaveNFe::SetChaveNFe(std::u16string_view chave) {
+  Limpar();
+  fChave = chave;
+  Validar();
+}
+
+std::int32_t TValidaChaveNFe::GetNumero() const {
+  return StrToIntDef(fNumero, 0);
+}
+
+void TValidaChaveNFe::Limpar() {
+  for (std::u16string* s : {&fChave, &fUF, &fAno, &fMes, &fCnpj, &fModelo, &fSerie, &fNumero,
+                            &fTipo, &fCodAcesso, &fDV}) {
+    s->clear();
+  }
+}
+
+// Invoices issued by a person carry "000" and the CPF where the CNPJ would stand, with a series
+// reserved for them (890-899 or 910-969).
+bool TValidaChaveNFe::EmitentePessoaFisica() const {
+  if (!StrIsNumber(fSerie)) {
+    return false;
+  }
+  const int iSerie = StrToIntDef(fSerie, 0);
+  const bool bSerieReservada = (iSerie >= 890 && iSerie <= 899) || (iSerie >= 910 && iSerie <= 969);
+  return bSerieReservada && fCnpj.compare(0, 3, u"000") == 0 &&
+         StrIsNumber(std::u16string_view(fCnpj).substr(3)) &&
+         ValidaCPF(std::u16string_view(fCnpj).substr(3));
+}
+
+void TValidaChaveNFe::Validar() {
+  fResultado.Clear();
+  if (fChave.size() != kTamanhoChave) {
+    fResultado.Mensage = mensagens::kChaveTamanho;
+    return;
+  }
+  const std::u16string_view sChave(fChave);
+  fUF = sChave.substr(0, 2);
+  fAno = sChave.substr(2, 2);
+  fMes = sChave.substr(4, 2);
+  fCnpj = sChave.substr(6, 14);
+  fModelo = sChave.substr(20, 2);
+  fSerie = sChave.substr(22, 3);
+  fNumero = sChave.substr(25, 9);
+  fTipo = sChave.substr(34, 1);
+  fCodAcesso = sChave.substr(35, 8);
+  fDV = sChave.substr(43, 1);
+
+  if (std::ranges::find(kCodigosUF, StrToIntDef(fUF, 0)) == kCodigosUF.end()) {
+    fResultado.Mensage = mensagens::kUfInvalida;
+    return;
+  }
+  const int nTemp = fRelogio() - 2000;
+  const int iAno = StrToIntDef(fAno, 0);
+  if (iAno < nTemp - 15 || iAno > nTemp + 5) {
+    fResultado.Mensage = mensagens::kAnoInvalido;
+    return;
+  }
+  const int iMes = StrToIntDef(fMes, 0);
+  if (iMes < 1 || iMes > 12) {
+    fResultado.Mensage = mensagens::kMesInvalido;
+    return;
+  }
+  if (!ValidaCNPJ(fCnpj) && !EmitentePessoaFisica()) {
+    fResultado.Mensage = mensagens::kCnpjInvalido;
+    return;
+  }
+  const int iModelo = StrToIntDef(fModelo, 0);
+  if (iModelo != 55 && iModelo != 65) {
+    fResultado.Mensage = mensagens::kModeloInvalido;
+    return;
+  }
+  const std::u16string sCorpo =
+      fUF + fAno + fMes + fCnpj + fModelo + fSerie + fNumero + fTipo + fCodAcesso;
+  if (fDV != DAC_11(sCorpo, 9, 0, u"0", ValorCaractereChave)) {
+    fResultado.Mensage = mensagens::kChaveInvalida;
+    return;
+  }
+  fResultado.HasError = false;
+  fResultado.Value = true;
+}
+
+}  // namespace ordivax

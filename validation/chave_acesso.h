@@ -1,0 +1,70 @@
+// The NF-e / NFC-e access key: 44 characters in ten fixed fields (state, year, month, issuer
+// CNPJ, model, series, number, type, access code, check digit). TValidaChaveNFe cuts a key into
+// its fields and judges it, stopping at the first failed check with one Portuguese message.
+//
+// An invalid key is a result, never an exception, with one exception of its own: a key that
+// passes every check before the check digit but has a character the check digit cannot weigh
+// raises EConvertError out of SetChaveNFe (and the constructor).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "validation/relogio.h"
+
+namespace ordivax {
+
+// The result of one validation. Clear puts it in the state before any check has passed.
+struct TReturnBoolean {
+  bool HasError = true;
+  bool Value = false;
+  std::u16string Mensage;
+
+  void Clear() {
+    HasError = true;
+    Value = false;
+    Mensage.clear();
+  }
+};
+
+// True when cnpj is a valid CNPJ (digits only, or the alphanumeric form). Never throws.
+bool ValidaCNPJ(std::u16string_view cnpj);
+
+// True when cpf is a valid CPF of eleven digits. Never throws.
+bool ValidaCPF(std::u16string_view cpf);
+
+class TValidaChaveNFe {
+ public:
+  // Gives the validator its first key at once, exactly as SetChaveNFe does.
+  explicit TValidaChaveNFe(std::u16string_view chave, TRelogio relogio = AnoAtualLocal);
+
+  // Forgets the previous key, fields and result, stores chave and validates it.
+  void SetChaveNFe(std::u16string_view chave);
+  TReturnBoolean GetResultado() const { return fResultado; }
+  // The number field read leniently; 0 when empty or not a number.
+  std::int32_t GetNumero() const;
+
+  const std::u16string& UF() const { return fUF; }
+  const std::u16string& Ano() const { return fAno; }
+  const std::u16string& Mes() const { return fMes; }
+  const std::u16string& Cnpj() const { return fCnpj; }
+  const std::u16string& Modelo() const { return fModelo; }
+  const std::u16string& Serie() const { return fSerie; }
+  std::int32_t Numero() const { return GetNumero(); }
+  const std::u16string& Tipo() const { return fTipo; }
+  const std::u16string& CodAcesso() const { return fCodAcesso; }
+  const std::u16string& DV() const { return fDV; }
+
+ private:
+  void Limpar();
+  void Validar();
+  bool EmitentePessoaFisica() const;
+
+  TRelogio fRelogio;
+  std::u16string fChave;
+  std::u16string fUF, fAno, fMes, fCnpj, fModelo, fSerie, fNumero, fTipo, fCodAcesso, fDV;
+  TReturnBoolean fResultado;
+};
+
+}  // namespace ordivax

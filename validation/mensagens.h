@@ -1,0 +1,32 @@
+// The texts of the validation subsystem, spelled exactly as users and callers see them.
+// Messages of the access-key validator reach the user; those of the document validator stay
+// with whoever reads MsgErro.
+#pragma once
+
+#include <string_view>
+
+namespace ordivax::mensagens {
+
+// Access-key validator, one per failed check.
+inline constexpr std::u16string_view kChaveTamanho =
+    u"A chave de acesso deve conter 44 caracteres.";
+inline constexpr std::u16string_view kUfInvalida = u"Código da UF inválido.";
+inline constexpr std::u16string_view kAnoInvalido = u"Ano inválido.";
+inline constexpr std::u16string_view kMesInvalido = u"Mês inválido.";
+inline constexpr std::u16string_view kCnpjInvalido = u"CNPJ inválido.";
+inline constexpr std::u16string_view kModeloInvalido = u"Modelo inválido.";
+inline constexpr std::u16string_view kChaveInvalida = u"A chave informada é inválida.";
+
+// Document validator.
+inline constexpr std::u16string_view kNaoPodeSerVazio = u" não pode ser vazio.";
+inline constexpr std::u16string_view kValidarNaoChamada = u"Função Validar não foi chamada";
+inline constexpr std::u16string_view kCnpjTamanho = u"CNPJ deve ter 14 dígitos. (Apenas números)";
+inline constexpr std::u16string_view kCpfTamanho = u"CPF deve ter 11 dígitos. (Apenas números)";
+inline constexpr std::u16string_view kCpfInvalido = u"CPF inválido.";
+inline constexpr std::u16string_view kDigitoCalculado = u".. Digito calculado: ";
+inline constexpr std::u16string_view kTipoNaoSuportado = u" não é verificado por este validador.";
+
+// Strict integer reading; %s stands for the text that failed.
+inline constexpr std::string_view kNaoEInteiro = "'%s' is not a valid integer value";
+
+}  // namespace ordivax::mensagens
