@@ -4,7 +4,10 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/janela_console.h"
 #include "cli/textos.h"
+#include "organize/caminho.h"
+#include "organize/organizar_arquivos.h"
 #include "validation/chave_acesso.h"
 #include "validation/conversao.h"
 #include "validation/util_texto.h"
@@ -50,10 +53,32 @@ int ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
   return bTodasValidas ? 0 : 1;
 }
 
+int CodigoDeSaida(TFimOrganizacao fim) {
+  switch (fim) {
+    case TFimOrganizacao::Sucesso:
+      return 0;
+    case TFimOrganizacao::EntradaInvalida:
+      return 1;
+    case TFimOrganizacao::EmitenteInvalido:
+      return 2;
+    case TFimOrganizacao::ComFalhas:
+      return 3;
+  }
+  return 3;
+}
+
+int ExecutarOrganizar(const std::string& sOrigem, const std::string& sDestino, std::ostream& saida,
+                      std::ostream& erro, bool bTerminal) {
+  TJanelaConsole janela(saida, erro, bTerminal);
+  const TResultadoOrganizacao r =
+      OrganizarArquivos(CaminhoDeUtf8(sOrigem), CaminhoDeUtf8(sDestino), janela);
+  return CodigoDeSaida(r.fim);
+}
+
 }  // namespace
 
 int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
-                         std::ostream& saida, std::ostream& erro, bool /*bTerminal*/) {
+                         std::ostream& saida, std::ostream& erro, bool bTerminal) {
   CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
   app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
   app.require_subcommand(1);
@@ -63,6 +88,13 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
   CLI::App* cmdChave = app.add_subcommand("chave", std::string(textos::kAjudaChave));
   cmdChave->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
   cmdChave->add_option("CHAVE", chaves, std::string(textos::kAjudaChaveArg))->required();
+
+  std::string sOrigem;
+  std::string sDestino;
+  CLI::App* cmdOrganizar = app.add_subcommand("organizar", std::string(textos::kAjudaOrganizar));
+  cmdOrganizar->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
+  cmdOrganizar->add_option("ORIGEM", sOrigem, std::string(textos::kAjudaOrigem))->required();
+  cmdOrganizar->add_option("DESTINO", sDestino, std::string(textos::kAjudaDestino))->required();
 
   // CLI11 takes the arguments in reverse order, without the program name.
   std::vector<std::string> invertidos(args.rbegin(), args.rend());
@@ -81,6 +113,9 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
 
   if (cmdChave->parsed()) {
     return ExecutarChave(chaves, entrada, saida);
+  }
+  if (cmdOrganizar->parsed()) {
+    return ExecutarOrganizar(sOrigem, sDestino, saida, erro, bTerminal);
   }
   return kCodigoUso;
 }

@@ -20,6 +20,12 @@ inline constexpr std::string_view kAjudaChave =
     "Sai com 0 quando todas são válidas e 1 quando alguma não é.";
 inline constexpr std::string_view kAjudaChaveArg =
     "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
+inline constexpr std::string_view kAjudaOrganizar =
+    "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM. Sai com 0 em caso de sucesso, "
+    "1 quando uma pasta falta ou não existe, 2 quando a chave do emitente é inválida ou nenhum "
+    "arquivo é reconhecido, 3 quando arquivos falharam.";
+inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";
+inline constexpr std::string_view kAjudaDestino = "Pasta onde a árvore organizada é criada";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kErroArgumentos = "Erro nos argumentos: ";
 inline constexpr std::string_view kVejaAjuda = "Use --help para ver como usar.";

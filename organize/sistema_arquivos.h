@@ -1,0 +1,73 @@
+// The narrow door through which the organizing run reaches the disk: folder search, directory
+// test, folder creation, whole-file copy and content comparison. SistemaArquivosPadrao() is the
+// real disk; tests wrap it to inject failures.
+//
+// Failures are values: a TStatus carries the system's own error text. Nothing here throws
+// except on exhausted memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "organize/caminho.h"
+
+namespace ordivax {
+
+struct TStatus {
+  bool bOk = true;
+  std::string sErro;  // the system's error text, UTF-8; empty when bOk
+
+  static TStatus Ok() { return {}; }
+  static TStatus Erro(std::string sMotivo) { return {false, std::move(sMotivo)}; }
+};
+
+// Identity of a folder on its volume (device and file id), to recognise a folder reached again
+// through a link.
+struct TIdPasta {
+  std::uint64_t iDispositivo = 0;
+  std::uint64_t iArquivo = 0;
+  bool operator==(const TIdPasta&) const = default;
+};
+
+// Attribute flag of a folder (or of a link to one) in a search entry.
+inline constexpr std::uint32_t faDirectory = 16;
+
+struct TEntradaPasta {
+  TTrechoCaminho sNome;  // valid until the next call of Proxima
+  std::uint32_t iAtributos = 0;
+};
+
+// An open search over one folder's entries, in the order the system yields them ("." and ".."
+// included, as the system reports them). Closed when destroyed.
+class TBuscaPasta {
+ public:
+  virtual ~TBuscaPasta() = default;
+  // The next entry; false at the end or on an error of the search.
+  virtual bool Proxima(TEntradaPasta& entrada) = 0;
+  // The identity of the folder searched.
+  virtual TIdPasta Id() = 0;
+};
+
+class TSistemaArquivos {
+ public:
+  virtual ~TSistemaArquivos() = default;
+
+  // Opens a search over the entries of sPasta; null when it cannot be opened.
+  virtual std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) = 0;
+  // True when sCaminho is an existing folder, links followed.
+  virtual bool DiretorioExiste(const TCaminho& sCaminho) = 0;
+  // Creates sCaminho with every missing parent.
+  virtual TStatus ForceDirectories(const TCaminho& sCaminho) = 0;
+  // Copies a whole file over sDestino, replacing it only when the copy is complete (a
+  // temporary file in the same folder, renamed at the end). The copy keeps the source's
+  // last-modification time. On failure sDestino is as it was and no temporary file is left.
+  virtual TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) = 0;
+  // Sets bIguais when both files hold exactly the same bytes.
+  virtual TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) = 0;
+};
+
+// The real disk of this machine.
+TSistemaArquivos& SistemaArquivosPadrao();
+
+}  // namespace ordivax

@@ -1,0 +1,279 @@
+// The real disk on POSIX systems: opendir/readdir, copy_file_range with a read/write fallback,
+// rename over the target.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "organize/sistema_arquivos.h"
+
+namespace ordivax {
+
+namespace {
+
+std::string TextoErro(int iErro) {
+  return std::system_category().message(iErro);
+}
+
+class TDescritor {
+ public:
+  explicit TDescritor(int fd = -1) : fd_(fd) {}
+  TDescritor(const TDescritor&) = delete;
+  TDescritor& operator=(const TDescritor&) = delete;
+  ~TDescritor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  int get() const { return fd_; }
+  void Assumir(int fd) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = fd;
+  }
+  // Closes now and reports the error of the close (a delayed write error shows here).
+  int Fechar() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+class TBuscaPosix : public TBuscaPasta {
+ public:
+  explicit TBuscaPosix(DIR* dir) : fDir(dir) {}
+  ~TBuscaPosix() override { ::closedir(fDir); }
+
+  bool Proxima(TEntradaPasta& entrada) override {
+    errno = 0;
+    const dirent* d = ::readdir(fDir);
+    if (d == nullptr) {
+      return false;
+    }
+    entrada.sNome = d->d_name;
+    entrada.iAtributos = 0;
+    bool bPasta = d->d_type == DT_DIR;
+    if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      // A link to a folder counts as a folder, like a junction on Windows.
+      struct stat st {};
+      bPasta = ::fstatat(::dirfd(fDir), d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (bPasta) {
+      entrada.iAtributos |= faDirectory;
+    }
+    return true;
+  }
+
+  TIdPasta Id() override {
+    struct stat st {};
+    if (::fstat(::dirfd(fDir), &st) != 0) {
+      return {};
+    }
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  }
+
+ private:
+  DIR* fDir;
+};
+
+int AbrirLeitura(const char* sCaminho) {
+  // O_NONBLOCK keeps a FIFO from blocking the run; O_NOATIME leaves the source's access time
+  // alone where the system allows it.
+  int iFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+#ifdef O_NOATIME
+  const int fd = ::open(sCaminho, iFlags | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) {
+    return fd;
+  }
+#endif
+  return ::open(sCaminho, iFlags);
+}
+
+// Copies what remains of src into dst; false with errno set on failure.
+bool CopiarConteudo(int src, int dst) {
+#ifdef __linux__
+  bool bPrimeira = true;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, std::size_t{1} << 30, 0);
+    if (n > 0) {
+      bPrimeira = false;
+      continue;
+    }
+    if (n == 0) {
+      return true;
+    }
+    if (errno == EINTR) {
+      continue;
+    }
+    const bool bSemSuporte = errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                             errno == EINVAL || errno == EBADF;
+    if (!(bPrimeira && bSemSuporte)) {
+      return false;
+    }
+    break;  // this pair of file systems cannot copy in the kernel: read and write instead
+  }
+#endif
+  std::vector<char> buffer(std::size_t{1} << 17);
+  for (;;) {
+    const ssize_t n = ::read(src, buffer.data(), buffer.size());
+    if (n == 0) {
+      return true;
+    }
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    for (ssize_t feito = 0; feito < n;) {
+      const ssize_t w = ::write(dst, buffer.data() + feito, static_cast<std::size_t>(n - feito));
+      if (w < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return false;
+      }
+      feito += w;
+    }
+  }
+}
+
+std::atomic<std::uint64_t> gnTemporarios{0};
+
+class TSistemaPosix : public TSistemaArquivos {
+ public:
+  std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
+    DIR* dir = ::opendir(sPasta.c_str());
+    if (dir == nullptr) {
+      return nullptr;
+    }
+    return std::make_unique<TBuscaPosix>(dir);
+  }
+
+  bool DiretorioExiste(const TCaminho& sCaminho) override {
+    struct stat st {};
+    return !sCaminho.empty() && ::stat(sCaminho.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  TStatus ForceDirectories(const TCaminho& sCaminho) override {
+    std::error_code ec;
+    std::filesystem::create_directories(sCaminho, ec);
+    if (ec) {
+      return TStatus::Erro(ec.message());
+    }
+    return DiretorioExiste(sCaminho) ? TStatus::Ok() : TStatus::Erro(TextoErro(ENOTDIR));
+  }
+
+  TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override {
+    TDescritor src(AbrirLeitura(sOrigem.c_str()));
+    if (src.get() < 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    struct stat st {};
+    if (::fstat(src.get(), &st) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return TStatus::Erro("não é um arquivo comum");
+    }
+    ::fcntl(src.get(), F_SETFL, ::fcntl(src.get(), F_GETFL) & ~O_NONBLOCK);
+
+    TCaminho sTemporario;
+    TDescritor dst;
+    for (int iTentativa = 0; dst.get() < 0; ++iTentativa) {
+      sTemporario = sDestino + ".ordivax-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(gnTemporarios++) + ".tmp";
+      dst.Assumir(
+          ::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+      if (dst.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
+        return TStatus::Erro(TextoErro(errno));
+      }
+    }
+    const auto falhar = [&](int iErro) {
+      ::unlink(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
+    };
+    if (!CopiarConteudo(src.get(), dst.get())) {
+      return falhar(errno);
+    }
+    const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    if (::futimens(dst.get(), tempos) != 0) {
+      return falhar(errno);
+    }
+    if (dst.Fechar() != 0) {
+      return falhar(errno);
+    }
+    if (::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
+      return falhar(errno);
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override {
+    bIguais = false;
+    TDescritor a(AbrirLeitura(sA.c_str()));
+    TDescritor b(AbrirLeitura(sB.c_str()));
+    if (a.get() < 0 || b.get() < 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    struct stat sta {};
+    struct stat stb {};
+    if (::fstat(a.get(), &sta) != 0 || ::fstat(b.get(), &stb) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(sta.st_mode) || !S_ISREG(stb.st_mode) || sta.st_size != stb.st_size) {
+      return TStatus::Ok();
+    }
+    for (int fd : {a.get(), b.get()}) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    std::vector<char> bufA(std::size_t{1} << 16);
+    std::vector<char> bufB(bufA.size());
+    for (;;) {
+      const ssize_t na = ::read(a.get(), bufA.data(), bufA.size());
+      if (na < 0) {
+        return TStatus::Erro(TextoErro(errno));
+      }
+      ssize_t nb = 0;
+      while (nb < na) {
+        const ssize_t r = ::read(b.get(), bufB.data() + nb, static_cast<std::size_t>(na - nb));
+        if (r < 0) {
+          return TStatus::Erro(TextoErro(errno));
+        }
+        if (r == 0) {
+          return TStatus::Ok();
+        }
+        nb += r;
+      }
+      if (na == 0) {
+        char c = 0;
+        bIguais = ::read(b.get(), &c, 1) == 0;
+        return TStatus::Ok();
+      }
+      if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) {
+        return TStatus::Ok();
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TSistemaArquivos& SistemaArquivosPadrao() {
+  static TSistemaPosix sistema;
+  return sistema;
+}
+
+}  // namespace ordivax

@@ -1,0 +1,202 @@
+// The real disk on Windows: FindFirstFileExW/FindNextFileW, CopyFileW to a temporary file and
+// MoveFileExW over the target. Every call uses the wide-character API.
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "organize/sistema_arquivos.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+namespace {
+
+std::string TextoErro(DWORD iErro) {
+  wchar_t* pTexto = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, iErro, 0, reinterpret_cast<wchar_t*>(&pTexto), 0, nullptr);
+  std::u16string s;
+  if (n > 0 && pTexto != nullptr) {
+    s.assign(pTexto, pTexto + n);
+    while (!s.empty() && (s.back() == u'\n' || s.back() == u'\r' || s.back() == u' ')) {
+      s.pop_back();
+    }
+  }
+  LocalFree(pTexto);
+  if (s.empty()) {
+    return "erro " + std::to_string(iErro);
+  }
+  return Utf16ParaUtf8(s);
+}
+
+class THandle {
+ public:
+  explicit THandle(HANDLE h) : h_(h) {}
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+  ~THandle() {
+    if (h_ != INVALID_HANDLE_VALUE && h_ != nullptr) {
+      CloseHandle(h_);
+    }
+  }
+  HANDLE get() const { return h_; }
+  bool valido() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+
+ private:
+  HANDLE h_;
+};
+
+HANDLE AbrirParaLeitura(const TCaminho& sCaminho, DWORD iFlags) {
+  return CreateFileW(sCaminho.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     iFlags, nullptr);
+}
+
+class TBuscaWindows : public TBuscaPasta {
+ public:
+  TBuscaWindows(HANDLE h, const WIN32_FIND_DATAW& primeira, TCaminho sPasta)
+      : fBusca(h), fDados(primeira), fsPasta(std::move(sPasta)) {}
+  ~TBuscaWindows() override { FindClose(fBusca); }
+
+  bool Proxima(TEntradaPasta& entrada) override {
+    if (!fbPrimeiraLida) {
+      fbPrimeiraLida = true;
+    } else if (!FindNextFileW(fBusca, &fDados)) {
+      return false;
+    }
+    entrada.sNome = fDados.cFileName;
+    entrada.iAtributos = fDados.dwFileAttributes;
+    return true;
+  }
+
+  TIdPasta Id() override {
+    THandle h(AbrirParaLeitura(fsPasta, FILE_FLAG_BACKUP_SEMANTICS));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!h.valido() || !GetFileInformationByHandle(h.get(), &info)) {
+      return {};
+    }
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+
+ private:
+  HANDLE fBusca;
+  WIN32_FIND_DATAW fDados;
+  TCaminho fsPasta;
+  bool fbPrimeiraLida = false;
+};
+
+std::atomic<std::uint64_t> gnTemporarios{0};
+
+class TSistemaWindows : public TSistemaArquivos {
+ public:
+  std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
+    WIN32_FIND_DATAW dados{};
+    const TCaminho sPadrao = sPasta + L"\\*.*";
+    HANDLE h = FindFirstFileExW(sPadrao.c_str(), FindExInfoBasic, &dados, FindExSearchNameMatch,
+                                nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE) {
+      return nullptr;
+    }
+    return std::make_unique<TBuscaWindows>(h, dados, sPasta);
+  }
+
+  bool DiretorioExiste(const TCaminho& sCaminho) override {
+    if (sCaminho.empty()) {
+      return false;
+    }
+    // Links followed: the folder must open, not only carry the directory flag.
+    THandle h(AbrirParaLeitura(sCaminho, FILE_FLAG_BACKUP_SEMANTICS));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h.valido() && GetFileInformationByHandle(h.get(), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  TStatus ForceDirectories(const TCaminho& sCaminho) override {
+    std::error_code ec;
+    std::filesystem::create_directories(sCaminho, ec);
+    if (ec) {
+      return TStatus::Erro(ec.message());
+    }
+    return DiretorioExiste(sCaminho) ? TStatus::Ok() : TStatus::Erro(TextoErro(ERROR_DIRECTORY));
+  }
+
+  TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override {
+    TCaminho sTemporario;
+    for (int iTentativa = 0;; ++iTentativa) {
+      sTemporario = sDestino + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(gnTemporarios++) + L".tmp";
+      // The system copy keeps the last-modification time and the attributes.
+      if (CopyFileW(sOrigem.c_str(), sTemporario.c_str(), TRUE)) {
+        break;
+      }
+      const DWORD iErro = GetLastError();
+      DeleteFileW(sTemporario.c_str());
+      if ((iErro != ERROR_FILE_EXISTS && iErro != ERROR_ALREADY_EXISTS) || iTentativa > 100) {
+        return TStatus::Erro(TextoErro(iErro));
+      }
+    }
+    // A read-only copy could never be replaced by a later run.
+    const DWORD iAtributos = GetFileAttributesW(sTemporario.c_str());
+    if (iAtributos != INVALID_FILE_ATTRIBUTES && (iAtributos & FILE_ATTRIBUTE_READONLY) != 0) {
+      SetFileAttributesW(sTemporario.c_str(), iAtributos & ~FILE_ATTRIBUTE_READONLY);
+    }
+    if (!MoveFileExW(sTemporario.c_str(), sDestino.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      const DWORD iErro = GetLastError();
+      DeleteFileW(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override {
+    bIguais = false;
+    THandle a(AbrirParaLeitura(sA, FILE_FLAG_SEQUENTIAL_SCAN));
+    if (!a.valido()) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    THandle b(AbrirParaLeitura(sB, FILE_FLAG_SEQUENTIAL_SCAN));
+    if (!b.valido()) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    LARGE_INTEGER ta{};
+    LARGE_INTEGER tb{};
+    if (!GetFileSizeEx(a.get(), &ta) || !GetFileSizeEx(b.get(), &tb)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if (ta.QuadPart != tb.QuadPart) {
+      return TStatus::Ok();
+    }
+    std::vector<char> bufA(std::size_t{1} << 16);
+    std::vector<char> bufB(bufA.size());
+    for (;;) {
+      DWORD na = 0;
+      DWORD nb = 0;
+      if (!ReadFile(a.get(), bufA.data(), static_cast<DWORD>(bufA.size()), &na, nullptr) ||
+          !ReadFile(b.get(), bufB.data(), static_cast<DWORD>(bufB.size()), &nb, nullptr)) {
+        return TStatus::Erro(TextoErro(GetLastError()));
+      }
+      if (na != nb || std::memcmp(bufA.data(), bufB.data(), na) != 0) {
+        return TStatus::Ok();
+      }
+      if (na == 0) {
+        bIguais = true;
+        return TStatus::Ok();
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TSistemaArquivos& SistemaArquivosPadrao() {
+  static TSistemaWindows sistema;
+  return sistema;
+}
+
+}  // namespace ordivax

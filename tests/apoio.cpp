@@ -1,0 +1,133 @@
+#include "tests/apoio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "organize/caminho.h"
+
+namespace ordivax::teste {
+
+TPastaTemporaria::TPastaTemporaria() {
+  static std::atomic<int> n{0};
+  std::random_device rd;
+  fCaminho = fs::temp_directory_path() /
+             ("ordivax-teste-" + std::to_string(rd()) + "-" + std::to_string(n++));
+  fs::create_directories(fCaminho);
+}
+
+TPastaTemporaria::~TPastaTemporaria() {
+  std::error_code ec;
+  // Undo what tests may have locked down before removing.
+  for (auto it = fs::recursive_directory_iterator(fCaminho, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+  }
+  fs::remove_all(fCaminho, ec);
+}
+
+TCaminho TPastaTemporaria::Texto(const fs::path& sRelativo) const {
+  fs::path p = sRelativo.empty() ? fCaminho : fCaminho / sRelativo;
+  return p.make_preferred().native();
+}
+
+void EscreverArquivo(const fs::path& sCaminho, const std::string& sConteudo) {
+  fs::create_directories(sCaminho.parent_path());
+  std::ofstream f(sCaminho, std::ios::binary);
+  f << sConteudo;
+}
+
+std::string LerArquivo(const fs::path& sCaminho) {
+  std::ifstream f(sCaminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::map<std::string, std::string> Arvore(const fs::path& sPasta) {
+  std::map<std::string, std::string> arvore;
+  for (const auto& e : fs::recursive_directory_iterator(sPasta)) {
+    if (e.is_regular_file()) {
+      arvore[fs::relative(e.path(), sPasta).generic_string()] = LerArquivo(e.path());
+    } else if (e.is_directory() && fs::is_empty(e.path())) {
+      arvore[fs::relative(e.path(), sPasta).generic_string() + "/"] = "";
+    }
+  }
+  return arvore;
+}
+
+namespace {
+
+class TBuscaOrdenada : public TBuscaPasta {
+ public:
+  explicit TBuscaOrdenada(std::unique_ptr<TBuscaPasta> real) : fReal(std::move(real)) {
+    TEntradaPasta e;
+    while (fReal->Proxima(e)) {
+      fEntradas.push_back({TCaminho(e.sNome), e.iAtributos});
+    }
+    std::sort(fEntradas.begin(), fEntradas.end());
+  }
+  bool Proxima(TEntradaPasta& entrada) override {
+    if (fi >= fEntradas.size()) {
+      return false;
+    }
+    entrada.sNome = fEntradas[fi].first;
+    entrada.iAtributos = fEntradas[fi].second;
+    ++fi;
+    return true;
+  }
+  TIdPasta Id() override { return fReal->Id(); }
+
+ private:
+  std::unique_ptr<TBuscaPasta> fReal;
+  std::vector<std::pair<TCaminho, std::uint32_t>> fEntradas;
+  std::size_t fi = 0;
+};
+
+bool Contem(const TCaminho& sCaminho, const std::string& sTrecho) {
+  return !sTrecho.empty() && Utf8DeCaminho(sCaminho).find(sTrecho) != std::string::npos;
+}
+
+}  // namespace
+
+std::unique_ptr<TBuscaPasta> TSistemaDeTeste::AbrirBusca(const TCaminho& sPasta) {
+  auto real = fReal.AbrirBusca(sPasta);
+  if (!real) {
+    return nullptr;
+  }
+  return std::make_unique<TBuscaOrdenada>(std::move(real));
+}
+
+bool TSistemaDeTeste::DiretorioExiste(const TCaminho& sCaminho) {
+  ++nTestesDePasta;
+  return fReal.DiretorioExiste(sCaminho);
+}
+
+TStatus TSistemaDeTeste::ForceDirectories(const TCaminho& sCaminho) {
+  ++nPastasCriadas;
+  if (Contem(sCaminho, sFalharPasta)) {
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.ForceDirectories(sCaminho);
+}
+
+TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) {
+  ++nCopias;
+  if (antesDeCopiar) {
+    antesDeCopiar(sOrigem);
+  }
+  if (Contem(sOrigem, sFalharCopia)) {
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.CopiarArquivo(sOrigem, sDestino);
+}
+
+TStatus TSistemaDeTeste::CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) {
+  return fReal.CompararArquivos(sA, sB, bIguais);
+}
+
+}  // namespace ordivax::teste

@@ -1,0 +1,82 @@
+// Test helpers: a temporary folder that removes itself, a window that records the run's
+// operations, and file-system wrappers that fix the listing order or inject failures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "organize/janela_organizacao.h"
+#include "organize/sistema_arquivos.h"
+
+namespace ordivax::teste {
+
+namespace fs = std::filesystem;
+
+class TPastaTemporaria {
+ public:
+  TPastaTemporaria();
+  ~TPastaTemporaria();
+  TPastaTemporaria(const TPastaTemporaria&) = delete;
+  TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
+  const fs::path& Caminho() const { return fCaminho; }
+  // The folder as the text a user would type (native separators).
+  TCaminho Texto(const fs::path& sRelativo = {}) const;
+
+ private:
+  fs::path fCaminho;
+};
+
+void EscreverArquivo(const fs::path& sCaminho, const std::string& sConteudo);
+std::string LerArquivo(const fs::path& sCaminho);
+
+// Every regular file below a folder: relative path (with '/') -> content.
+std::map<std::string, std::string> Arvore(const fs::path& sPasta);
+
+// Records each window operation as a line of text.
+class TJanelaGravadora : public TJanelaOrganizacao {
+ public:
+  void ShowMessage(const std::string& sTexto) override { fOps.push_back("Mensagem: " + sTexto); }
+  void DefinirStatus(const std::string& sTexto) override { fOps.push_back("Status: " + sTexto); }
+  void DefinirMaximo(std::int32_t n) override { fOps.push_back("Maximo: " + std::to_string(n)); }
+  void DefinirProgresso(std::int32_t n) override {
+    fOps.push_back("Progresso: " + std::to_string(n));
+  }
+  void DefinirCursor(TCursor c) override {
+    fOps.push_back(c == TCursor::crHourGlass ? "Cursor: ampulheta" : "Cursor: normal");
+  }
+  void ProcessMessages() override { fOps.push_back("Processar"); }
+
+  std::vector<std::string> fOps;
+};
+
+// Passes every call to the real disk; yields each folder's entries sorted by name, so that a
+// test can rely on the listing order; and can be told to fail.
+class TSistemaDeTeste : public TSistemaArquivos {
+ public:
+  std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override;
+  bool DiretorioExiste(const TCaminho& sCaminho) override;
+  TStatus ForceDirectories(const TCaminho& sCaminho) override;
+  TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override;
+  TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override;
+
+  // Creating a folder whose path contains this text fails with the given reason.
+  std::string sFalharPasta;
+  // Copying a source whose path contains this text fails.
+  std::string sFalharCopia;
+  std::string sMotivo = "falha simulada";
+  // Called before each copy with the source path.
+  std::function<void(const TCaminho&)> antesDeCopiar;
+  int nCopias = 0;
+  int nPastasCriadas = 0;
+  int nTestesDePasta = 0;
+
+ private:
+  TSistemaArquivos& fReal = SistemaArquivosPadrao();
+};
+
+}  // namespace ordivax::teste
