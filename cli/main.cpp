@@ -6,9 +6,10 @@
 #include "cli/linha_comando.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif

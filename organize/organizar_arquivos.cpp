@@ -190,9 +190,14 @@ TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n) {
   if (n <= 1) {
     return sAlvo;
   }
-  const TCaminho sNumero = CaminhoDeAscii(Utf8ParaUtf16("-" + std::to_string(n)));
-  TCaminho s = sAlvo;
-  s.insert(s.size() - 4, sNumero);
+  const TTrechoCaminho sTrecho(sAlvo);
+  const std::size_t iExtensao = sTrecho.size() - 4;  // every ending closes with ".xml"
+  TCaminho s(sTrecho.substr(0, iExtensao));
+  s.push_back('-');
+  for (char c : std::to_string(n)) {
+    s.push_back(static_cast<TCaractereCaminho>(c));
+  }
+  s += sTrecho.substr(iExtensao);
   return s;
 }
 

@@ -1,7 +1,10 @@
 #include "cli/linha_comando.h"
 
+#include "tests/apoio.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,46 @@ TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
     EXPECT_NE(r.iCodigo, 0);
     EXPECT_NE(r.sErro.find("Erro nos argumentos"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace ordivax::cli
+
+namespace ordivax::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  teste::EscreverArquivo(origem / "a" / (kValida + "-procNFe.xml"), "nfe");
+  fs::create_directories(destino);
+  fs::create_directories(tmp.Caminho() / "vazia");
+  // A file where the issuer's folder must go: the folder cannot be created.
+  const fs::path bloqueado = tmp.Caminho() / "bloqueado";
+  teste::EscreverArquivo(bloqueado / "11222333000181", "não é pasta");
+
+  const std::string o = origem.string();
+  Saida r = Executar({"organizar", o, destino.string()});
+  EXPECT_EQ(r.iCodigo, 0);
+  EXPECT_EQ(r.sSaida, "Organizando Arquivos\nArquivos organizados com sucesso.\n");
+  EXPECT_TRUE(fs::exists(destino / "11222333000181" / "NFe" / "202607" / (kValida + "-nfe.xml")));
+
+  r = Executar({"organizar", "", destino.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, "Informe a pasta de origem\n");
+
+  r = Executar({"organizar", (tmp.Caminho() / "vazia").string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 2);
+  EXPECT_EQ(r.sSaida, "Organizando Arquivos\nA chave de acesso deve conter 44 caracteres.\n");
+
+  r = Executar({"organizar", o, bloqueado.string()});
+  EXPECT_EQ(r.iCodigo, 3);
+  EXPECT_NE(r.sSaida.find("Organização concluída com 3 falha(s)."), std::string::npos) << r.sSaida;
+  // No progress bar when standard error is not a terminal.
+  EXPECT_EQ(r.sErro, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ namespace fs = std::filesystem;
 using Ops = std::vector<std::string>;
 
 const TRelogio kEm2026 = [] { return 2026; };
+
+// A relative path written with '/' in the platform's separators.
+std::string P(std::string s) {
+  std::replace(s.begin(), s.end(), '/', static_cast<char>(kSeparador));
+  return s;
+}
 
 // Valid keys of 2026 (CNPJ 11222333000181 unless said otherwise).
 const std::string kNFe07 = "35260711222333000181550010000001231123456786";
@@ -218,20 +225,20 @@ TEST(OrganizarArquivos, FalhasSaoContadasEListadas) {
   c.Arquivo("b/" + kNFCe07 + "-procNFe.xml");
   c.Arquivo("c/" + kNFe08 + "-procNFe.xml");
   c.sistema.sFalharPasta = "NFCe";
-  c.sistema.sFalharCopia = "/c/";
+  c.sistema.sFalharCopia = P("/c/");
   c.sistema.sMotivo = "Permission denied";
   const TResultadoOrganizacao r = c.Organizar();
   EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
   EXPECT_EQ(r.nFalhas, 3u);
-  const std::string sRaiz = Utf8DeCaminho(c.destino.native()) + "/11222333000181/";
+  const std::string sRaiz = Utf8DeCaminho(c.destino.native()) + P("/11222333000181/");
   const std::string sOrigem = Utf8DeCaminho(c.origem.native());
   EXPECT_EQ(c.janela.fOps,
             Juntar({kInicio,
                     {"Maximo: 3", "Progresso: 1", "Processar", "Progresso: 2", "Processar",
                      "Progresso: 3", "Processar", "Status: Organização concluída com 3 falha(s).",
-                     "Mensagem: " + sRaiz + "NFCe: Permission denied\n" + sOrigem + "/b/" +
+                     "Mensagem: " + sRaiz + "NFCe: Permission denied\n" + sOrigem + P("/b/") +
                          kNFCe07 + "-procNFe.xml: não foi possível criar a pasta " + sRaiz +
-                         "NFCe/202607: Permission denied\n" + sOrigem + "/c/" + kNFe08 +
+                         P("NFCe/202607") + ": Permission denied\n" + sOrigem + P("/c/") + kNFe08 +
                          "-procNFe.xml: Permission denied",
                      "Cursor: normal"}}));
   EXPECT_EQ(Arvore(c.destino / "11222333000181"),
@@ -256,7 +263,7 @@ TEST(OrganizarArquivos, ArquivoQueSomeDepoisDaListagem) {
   c.Arquivo("a/" + kNFe07 + "-procNFe.xml");
   c.Arquivo("b/" + kNFe08 + "-procNFe.xml");
   c.sistema.antesDeCopiar = [](const TCaminho& s) {
-    if (Utf8DeCaminho(s).find("/b/") != std::string::npos) {
+    if (Utf8DeCaminho(s).find(P("/b/")) != std::string::npos) {
       fs::remove(s);
     }
   };
@@ -299,7 +306,9 @@ TEST(OrganizarArquivos, OrigemFicaIntacta) {
   TCenario c;
   c.Arquivo("a/" + kNFe07 + "-procNFe.xml", std::string(300000, 'n'));
   c.Arquivo("b/" + kNFCe07 + "-procNFe.xml", "nfce");
-  const auto tempo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  // Whole seconds, which every file system keeps exactly.
+  const auto tempo = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                              std::chrono::hours(24 * 400));
   for (const auto& e : fs::recursive_directory_iterator(c.origem)) {
     if (e.is_regular_file()) {
       fs::last_write_time(e.path(), tempo);
@@ -365,6 +374,40 @@ TEST(OrganizarArquivos, DestinoSomenteLeitura) {
   EXPECT_NE(c.janela.fOps[c.janela.fOps.size() - 2].find("Permission denied"), std::string::npos);
 }
 #endif
+
+}  // namespace
+}  // namespace ordivax
+
+namespace ordivax {
+namespace {
+
+TEST(OrganizarArquivos, NomesComAcentosEEspacos) {
+  TCenario c;
+  c.Arquivo("notas de março/ação/" + kNFe07 + " cópia-procNFe.xml", "nfe");
+  const fs::path destino = c.tmp.Caminho() / "saída dos xmls";
+  fs::create_directories(destino);
+  EXPECT_EQ(c.Organizar(c.origem.native(), destino.native()).fim, TFimOrganizacao::Sucesso);
+  EXPECT_EQ(Arvore(destino), (std::map<std::string, std::string>{
+                                 {"11222333000181/NFCe/", ""},
+                                 {"11222333000181/NFe/202607/" + kNFe07 + "-nfe.xml", "nfe"}}));
+}
+
+TEST(NomeDoArquivo, ParteDepoisDoUltimoSeparador) {
+  const struct {
+    std::string sCaminho, sNome;
+  } casos[] = {
+      {P("a/b/c.xml"), "c.xml"}, {"c.xml", "c.xml"},      {P("a/b/"), ""},
+#ifdef _WIN32
+      {"C:c.xml", "c.xml"},      {"C:\\dados\\x:y", "y"},
+#else
+      {"a:b", "a:b"},
+#endif
+  };
+  for (const auto& caso : casos) {
+    EXPECT_EQ(Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(caso.sCaminho))), caso.sNome)
+        << caso.sCaminho;
+  }
+}
 
 }  // namespace
 }  // namespace ordivax
