@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -101,18 +103,20 @@ int AbrirLeitura(const char* sCaminho) {
   return ::open(sCaminho, iFlags);
 }
 
-// Copies what remains of src into dst; false with errno set on failure.
-bool CopiarConteudo(int src, int dst) {
+// Copies src (of nTamanho bytes when it was opened) into dst; false with errno set on failure.
+bool CopiarConteudo(int src, int dst, off_t nTamanho) {
 #ifdef __linux__
   bool bPrimeira = true;
-  for (;;) {
-    const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, std::size_t{1} << 30, 0);
+  for (off_t nCopiados = 0; nCopiados < nTamanho;) {
+    const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr,
+                                        static_cast<std::size_t>(nTamanho - nCopiados), 0);
     if (n > 0) {
       bPrimeira = false;
+      nCopiados += n;
       continue;
     }
     if (n == 0) {
-      return true;
+      return true;  // the file shrank while it was copied
     }
     if (errno == EINTR) {
       continue;
@@ -124,6 +128,11 @@ bool CopiarConteudo(int src, int dst) {
     }
     break;  // this pair of file systems cannot copy in the kernel: read and write instead
   }
+  if (!bPrimeira || nTamanho == 0) {
+    return true;
+  }
+#else
+  (void)nTamanho;
 #endif
   std::vector<char> buffer(std::size_t{1} << 17);
   for (;;) {
@@ -151,6 +160,85 @@ bool CopiarConteudo(int src, int dst) {
 }
 
 std::atomic<std::uint64_t> gnTemporarios{0};
+
+const std::string& IdProcesso() {
+  static const std::string sId = std::to_string(::getpid());
+  return sId;
+}
+
+TCaminho NomeTemporario(const TCaminho& sDestino) {
+  return sDestino + ".ordivax-" + IdProcesso() + "-" + std::to_string(gnTemporarios++) + ".tmp";
+}
+
+// Writes the copy to a named temporary file beside the target and renames it over the target.
+TStatus CopiarComNomeTemporario(int src, const struct stat& st, const TCaminho& sDestino) {
+  TCaminho sTemporario;
+  TDescritor dst;
+  for (int iTentativa = 0; dst.get() < 0; ++iTentativa) {
+    sTemporario = NomeTemporario(sDestino);
+    dst.Assumir(
+        ::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    if (dst.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+  }
+  const auto falhar = [&](int iErro) {
+    ::unlink(sTemporario.c_str());
+    return TStatus::Erro(TextoErro(iErro));
+  };
+  const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  if (!CopiarConteudo(src, dst.get(), st.st_size) || ::futimens(dst.get(), tempos) != 0 ||
+      dst.Fechar() != 0 || ::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
+    return falhar(errno);
+  }
+  return TStatus::Ok();
+}
+
+#ifdef O_TMPFILE
+// Writes the copy to an unnamed file in the target's folder and gives it the target's name
+// only when complete: a new name is linked at once, an existing one is replaced by a rename.
+// Nothing when the file system cannot make unnamed files; the caller then uses a named one.
+std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCaminho& sDestino) {
+  const auto iBarra = sDestino.find_last_of('/');
+  const TCaminho sPasta = iBarra == TCaminho::npos ? TCaminho(".") : sDestino.substr(0, iBarra + 1);
+  TDescritor dst(::open(sPasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, st.st_mode & 0777));
+  if (dst.get() < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      return std::nullopt;
+    }
+    return TStatus::Erro(TextoErro(errno));
+  }
+  const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  if (!CopiarConteudo(src, dst.get(), st.st_size) || ::futimens(dst.get(), tempos) != 0) {
+    return TStatus::Erro(TextoErro(errno));  // the unnamed file goes with its descriptor
+  }
+  char sProc[64];
+  std::snprintf(sProc, sizeof sProc, "/proc/self/fd/%d", dst.get());
+  if (::linkat(AT_FDCWD, sProc, AT_FDCWD, sDestino.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return TStatus::Ok();
+  }
+  if (errno != EEXIST) {
+    // Without /proc the unnamed file cannot be linked; copy again through a named one.
+    return errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0
+               ? std::nullopt
+               : std::optional<TStatus>(TStatus::Erro(TextoErro(errno)));
+  }
+  for (int iTentativa = 0;; ++iTentativa) {
+    const TCaminho sTemporario = NomeTemporario(sDestino);
+    if (::linkat(AT_FDCWD, sProc, AT_FDCWD, sTemporario.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
+        const int iErro = errno;
+        ::unlink(sTemporario.c_str());
+        return TStatus::Erro(TextoErro(iErro));
+      }
+      return TStatus::Ok();
+    }
+    if (errno != EEXIST || iTentativa > 100) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+  }
+}
+#endif
 
 class TSistemaPosix : public TSistemaArquivos {
  public:
@@ -185,40 +273,20 @@ class TSistemaPosix : public TSistemaArquivos {
     if (::fstat(src.get(), &st) != 0) {
       return TStatus::Erro(TextoErro(errno));
     }
+    // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
     if (!S_ISREG(st.st_mode)) {
       return TStatus::Erro("não é um arquivo comum");
     }
-    ::fcntl(src.get(), F_SETFL, ::fcntl(src.get(), F_GETFL) & ~O_NONBLOCK);
-
-    TCaminho sTemporario;
-    TDescritor dst;
-    for (int iTentativa = 0; dst.get() < 0; ++iTentativa) {
-      sTemporario = sDestino + ".ordivax-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(gnTemporarios++) + ".tmp";
-      dst.Assumir(
-          ::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
-      if (dst.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
-        return TStatus::Erro(TextoErro(errno));
-      }
+#ifdef O_TMPFILE
+    std::optional<TStatus> status = CopiarSemNome(src.get(), st, sDestino);
+    if (status) {
+      return *status;
     }
-    const auto falhar = [&](int iErro) {
-      ::unlink(sTemporario.c_str());
-      return TStatus::Erro(TextoErro(iErro));
-    };
-    if (!CopiarConteudo(src.get(), dst.get())) {
-      return falhar(errno);
+    if (::lseek(src.get(), 0, SEEK_SET) != 0) {
+      return TStatus::Erro(TextoErro(errno));
     }
-    const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    if (::futimens(dst.get(), tempos) != 0) {
-      return falhar(errno);
-    }
-    if (dst.Fechar() != 0) {
-      return falhar(errno);
-    }
-    if (::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
-      return falhar(errno);
-    }
-    return TStatus::Ok();
+#endif
+    return CopiarComNomeTemporario(src.get(), st, sDestino);
   }
 
   TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override {

@@ -1,0 +1,180 @@
+// Generates a realistic source tree for the organizing benchmark: N files two folders deep,
+// about 80% invoices of models 55 and 65 with their cancellation and other events, the rest
+// unrecognised files and a few invalid keys. Keys and CNPJs carry proper check digits. The same
+// seed gives the same tree.
+//
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "organize/lista_caminhos.h"
+#include "organize/listar_arquivos.h"
+#include "validation/chave_acesso.h"
+#include "validation/modulo11.h"
+#include "validation/util_texto.h"
+#include "validation/validador_docto.h"
+
+namespace fs = std::filesystem;
+using namespace ordivax;
+
+namespace {
+
+std::string CnpjComDigitos(const std::string& sBase12) {
+  TCalcDigito calc;
+  std::string s = sBase12;
+  for (int i = 0; i < 2; ++i) {
+    calc.CalculoPadrao();
+    calc.Documento = Utf8ParaUtf16(s);
+    calc.Calcular();
+    s.push_back(static_cast<char>('0' + calc.DigitoFinal()));
+  }
+  return s;
+}
+
+std::string ComDigito(const std::string& s43) {
+  // Letters of an alphanumeric CNPJ weigh their code minus 48, like the digits.
+  const auto valor = [](std::size_t, char16_t c) { return static_cast<int>(c) - 48; };
+  return s43 + Utf16ParaUtf8(DAC_11(Utf8ParaUtf16(s43), 9, 0, u"0", valor));
+}
+
+class TGerador {
+ public:
+  explicit TGerador(unsigned iSemente) : fAleatorio(iSemente) {
+    for (int i = 0; i < 5; ++i) {
+      char s[16];
+      std::snprintf(s, sizeof s, "%08d0001", Num(10000000, 99999999));
+      fCnpjs.push_back(CnpjComDigitos(s));
+    }
+    fCnpjs.push_back(CnpjComDigitos("12ABC34501DE"));  // alphanumeric
+    fConteudo.resize(1 << 16);
+    for (char& c : fConteudo) {
+      c = static_cast<char>('A' + Num(0, 25));
+    }
+  }
+
+  int Num(int a, int b) { return std::uniform_int_distribution<int>(a, b)(fAleatorio); }
+
+  std::string Chave(int iModelo) {
+    char s[64];
+    const int aUF[] = {35, 33, 31, 41, 43, 29, 52, 53};
+    std::snprintf(s, sizeof s, "%02d%02d%02d%s%02d%03d%09d1%08d", aUF[Num(0, 7)], Num(21, 26),
+                  Num(1, 12), fCnpjs[static_cast<std::size_t>(Num(0, 5))].c_str(), iModelo,
+                  Num(1, 999), Num(1, 999999999), Num(0, 99999999));
+    return ComDigito(s);
+  }
+
+  std::string Conteudo(const std::string& sChave) {
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\"><NFe>"
+        "<infNFe Id=\"NFe" +
+        sChave + "\">";
+    const auto n = static_cast<std::size_t>(Num(1000, 8000));
+    const auto i = static_cast<std::size_t>(Num(0, 1 << 15));
+    s.append(fConteudo, i, n);
+    s += "</infNFe></NFe></nfeProc>\n";
+    return s;
+  }
+
+  // One file name (and its content key) of the mix.
+  std::string Nome(std::string& sChaveConteudo) {
+    const int r = Num(0, 99);
+    if (r < 45 || r >= 98) {
+      std::string k = Chave(55);
+      if (r >= 98) {
+        k[43] = static_cast<char>('0' + (k[43] - '0' + 1) % 10);  // a wrong check digit
+      }
+      fRecentes.push_back(k);
+      sChaveConteudo = k;
+      return k + "-procNFe.xml";
+    }
+    if (r < 70) {
+      std::string k = Chave(65);
+      fRecentes.push_back(k);
+      sChaveConteudo = k;
+      return k + "-procNFe.xml";
+    }
+    const std::string k =
+        fRecentes.empty()
+            ? Chave(55)
+            : fRecentes[static_cast<std::size_t>(Num(0, static_cast<int>(fRecentes.size()) - 1))];
+    sChaveConteudo = k;
+    if (fRecentes.size() > 2000) {
+      fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
+    }
+    if (r < 74) {
+      return k + "_110111_01-procEventoNFe.xml";
+    }
+    if (r < 80) {
+      const char* aEventos[] = {"_110110_01", "_110110_02", "_210200_01", "_210210_01"};
+      return k + aEventos[Num(0, 3)] + "-procEventoNFe.xml";
+    }
+    const char* aOutros[] = {".pdf", "-resNFe.xml", ".txt", "-procInutNFe.xml"};
+    return k + aOutros[Num(0, 3)];
+  }
+
+ private:
+  std::mt19937 fAleatorio;
+  std::vector<std::string> fCnpjs;
+  std::vector<std::string> fRecentes;
+  std::string fConteudo;
+};
+
+bool Escrever(const fs::path& p, const std::string& s) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  if (f == nullptr) {
+    return false;
+  }
+  const bool bOk = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+  return std::fclose(f) == 0 && bOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE]\n";
+    return 64;
+  }
+  const fs::path raiz = argv[1];
+  const long nTotal = std::atol(argv[2]);
+  TGerador gerador(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
+  constexpr long kPorPasta = 1000;
+  for (long i = 0; i < nTotal; ++i) {
+    char sPasta[32];
+    std::snprintf(sPasta, sizeof sPasta, "%04ld", i / kPorPasta);
+    const fs::path pasta = raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
+    if (i % kPorPasta == 0) {
+      fs::create_directories(pasta);
+    }
+    std::string sChave;
+    const std::string sNome = gerador.Nome(sChave);
+    if (!Escrever(pasta / sNome, gerador.Conteudo(sChave))) {
+      std::cerr << "falha ao escrever " << (pasta / sNome) << "\n";
+      return 1;
+    }
+  }
+  // The first recognised file in listing order decides the issuer; make sure it is valid so
+  // that every run of the benchmark goes the whole way.
+  TListaCaminhos lista;
+  ListarArquivos(raiz.native(), true, lista);
+  TValidaChaveNFe valida(u"");
+  for (std::size_t i = 0; i < lista.Count(); ++i) {
+    const std::string s(lista[i]);
+    if (s.find("procNFe.xml") == std::string::npos &&
+        s.find("procEventoNFe.xml") == std::string::npos) {
+      continue;
+    }
+    valida.SetChaveNFe(Utf8ParaUtf16(fs::path(s).filename().string().substr(0, 44)));
+    if (!valida.GetResultado().Value) {
+      fs::rename(s, fs::path(s).parent_path() / (gerador.Chave(55) + "-procNFe.xml"));
+    }
+    break;
+  }
+  std::cout << nTotal << " arquivos em " << raiz.string() << "\n";
+  return 0;
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Times the organizing run against `cp -r` and `find` on the same generated tree, with
+# hyperfine (median of several runs), and measures the run's peak memory with /usr/bin/time.
+#
+#   bench/organizar.sh [QUANTIDADE=100000] [EXECUCOES=5] [SEMENTE=7]
+#
+# The tree and the results go to $ORDIVAX_BENCH_DIR (default /tmp/ordivax-bench).
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+source scripts/dependencias.sh
+# shellcheck disable=SC2086
+instalar_pacotes $PACOTES_BASE $PACOTES_BENCH python3
+
+n=${1:-100000}
+execucoes=${2:-5}
+semente=${3:-7}
+pasta=${ORDIVAX_BENCH_DIR:-/tmp/ordivax-bench}
+src="$pasta/src-$n-$semente"
+dst="$pasta/dst"
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target ordivax-cli gerar_arvore >/dev/null
+cli="$raiz/build/default/cli/ordivax-cli"
+
+mkdir -p "$pasta"
+if [ ! -f "$src.pronto" ]; then
+  rm -rf "$src"
+  build/default/bench/gerar_arvore "$src" "$n" "$semente"
+  touch "$src.pronto"
+fi
+
+hyperfine --style basic --warmup 1 --runs "$execucoes" \
+  --prepare "rm -rf '$dst' && mkdir -p '$dst'" \
+  -n organizar "'$cli' organizar '$src' '$dst'" \
+  -n "cp -r" "cp -r '$src' '$dst/copia'" \
+  -n find "find '$src' -type f" \
+  --export-json "$pasta/tempos-$n.json" >&2
+
+rm -rf "$dst" && mkdir -p "$dst"
+/usr/bin/time -v "$cli" organizar "$src" "$dst" 2>"$pasta/memoria-$n.txt" >/dev/null
+rm -rf "$dst"
+pico_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$pasta/memoria-$n.txt")
+# The listed paths are exactly what find prints, one per line.
+caracteres=$(find "$src" -type f | wc -c)
+caracteres=$((caracteres - $(find "$src" -type f | wc -l)))
+
+python3 - "$pasta/tempos-$n.json" "$n" "$pico_kb" "$caracteres" <<'PY'
+import json, sys
+dados = json.load(open(sys.argv[1]))
+n, pico_kb, caracteres = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+med = {r["command"]: r["median"] for r in dados["results"]}
+org, cp, find = med["organizar"], med["cp -r"], med["find"]
+limite_mb = 2 * caracteres / 2**20 + 32
+print(f"arquivos: {n}")
+print(f"mediana organizar: {org:.3f} s  ({org / n * 1e6:.1f} us/arquivo)")
+print(f"mediana cp -r:     {cp:.3f} s")
+print(f"mediana find:      {find:.3f} s")
+print(f"organizar / cp -r: {org / cp:.3f}  (meta <= 1.1)")
+print(f"pico de memoria:   {pico_kb / 1024:.1f} MB  (meta <= {limite_mb:.1f} MB = 2 x {caracteres / 2**20:.1f} MB de caminhos + 32 MB)")
+PY
