@@ -1,0 +1,17 @@
+// The system's folder chooser: folders only, nothing preselected, no new-folder button. Returns
+// the chosen folder's path, or an empty text when the choice was cancelled or the dialog could
+// not be opened.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ordivax {
+
+using TSeletorPasta = std::function<QString(QWidget* pai, const QString& sTexto)>;
+
+QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
+
+}  // namespace ordivax
