@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "organize/copias_paralelas.h"
 #include "organize/lista_caminhos.h"
 #include "organize/listar_arquivos.h"
 #include "organize/textos.h"
@@ -119,6 +121,11 @@ class TRegistroCopias {
     ++fnUsados;
   }
 
+  // Gives the name to another entry (the one that had it could not be copied).
+  void Substituir(const TIdentidade& id, std::uint32_t iEntrada) {
+    fSlots[Posicao(id)] = iEntrada + 1;
+  }
+
   // How many copies (the plain name and its numbered variants) the name has in this run.
   std::uint32_t& Variantes(std::uint32_t iPrimeira) {
     return fVariantes.try_emplace(iPrimeira, 1).first->second;
@@ -160,24 +167,32 @@ class TRegistroCopias {
   std::unordered_map<std::uint32_t, std::uint32_t> fVariantes;
 };
 
-// Files that failed: how many, and the first few with their reasons.
+// Files that failed: how many, and the first few in listing order with their reasons. Copies
+// finish in any order, so each failure carries its place: 0 for the issuer's folders, the entry's
+// position plus one otherwise.
 struct TFalhas {
   std::size_t nTotal = 0;
-  std::vector<std::string> sPrimeiras;
+  std::vector<std::pair<std::uint64_t, std::string>> primeiras;
 
-  void Registrar(TTrechoCaminho sCaminho, const std::string& sMotivo) {
-    if (++nTotal <= kFalhasListadas) {
-      sPrimeiras.push_back(Utf8DeCaminho(sCaminho) + ": " + sMotivo);
+  void Registrar(std::uint64_t iOrdem, TTrechoCaminho sCaminho, const std::string& sMotivo) {
+    ++nTotal;
+    auto pior = std::max_element(primeiras.begin(), primeiras.end());
+    if (primeiras.size() < kFalhasListadas) {
+      primeiras.emplace_back(iOrdem, Utf8DeCaminho(sCaminho) + ": " + sMotivo);
+    } else if (iOrdem < pior->first) {
+      *pior = {iOrdem, Utf8DeCaminho(sCaminho) + ": " + sMotivo};
     }
   }
 
   std::string Relatorio() const {
+    auto ordenadas = primeiras;
+    std::sort(ordenadas.begin(), ordenadas.end());
     std::string s;
-    for (const std::string& sLinha : sPrimeiras) {
+    for (const auto& [iOrdem, sLinha] : ordenadas) {
       s += sLinha + "\n";
     }
-    if (nTotal > sPrimeiras.size()) {
-      s += Formatar(textos::kEMais, std::to_string(nTotal - sPrimeiras.size()));
+    if (nTotal > ordenadas.size()) {
+      s += Formatar(textos::kEMais, std::to_string(nTotal - ordenadas.size()));
     } else if (!s.empty()) {
       s.pop_back();
     }
@@ -227,7 +242,8 @@ class TOrganizacao {
         fsDestino(sDestino),
         fJanela(janela),
         fSistema(opcoes.sistema != nullptr ? *opcoes.sistema : SistemaArquivosPadrao()),
-        fRelogio(opcoes.relogio) {}
+        fRelogio(opcoes.relogio),
+        fnCopiasSimultaneas(opcoes.nCopiasSimultaneas) {}
 
   TResultadoOrganizacao Executar() {
     fJanela.DefinirProgresso(0);
@@ -323,7 +339,7 @@ class TOrganizacao {
       if (!fSistema.DiretorioExiste(*sPasta)) {
         const TStatus status = fSistema.ForceDirectories(*sPasta);
         if (!status.bOk) {
-          fFalhas.Registrar(*sPasta, status.sErro);
+          fFalhas.Registrar(0, *sPasta, status.sErro);
         }
       }
     }
@@ -331,6 +347,7 @@ class TOrganizacao {
 
   void Copiar(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
     TRegistroCopias registro(sArquivos);
+    TCopiasParalelas copias(fSistema, fnCopiasSimultaneas);
     // Month folders known to exist, by model and 20YYMM: 2 x 100 years x 13 months.
     std::vector<char> pastaPronta(2 * 100 * 13, 0);
     TCaminho sFile;
@@ -368,35 +385,54 @@ class TOrganizacao {
         pastaPronta[iPasta] = !sErroPasta;
       }
       if (sErroPasta) {
-        fFalhas.Registrar(sEntrada, *sErroPasta);
+        fFalhas.Registrar(I + 1, sEntrada, *sErroPasta);
       } else {
         sFile.push_back(kSeparador);
         sFile.append(CaminhoDeAscii(sChave));
         sFile.append(TextosNativos().sTerminacao[static_cast<std::size_t>(iTipo)]);
-        CopiarSemPerder(sEntrada, sFile, static_cast<std::uint32_t>(I), iTipo, registro);
+        CopiarSemPerder(sArquivos, sFile, static_cast<std::uint32_t>(I), iTipo, registro, copias);
+        Apurar(sArquivos, copias.Colher());
       }
       fJanela.DefinirProgresso(Int32(I + 1));
       fJanela.ProcessMessages();
     }
+    Apurar(sArquivos, copias.Esperar());
+  }
+
+  // Counts the finished copies. A name whose first copy failed is free again for a later entry.
+  void Apurar(const TListaCaminhos& sArquivos,
+              const std::vector<TCopiasParalelas::TResultado>& resultados) {
+    for (const auto& r : resultados) {
+      if (r.status.bOk) {
+        ++fResultado.nCopiados;
+      } else {
+        fFalhas.Registrar(std::uint64_t{r.iEntrada} + 1, sArquivos[r.iEntrada], r.status.sErro);
+        fPrimeirasQueFalharam.insert(r.iEntrada);
+      }
+    }
   }
 
   // Copies entry I to sAlvo. A name this run already wrote is not overwritten by different
-  // content: the file goes under the next number instead, or over the copy it equals.
-  void CopiarSemPerder(TTrechoCaminho sEntrada, const TCaminho& sAlvo, std::uint32_t I, int iTipo,
-                       TRegistroCopias& registro) {
-    const TCaminho sOrigem(sEntrada);
+  // content: the file goes under the next number instead, or over the copy it equals. The
+  // first copy of a name may run on a worker; the rare later ones wait for every copy under way
+  // and run here, since they compare with what is on disk.
+  void CopiarSemPerder(const TListaCaminhos& sArquivos, const TCaminho& sAlvo, std::uint32_t I,
+                       int iTipo, TRegistroCopias& registro, TCopiasParalelas& copias) {
+    const TTrechoCaminho sEntrada = sArquivos[I];
     const TRegistroCopias::TIdentidade id{NomeDoArquivo(sEntrada).substr(0, kTamanhoChave), iTipo};
     const std::optional<std::uint32_t> iPrimeira = registro.Procurar(id);
     if (!iPrimeira) {
-      const TStatus status = fSistema.CopiarArquivo(sOrigem, sAlvo);
-      if (status.bOk) {
-        registro.Registrar(id, I);
-        ++fResultado.nCopiados;
-      } else {
-        fFalhas.Registrar(sEntrada, status.sErro);
-      }
+      registro.Registrar(id, I);
+      copias.Enfileirar(I, TCaminho(sEntrada), sAlvo);
       return;
     }
+    Apurar(sArquivos, copias.Esperar());
+    if (fPrimeirasQueFalharam.erase(*iPrimeira) > 0) {
+      registro.Substituir(id, I);
+      copias.Enfileirar(I, TCaminho(sEntrada), sAlvo);
+      return;
+    }
+    const TCaminho sOrigem(sEntrada);
     std::uint32_t& nVariantes = registro.Variantes(*iPrimeira);
     std::uint32_t iEscolhida = nVariantes + 1;
     for (std::uint32_t n = 1; n <= nVariantes; ++n) {
@@ -408,7 +444,7 @@ class TOrganizacao {
     }
     const TStatus status = fSistema.CopiarArquivo(sOrigem, NomeNumerado(sAlvo, iEscolhida));
     if (!status.bOk) {
-      fFalhas.Registrar(sEntrada, status.sErro);
+      fFalhas.Registrar(std::uint64_t{I} + 1, sEntrada, status.sErro);
       return;
     }
     ++fResultado.nCopiados;
@@ -422,7 +458,10 @@ class TOrganizacao {
   TRelogio fRelogio;
   TCaminho fsCaminhoNFe;
   TCaminho fsCaminhoNFCe;
+  unsigned fnCopiasSimultaneas;
   TFalhas fFalhas;
+  // Entries whose copy under the plain name failed: a later entry of that name takes it.
+  std::unordered_set<std::uint32_t> fPrimeirasQueFalharam;
   TResultadoOrganizacao fResultado;
 };
 

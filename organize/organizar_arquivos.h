@@ -23,6 +23,9 @@ namespace ordivax {
 struct TOpcoesOrganizacao {
   TSistemaArquivos* sistema = nullptr;  // null: the real disk
   TRelogio relogio = AnoAtualLocal;
+  // How many copies may run at once on worker threads (0: by the number of processors; 1: every
+  // copy on the caller's thread). The window is only ever touched from the caller's thread.
+  unsigned nCopiasSimultaneas = 0;
 };
 
 enum class TFimOrganizacao {

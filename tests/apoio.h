@@ -2,6 +2,7 @@
 // operations, and file-system wrappers that fix the listing order or inject failures.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,7 +72,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::string sMotivo = "falha simulada";
   // Called before each copy with the source path.
   std::function<void(const TCaminho&)> antesDeCopiar;
-  int nCopias = 0;
+  // Copies run on worker threads.
+  std::atomic<int> nCopias{0};
   int nPastasCriadas = 0;
   int nTestesDePasta = 0;
 

@@ -219,6 +219,20 @@ TEST(OrganizarArquivos, VariosArquivosParaOMesmoNomeNenhumSePerde) {
   EXPECT_EQ(Arvore(pasta), esperado);
 }
 
+TEST(OrganizarArquivos, NomeCujaPrimeiraCopiaFalhouFicaParaOProximo) {
+  TCenario c;
+  c.Arquivo("a/" + kNFe07 + "_110110_01-procEventoNFe.xml", "falha");
+  c.Arquivo("b/" + kNFe07 + "_110110_02-procEventoNFe.xml", "segundo");
+  c.Arquivo("c/" + kNFe07 + "_110110_03-procEventoNFe.xml", "terceiro");
+  c.sistema.sFalharCopia = "_01-";
+  const TResultadoOrganizacao r = c.Organizar();
+  EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
+  EXPECT_EQ(r.nFalhas, 1u);
+  EXPECT_EQ(Arvore(c.destino / "11222333000181" / "NFe" / "202607"),
+            (std::map<std::string, std::string>{{kNFe07 + "-eve-cce.xml", "segundo"},
+                                                {kNFe07 + "-eve-cce-2.xml", "terceiro"}}));
+}
+
 TEST(OrganizarArquivos, FalhasSaoContadasEListadas) {
   TCenario c;
   c.Arquivo("a/" + kNFe07 + "-procNFe.xml");

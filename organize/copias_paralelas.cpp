@@ -1,0 +1,93 @@
+#include "organize/copias_paralelas.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace ordivax {
+
+TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas)
+    : fSistema(sistema) {
+  if (nSimultaneas == 0) {
+    nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+  }
+  fnLimiteFila = 64 * std::size_t{nSimultaneas};
+  if (nSimultaneas > 1) {
+    for (unsigned i = 0; i < nSimultaneas; ++i) {
+      fTrabalhadores.emplace_back([this] { Trabalhar(); });
+    }
+  }
+}
+
+TCopiasParalelas::~TCopiasParalelas() {
+  {
+    std::unique_lock trava(fMutex);
+    fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
+    fbParar = true;
+  }
+  fTemTarefa.notify_all();
+  for (std::thread& t : fTrabalhadores) {
+    t.join();
+  }
+}
+
+TCopiasParalelas::TResultado TCopiasParalelas::Copiar(const TTarefa& tarefa) {
+  try {
+    return {tarefa.iEntrada, fSistema.CopiarArquivo(tarefa.sOrigem, tarefa.sDestino)};
+  } catch (const std::exception& e) {
+    return {tarefa.iEntrada, TStatus::Erro(e.what())};
+  }
+}
+
+void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino) {
+  TTarefa tarefa{iEntrada, std::move(sOrigem), std::move(sDestino)};
+  if (fTrabalhadores.empty()) {
+    TResultado resultado = Copiar(tarefa);
+    std::lock_guard trava(fMutex);
+    fProntos.push_back(std::move(resultado));
+    return;
+  }
+  {
+    std::unique_lock trava(fMutex);
+    fTemEspaco.wait(trava, [this] { return fFila.size() < fnLimiteFila; });
+    fFila.push_back(std::move(tarefa));
+  }
+  fTemTarefa.notify_one();
+}
+
+std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Colher() {
+  std::vector<TResultado> resultados;
+  std::lock_guard trava(fMutex);
+  resultados.swap(fProntos);
+  return resultados;
+}
+
+std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
+  std::vector<TResultado> resultados;
+  std::unique_lock trava(fMutex);
+  fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
+  resultados.swap(fProntos);
+  return resultados;
+}
+
+void TCopiasParalelas::Trabalhar() {
+  std::unique_lock trava(fMutex);
+  for (;;) {
+    fTemTarefa.wait(trava, [this] { return fbParar || !fFila.empty(); });
+    if (fFila.empty()) {
+      return;  // asked to stop and nothing left
+    }
+    TTarefa tarefa = std::move(fFila.front());
+    fFila.pop_front();
+    ++fnEmAndamento;
+    trava.unlock();
+    fTemEspaco.notify_one();
+    TResultado resultado = Copiar(tarefa);
+    trava.lock();
+    fProntos.push_back(std::move(resultado));
+    if (--fnEmAndamento == 0 && fFila.empty()) {
+      fTudoPronto.notify_all();
+    }
+  }
+}
+
+}  // namespace ordivax
