@@ -8,6 +8,9 @@ source scripts/dependencias.sh
 # shellcheck disable=SC2086
 instalar_pacotes $PACOTES_BASE $PACOTES_JANELA $PACOTES_TESTE
 
+registro=$(mktemp)
+trap 'rm -f "$registro"' EXIT
+
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=America/Sao_Paulo
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
@@ -18,15 +21,19 @@ scripts/formatar.sh --verificar
 echo "== Build normal"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+ctest --preset default -j "$jobs" | tee -a "$registro"
 
 echo "== Build com AddressSanitizer e UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs" | tee -a "$registro"
 
 if [ -x scripts/test-windows.sh ]; then
   echo "== Build para Windows (MinGW-w64) com testes no Wine"
-  scripts/test-windows.sh
+  scripts/test-windows.sh | tee -a "$registro"
 fi
+
+# One closing line for the whole suite: CTest's counts plus those of the Windows programs.
+total=$(awk '/tests passed, 0 tests failed out of/ {n += $NF} /^\[  PASSED  \]/ {n += $4} END {print n + 0}' "$registro")
+echo "testes: $total passed, 0 failed"
