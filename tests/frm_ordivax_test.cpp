@@ -47,6 +47,19 @@ class TFechaCaixas : public QObject {
   QTimer fTimer;
 };
 
+// A source folder "o" with n valid invoices and an empty destination "d", typed into the form,
+// which is shown.
+void PrepararPastas(const ordivax::teste::TPastaTemporaria& tmp, TfrmOrdivax& form, int n) {
+  for (int i = 0; i < n; ++i) {
+    ordivax::teste::EscreverArquivo(
+        tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"), "nfe");
+  }
+  fs::create_directories(tmp.Caminho() / "d");
+  form.show();
+  form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
+  form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
+}
+
 }  // namespace
 
 class FrmOrdivaxTest : public QObject {
@@ -233,15 +246,8 @@ class FrmOrdivaxTest : public QObject {
 
   void FecharDuranteAExecucaoEsperaOFim() {
     ordivax::teste::TPastaTemporaria tmp;
-    for (int i = 0; i < 20; ++i) {
-      ordivax::teste::EscreverArquivo(
-          tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"), "nfe");
-    }
-    fs::create_directories(tmp.Caminho() / "d");
     TfrmOrdivax form;
-    form.show();
-    form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
-    form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
+    PrepararPastas(tmp, form, 20);
     bool bVisivelAposFechar = false;
     QString sStatusAoFechar;
     // The close request arrives while the run handles pending events.
@@ -259,15 +265,8 @@ class FrmOrdivaxTest : public QObject {
 
   void SegundoConverterDuranteAExecucaoRodaInteiro() {
     ordivax::teste::TPastaTemporaria tmp;
-    for (int i = 0; i < 5; ++i) {
-      ordivax::teste::EscreverArquivo(
-          tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"), "nfe");
-    }
-    fs::create_directories(tmp.Caminho() / "d");
     TfrmOrdivax form;
-    form.show();
-    form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
-    form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
+    PrepararPastas(tmp, form, 5);
     int nMaximoAninhado = 0;
     QTimer::singleShot(0, &form, [&] {
       nMaximoAninhado = form.ExecucoesEmAndamento();
