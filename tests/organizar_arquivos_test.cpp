@@ -10,8 +10,12 @@
 #include "tests/apoio.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace ordivax {
@@ -376,16 +380,57 @@ TEST(OrganizarArquivos, CopiaInterrompidaNaoEstragaACopiaAnterior) {
   EXPECT_EQ(Arvore(pasta), (std::map<std::string, std::string>{{kNFe07 + "-nfe.xml", "boa"}}));
 }
 
-TEST(OrganizarArquivos, DestinoSomenteLeitura) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root escreve mesmo em pastas somente leitura";
+// Makes a folder read-only for everybody, root included: without write permission for other
+// users, immutable for root (where the file system allows it). Undone when destroyed.
+class TSomenteLeitura {
+ public:
+  explicit TSomenteLeitura(const fs::path& pasta) : fPasta(pasta) {
+    if (geteuid() != 0) {
+      fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec);
+      fbOk = true;
+      return;
+    }
+    fbOk = Imutavel(true);
   }
+  ~TSomenteLeitura() {
+    if (fbOk && geteuid() == 0) {
+      Imutavel(false);
+    }
+  }
+  bool Ok() const { return fbOk; }
+
+ private:
+  bool Imutavel(bool bLigar) {
+    const int fd = ::open(fPasta.c_str(), O_RDONLY | O_DIRECTORY);
+    int iFlags = 0;
+    bool bOk = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &iFlags) == 0;
+    iFlags = bLigar ? (iFlags | FS_IMMUTABLE_FL) : (iFlags & ~FS_IMMUTABLE_FL);
+    bOk = bOk && ::ioctl(fd, FS_IOC_SETFLAGS, &iFlags) == 0;
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return bOk;
+  }
+  fs::path fPasta;
+  bool fbOk = false;
+};
+
+TEST(OrganizarArquivos, DestinoSomenteLeitura) {
   TCenario c;
   c.Arquivo("a/" + kNFe07 + "-procNFe.xml");
-  fs::permissions(c.destino, fs::perms::owner_read | fs::perms::owner_exec);
+  const TSomenteLeitura somenteLeitura(c.destino);
+  if (!somenteLeitura.Ok()) {
+    GTEST_SKIP() << "este sistema de arquivos não deixa tornar a pasta somente leitura";
+  }
   const TResultadoOrganizacao r = c.Organizar();
   EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
-  EXPECT_NE(c.janela.fOps[c.janela.fOps.size() - 2].find("Permission denied"), std::string::npos);
+  EXPECT_EQ(r.nFalhas, 3u);  // both issuer folders and the file
+  const std::string sCaixa = c.janela.fOps[c.janela.fOps.size() - 2];
+  EXPECT_TRUE(sCaixa.find("Permission denied") != std::string::npos ||
+              sCaixa.find("Operation not permitted") != std::string::npos)
+      << sCaixa;
+  EXPECT_EQ(c.janela.fOps[c.janela.fOps.size() - 3],
+            "Status: Organização concluída com 3 falha(s).");
 }
 #endif
 
