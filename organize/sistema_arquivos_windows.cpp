@@ -51,10 +51,15 @@ class THandle {
   HANDLE h_;
 };
 
-HANDLE AbrirParaLeitura(const TCaminho& sCaminho, DWORD iFlags) {
-  return CreateFileW(sCaminho.c_str(), GENERIC_READ,
+HANDLE AbrirParaLeitura(const TCaminho& sCaminho, DWORD iFlags, DWORD iAcesso = GENERIC_READ) {
+  return CreateFileW(sCaminho.c_str(), iAcesso,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      iFlags, nullptr);
+}
+
+// A folder opened only to read its attributes and identity (links followed).
+HANDLE AbrirPasta(const TCaminho& sCaminho) {
+  return AbrirParaLeitura(sCaminho, FILE_FLAG_BACKUP_SEMANTICS, FILE_READ_ATTRIBUTES);
 }
 
 class TBuscaWindows : public TBuscaPasta {
@@ -75,7 +80,7 @@ class TBuscaWindows : public TBuscaPasta {
   }
 
   TIdPasta Id() override {
-    THandle h(AbrirParaLeitura(fsPasta, FILE_FLAG_BACKUP_SEMANTICS));
+    THandle h(AbrirPasta(fsPasta));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!h.valido() || !GetFileInformationByHandle(h.get(), &info)) {
       return {};
@@ -111,7 +116,7 @@ class TSistemaWindows : public TSistemaArquivos {
       return false;
     }
     // Links followed: the folder must open, not only carry the directory flag.
-    THandle h(AbrirParaLeitura(sCaminho, FILE_FLAG_BACKUP_SEMANTICS));
+    THandle h(AbrirPasta(sCaminho));
     BY_HANDLE_FILE_INFORMATION info{};
     return h.valido() && GetFileInformationByHandle(h.get(), &info) &&
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
