@@ -11,6 +11,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
+# The window needs Qt for Windows, which Debian does not ship; its resources (icon group,
+# version record, manifest) are still compiled here so that they stay valid.
+(cd app && x86_64-w64-mingw32-windres ordivax.rc -O coff -o ../build/windows/ordivax.res)
 
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p
