@@ -38,7 +38,6 @@ void TListaCaminhos::Acrescentar(TTrechoCaminho sPasta, TTrechoCaminho sNome) {
   }
   fLotes[fnCount / kEntradasPorLote][fnCount % kEntradasPorLote] = entrada;
   ++fnCount;
-  fnCaracteres += nTamanho;
 }
 
 TTrechoCaminho TListaCaminhos::operator[](std::size_t i) const {

@@ -20,8 +20,6 @@ class TListaCaminhos {
 
   std::size_t Count() const { return fnCount; }
   TTrechoCaminho operator[](std::size_t i) const;
-  // Characters held by all paths (without the index).
-  std::size_t TotalCaracteres() const { return fnCaracteres; }
 
  private:
   struct TEntrada {
@@ -39,7 +37,6 @@ class TListaCaminhos {
   std::size_t fnCapacidadeBloco = 0;
   std::vector<std::unique_ptr<TEntrada[]>> fLotes;
   std::size_t fnCount = 0;
-  std::size_t fnCaracteres = 0;
 };
 
 }  // namespace ordivax
