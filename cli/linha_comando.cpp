@@ -1,6 +1,7 @@
 #include "cli/linha_comando.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -96,8 +97,19 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
   cmdOrganizar->add_option("ORIGEM", sOrigem, std::string(textos::kAjudaOrigem))->required();
   cmdOrganizar->add_option("DESTINO", sDestino, std::string(textos::kAjudaDestino))->required();
 
+  // Keys are free text and may begin with '-': after "chave" everything but a request for help
+  // is a key, as if "--" stood in front of them.
+  std::vector<std::string> argumentos = args;
+  if (argumentos.size() > 2 && argumentos[1] == "chave") {
+    const auto bAjudaOuFim = [](const std::string& s) {
+      return s == "-h" || s == "--help" || s == "--";
+    };
+    if (std::none_of(argumentos.begin() + 2, argumentos.end(), bAjudaOuFim)) {
+      argumentos.insert(argumentos.begin() + 2, "--");
+    }
+  }
   // CLI11 takes the arguments in reverse order, without the program name.
-  std::vector<std::string> invertidos(args.rbegin(), args.rend());
+  std::vector<std::string> invertidos(argumentos.rbegin(), argumentos.rend());
   if (!invertidos.empty()) {
     invertidos.pop_back();
   }

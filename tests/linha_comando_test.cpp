@@ -61,6 +61,16 @@ TEST(LinhaComandoChave, LeDaEntradaPadraoSemORetornoDeCarro) {
   EXPECT_EQ(r.iCodigo, 1);
 }
 
+TEST(LinhaComandoChave, ChaveQueComecaComHifenNaoEhOpcao) {
+  const std::string sHifen = "-B" + kValida.substr(2);
+  const std::string sAjudaColada = "-h" + kValida.substr(2);
+  const Saida r = Executar({"chave", sHifen, sAjudaColada, "-"}, kValida + "\n");
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, sHifen + "\tCódigo da UF inválido.\n" + sAjudaColada +
+                          "\tCódigo da UF inválido.\n" + kValida + "\tOK\n");
+  EXPECT_EQ(Executar({"chave", "--", sHifen}).sSaida, sHifen + "\tCódigo da UF inválido.\n");
+}
+
 TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
   Saida r = Executar({"--help"});
   EXPECT_EQ(r.iCodigo, 0);
