@@ -116,7 +116,6 @@ TStatus TSistemaDeTeste::ForceDirectories(const TCaminho& sCaminho) {
 }
 
 TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) {
-  ++nCopias;
   if (antesDeCopiar) {
     antesDeCopiar(sOrigem);
   }

@@ -2,7 +2,6 @@
 // operations, and file-system wrappers that fix the listing order or inject failures.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,8 +71,6 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::string sMotivo = "falha simulada";
   // Called before each copy with the source path.
   std::function<void(const TCaminho&)> antesDeCopiar;
-  // Copies run on worker threads.
-  std::atomic<int> nCopias{0};
   int nPastasCriadas = 0;
   int nTestesDePasta = 0;
 
