@@ -7,6 +7,7 @@
 
 #include "cli/janela_console.h"
 #include "cli/textos.h"
+#include "ordivax_versao.h"
 #include "organize/caminho.h"
 #include "organize/organizar_arquivos.h"
 #include "validation/chave_acesso.h"
@@ -82,6 +83,8 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
                          std::ostream& saida, std::ostream& erro, bool bTerminal) {
   CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
   app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
+  app.set_version_flag("--version", std::string("ordivax-cli ") + ORDIVAX_VERSAO,
+                       std::string(textos::kAjudaVersao));
   app.require_subcommand(1);
   app.footer(std::string(textos::kRodape));
 
@@ -117,6 +120,9 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
     app.parse(invertidos);
   } catch (const CLI::CallForHelp&) {
     saida << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    saida << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
     erro << textos::kErroArgumentos << e.what() << '\n' << textos::kVejaAjuda << '\n';

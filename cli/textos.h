@@ -15,6 +15,7 @@ inline constexpr std::string_view kDescricao =
 inline constexpr std::string_view kRodape =
     "Use \"ordivax-cli COMANDO --help\" para a ajuda de cada comando.";
 inline constexpr std::string_view kAjudaAjuda = "Mostra esta ajuda e sai";
+inline constexpr std::string_view kAjudaVersao = "Mostra a versão e sai";
 inline constexpr std::string_view kAjudaChave =
     "Valida chaves de acesso: uma linha por chave com \"OK\" ou o motivo da recusa. "
     "Sai com 0 quando todas são válidas e 1 quando alguma não é.";

@@ -1,5 +1,5 @@
 // The window driven through its real widgets on the offscreen platform.
-#include "app/frm_ordivax.h"
+#include "app/qt/frm_ordivax.h"
 
 #include <QApplication>
 #include <QMessageBox>

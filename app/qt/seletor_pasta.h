@@ -1,4 +1,4 @@
-// The system's folder chooser: folders only, nothing preselected, no new-folder button. Returns
+// The folder chooser on Qt: folders only, nothing preselected, no new-folder button. Returns
 // the chosen folder's path, or an empty text when the choice was cancelled or the dialog could
 // not be opened.
 #pragma once
@@ -10,7 +10,7 @@ class QWidget;
 
 namespace ordivax {
 
-using TSeletorPasta = std::function<QString(QWidget* pai, const QString& sTexto)>;
+using TSeletorPastaQt = std::function<QString(QWidget* pai, const QString& sTexto)>;
 
 QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
 

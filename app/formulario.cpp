@@ -1,0 +1,142 @@
+#include "app/formulario.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+const TControle& Controle(TIdControle id) {
+  return *std::find_if(kControles.begin(), kControles.end(),
+                       [id](const TControle& c) { return c.id == id; });
+}
+
+int Escalar(int nPixels, int iDpi) {
+  // Rounded half away from zero, as the system's MulDiv does.
+  const std::int64_t n = std::int64_t{nPixels} * iDpi;
+  const std::int64_t d = formulario::kDpiProjeto;
+  return static_cast<int>(n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d));
+}
+
+TRetangulo Escalar(const TRetangulo& r, int iDpi) {
+  return {Escalar(r.iLeft, iDpi), Escalar(r.iTop, iDpi), Escalar(r.iWidth, iDpi),
+          Escalar(r.iHeight, iDpi)};
+}
+
+TCaminho CaminhoDoCampo(std::u16string_view sTexto) {
+#ifdef _WIN32
+  return TCaminho(sTexto.begin(), sTexto.end());
+#else
+  return CaminhoDeUtf8(Utf16ParaUtf8(sTexto));
+#endif
+}
+
+void TModeloGauge::SetMaxValue(std::int32_t nMaximo) {
+  fnMaximo = std::max(nMaximo, 0);
+  fnProgresso = std::min(fnProgresso, fnMaximo);
+}
+
+void TModeloGauge::SetProgress(std::int32_t nProgresso) {
+  fnProgresso = std::clamp(nProgresso, 0, fnMaximo);
+}
+
+int TModeloGauge::Percentual() const {
+  if (fnMaximo <= 0) {
+    return 0;
+  }
+  return static_cast<int>(std::int64_t{fnProgresso} * 100 / fnMaximo);
+}
+
+int TModeloGauge::LarguraPreenchida(int nLargura) const {
+  if (fnMaximo <= 0) {
+    return 0;
+  }
+  return static_cast<int>(std::int64_t{nLargura} * fnProgresso / fnMaximo);
+}
+
+std::string TModeloGauge::Texto() const {
+  return std::to_string(Percentual()) + "%";
+}
+
+// The six window operations of the run, carried out on the view.
+class TLogicaFormulario::TJanela : public TJanelaOrganizacao {
+ public:
+  explicit TJanela(TLogicaFormulario& logica) : fLogica(logica) {}
+
+  void ShowMessage(const std::string& sTexto) override { fLogica.fVisao.MostrarMensagem(sTexto); }
+  void DefinirStatus(const std::string& sTexto) override { fLogica.fVisao.DefinirStatus(sTexto); }
+  void DefinirMaximo(std::int32_t nMaximo) override { fLogica.fVisao.DefinirMaximo(nMaximo); }
+  void DefinirProgresso(std::int32_t nPosicao) override {
+    fLogica.fVisao.DefinirProgresso(nPosicao);
+  }
+  void DefinirCursor(TCursor cursor) override { fLogica.DefinirCursor(cursor); }
+  void ProcessMessages() override { fLogica.fVisao.ProcessarMensagens(); }
+
+ private:
+  TLogicaFormulario& fLogica;
+};
+
+TLogicaFormulario::TLogicaFormulario(TVisaoFormulario& visao, TSeletorPasta seletor)
+    : fVisao(visao), fSeletor(std::move(seletor)) {}
+
+void TLogicaFormulario::ExecutarProtegido(const std::function<void()>& trabalho) {
+  try {
+    trabalho();
+  } catch (const std::exception& e) {
+    fVisao.MostrarErro(e.what());
+  } catch (...) {
+    fVisao.MostrarErro("Erro desconhecido.");
+  }
+}
+
+void TLogicaFormulario::SelecionarPasta(TCampo campo, const char* sTitulo) {
+  ExecutarProtegido([&] {
+    // The field's text is not offered to the chooser, and a cancelled choice empties it.
+    const std::u16string sEscolhida = fSeletor ? fSeletor(Utf8ParaUtf16(sTitulo)) : u"";
+    fVisao.DefinirTextoDoCampo(campo, sEscolhida);
+  });
+}
+
+void TLogicaFormulario::Button1Click() {
+  SelecionarPasta(TCampo::Origem, textos_janela::kSelecionarEntrada);
+}
+
+void TLogicaFormulario::Button3Click() {
+  SelecionarPasta(TCampo::Destino, textos_janela::kSelecionarSaida);
+}
+
+void TLogicaFormulario::Button2Click() {
+  ++fnExecucoes;
+  ExecutarProtegido([&] {
+    // The texts are taken before the run lets the window handle anything.
+    const TCaminho sOrigem = CaminhoDoCampo(fVisao.TextoDoCampo(TCampo::Origem));
+    const TCaminho sDestino = CaminhoDoCampo(fVisao.TextoDoCampo(TCampo::Destino));
+    TJanela janela(*this);
+    OrganizarArquivos(sOrigem, sDestino, janela, fOpcoes);
+  });
+  --fnExecucoes;
+  if (fnExecucoes == 0 && fbFecharAoTerminar) {
+    fbFecharAoTerminar = false;
+    fVisao.FecharAgora();
+  }
+}
+
+bool TLogicaFormulario::PodeFechar() {
+  if (fnExecucoes > 0) {
+    // A run under way is not stopped: the window closes once it is over.
+    fbFecharAoTerminar = true;
+    return false;
+  }
+  return true;
+}
+
+void TLogicaFormulario::DefinirCursor(TCursor cursor) {
+  const bool bOcupado = cursor == TCursor::crHourGlass;
+  if (bOcupado != fbCursorOcupado) {
+    fbCursorOcupado = bOcupado;
+    fVisao.AplicarCursor(bOcupado);
+  }
+}
+
+}  // namespace ordivax

@@ -1,0 +1,168 @@
+// The main window as data and behaviour, without a toolkit: the control table (names, kinds,
+// geometry at 96 DPI, texts, tab order), the gauge's model and the logic of the three handlers.
+// The Qt window and the native Windows window both build themselves from this table and hand
+// their clicks to TLogicaFormulario; each only creates, scales and binds its controls.
+//
+// Nothing here throws on its own: an exception that escapes a handler's work is caught by
+// TLogicaFormulario and shown through the view's error box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/textos_janela.h"
+#include "organize/caminho.h"
+#include "organize/janela_organizacao.h"
+#include "organize/organizar_arquivos.h"
+
+namespace ordivax {
+
+enum class TTipoControle { Rotulo, Campo, Botao, Gauge };
+
+enum class TIdControle { Label1, Label2, Label3, Gauge1, Edit1, Button1, Button2, Edit2, Button3 };
+
+struct TRetangulo {
+  int iLeft = 0;
+  int iTop = 0;
+  int iWidth = 0;
+  int iHeight = 0;
+  bool operator==(const TRetangulo&) const = default;
+};
+
+struct TControle {
+  TIdControle id;
+  const char* sNome;
+  TTipoControle tipo;
+  TRetangulo r;       // in pixels at 96 DPI, relative to the client area
+  const char* sTexto;  // caption or initial text, UTF-8
+  int iOrdemTab;       // -1: takes no focus
+};
+
+// The window itself, at 96 DPI.
+namespace formulario {
+inline constexpr int kDpiProjeto = 96;
+inline constexpr int kLarguraCliente = 448;
+inline constexpr int kAlturaCliente = 169;
+inline constexpr const char* kFonte = "Tahoma";
+inline constexpr const char* kTitulo = textos_janela::kTitulo;
+inline constexpr int kAlturaFonte = 13;  // character height in pixels
+}  // namespace formulario
+
+// The nine controls in the order in which they are created (top of the stored layout first).
+// The tab order runs Edit1, Button1, Button2, Edit2, Button3: "Converter" comes before the
+// destination field.
+inline constexpr std::array<TControle, 9> kControles = {{
+    {TIdControle::Label1, "Label1", TTipoControle::Rotulo, {0, 153, 448, 16}, "", -1},
+    {TIdControle::Label2, "Label2", TTipoControle::Rotulo, {4, 0, 95, 16}, textos_janela::kPastaOrigem, -1},
+    {TIdControle::Label3, "Label3", TTipoControle::Rotulo, {4, 41, 95, 16}, textos_janela::kPastaDestino, -1},
+    {TIdControle::Gauge1, "Gauge1", TTipoControle::Gauge, {4, 113, 442, 34}, "", -1},
+    {TIdControle::Edit1, "Edit1", TTipoControle::Campo, {4, 17, 411, 24}, "", 0},
+    {TIdControle::Button1, "Button1", TTipoControle::Botao, {415, 17, 31, 24}, textos_janela::kReticencias, 1},
+    {TIdControle::Button2, "Button2", TTipoControle::Botao, {184, 86, 75, 25}, textos_janela::kConverter, 2},
+    {TIdControle::Edit2, "Edit2", TTipoControle::Campo, {4, 58, 411, 24}, "", 3},
+    {TIdControle::Button3, "Button3", TTipoControle::Botao, {415, 58, 31, 24}, textos_janela::kReticencias, 4},
+}};
+
+const TControle& Controle(TIdControle id);
+
+// A length at 96 DPI scaled to another DPI, rounded to the nearest pixel.
+int Escalar(int nPixels, int iDpi);
+TRetangulo Escalar(const TRetangulo& r, int iDpi);
+
+// The folder texts taken from the fields are paths exactly as typed (UTF-16 on Windows, UTF-8
+// bytes elsewhere): nothing trimmed, no separator added or removed.
+TCaminho CaminhoDoCampo(std::u16string_view sTexto);
+
+// The gauge: minimum 0, a maximum and a position kept within 0 and the maximum; it shows the
+// completed share as a whole percentage (0 while the maximum is 0).
+class TModeloGauge {
+ public:
+  std::int32_t MaxValue() const { return fnMaximo; }
+  std::int32_t Progress() const { return fnProgresso; }
+  // A progress above the new maximum is lowered to it.
+  void SetMaxValue(std::int32_t nMaximo);
+  void SetProgress(std::int32_t nProgresso);
+  int Percentual() const;
+  // The width of the filled part of a bar nLargura pixels wide.
+  int LarguraPreenchida(int nLargura) const;
+  // "NN%".
+  std::string Texto() const;
+
+ private:
+  std::int32_t fnMaximo = 100;
+  std::int32_t fnProgresso = 0;
+};
+
+enum class TCampo { Origem, Destino };
+
+// What a toolkit's window does for the shared logic. Texts are UTF-8 except the fields', which
+// are UTF-16 so that any path typed reaches the run unchanged.
+class TVisaoFormulario {
+ public:
+  virtual ~TVisaoFormulario() = default;
+  virtual std::u16string TextoDoCampo(TCampo campo) = 0;
+  virtual void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) = 0;
+  // Label1.
+  virtual void DefinirStatus(const std::string& sTexto) = 0;
+  // The gauge's maximum and position (see TModeloGauge); the bar is redrawn at once.
+  virtual void DefinirMaximo(std::int32_t nMaximo) = 0;
+  virtual void DefinirProgresso(std::int32_t nPosicao) = 0;
+  // Modal box with the text, one OK button, no icon, captioned with the application's title.
+  virtual void MostrarMensagem(const std::string& sTexto) = 0;
+  // Modal error box with the text, captioned with the application's title.
+  virtual void MostrarErro(const std::string& sTexto) = 0;
+  // The application-wide cursor: busy or normal.
+  virtual void AplicarCursor(bool bOcupado) = 0;
+  // Dispatches every pending message of the thread, then returns.
+  virtual void ProcessarMensagens() = 0;
+  // Closes the window now (the close that was deferred until the end of the runs).
+  virtual void FecharAgora() = 0;
+};
+
+// The folder chooser: the chosen folder's path, or empty on cancel or when it cannot open.
+using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>;
+
+// The three handlers and the rules around them: the texts are taken before the run; runs nest
+// (a "Converter" click handled inside a run starts a whole run); a close asked for during a run
+// waits until the outermost run is over; the busy cursor is a state, not a count.
+class TLogicaFormulario {
+ public:
+  TLogicaFormulario(TVisaoFormulario& visao, TSeletorPasta seletor);
+  TLogicaFormulario(const TLogicaFormulario&) = delete;
+  TLogicaFormulario& operator=(const TLogicaFormulario&) = delete;
+
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+
+  // The user asks to close the window: true when it may close now; false when a run is under
+  // way, in which case the window closes once the outermost run is over.
+  bool PodeFechar();
+
+  void DefinirSeletorPasta(TSeletorPasta seletor) { fSeletor = std::move(seletor); }
+  // Options of the runs started by Button2Click (tests replace the disk and the clock).
+  void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fOpcoes = std::move(opcoes); }
+
+  int ExecucoesEmAndamento() const { return fnExecucoes; }
+  bool CursorOcupado() const { return fbCursorOcupado; }
+
+  // Runs a handler's work; an exception that escapes it is shown in an error box.
+  void ExecutarProtegido(const std::function<void()>& trabalho);
+
+ private:
+  class TJanela;
+  void SelecionarPasta(TCampo campo, const char* sTitulo);
+  void DefinirCursor(TCursor cursor);
+
+  TVisaoFormulario& fVisao;  // the window that owns this logic and outlives it
+  TSeletorPasta fSeletor;
+  TOpcoesOrganizacao fOpcoes;
+  int fnExecucoes = 0;
+  bool fbFecharAoTerminar = false;
+  bool fbCursorOcupado = false;
+};
+
+}  // namespace ordivax

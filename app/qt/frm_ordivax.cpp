@@ -1,0 +1,174 @@
+#include "app/qt/frm_ordivax.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/textos_janela.h"
+
+namespace ordivax {
+
+namespace {
+
+QFont FonteDaJanela() {
+  QFont fonte(QString::fromUtf8(formulario::kFonte));
+  if (!QFontDatabase::hasFamily(fonte.family())) {
+    fonte = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    fonte.setStyleHint(QFont::SansSerif);
+  }
+  fonte.setPixelSize(formulario::kAlturaFonte);
+  return fonte;
+}
+
+QRect Retangulo(const TRetangulo& r) {
+  return QRect(r.iLeft, r.iTop, r.iWidth, r.iHeight);
+}
+
+QString Texto(const std::u16string_view s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+void MostrarMensagem(QWidget* pai, const QString& sTexto) {
+  QMessageBox caixa(QMessageBox::NoIcon, QApplication::applicationName(), sTexto, QMessageBox::Ok,
+                    pai);
+  caixa.setTextFormat(Qt::PlainText);
+  caixa.exec();
+}
+
+TfrmOrdivax::TfrmOrdivax(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      fLogica(*this, [this](std::u16string_view sTitulo) {
+        return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
+      }) {
+  setObjectName(QStringLiteral("frmOrdivax"));
+  setWindowTitle(QString::fromUtf8(formulario::kTitulo));
+  setFont(FonteDaJanela());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  // Sizes and positions are those of a 96 DPI screen; Qt scales them to the monitor.
+  setFixedSize(formulario::kLarguraCliente, formulario::kAlturaCliente);
+
+  // Created in the stored order of the layout, top first; the table's order is also the tab
+  // order of the controls that take focus.
+  QWidget* anterior = nullptr;
+  for (const TControle& c : kControles) {
+    QWidget* w = nullptr;
+    const QString sTexto = QString::fromUtf8(c.sTexto);
+    switch (c.tipo) {
+      case TTipoControle::Rotulo: {
+        auto* rotulo = new QLabel(sTexto, this);
+        rotulo->setTextFormat(Qt::PlainText);
+        rotulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        w = rotulo;
+        break;
+      }
+      case TTipoControle::Campo:
+        w = new QLineEdit(sTexto, this);
+        break;
+      case TTipoControle::Botao: {
+        auto* botao = new QPushButton(sTexto, this);
+        botao->setAutoDefault(false);
+        botao->setDefault(false);
+        w = botao;
+        break;
+      }
+      case TTipoControle::Gauge:
+        w = new TGauge(this);
+        break;
+    }
+    w->setObjectName(QString::fromUtf8(c.sNome));
+    w->setGeometry(Retangulo(c.r));
+    if (c.tipo == TTipoControle::Rotulo && !sTexto.isEmpty()) {
+      // A caption fits its text: a font wider than Tahoma widens it instead of cutting it off.
+      w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+    }
+    if (c.iOrdemTab >= 0) {
+      if (anterior != nullptr) {
+        setTabOrder(anterior, w);
+      }
+      anterior = w;
+    }
+  }
+  Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
+  Label2 = findChild<QLabel*>(QStringLiteral("Label2"));
+  Label3 = findChild<QLabel*>(QStringLiteral("Label3"));
+  Gauge1 = findChild<TGauge*>(QStringLiteral("Gauge1"));
+  Edit1 = findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  Edit2 = findChild<QLineEdit*>(QStringLiteral("Edit2"));
+  Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
+  Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
+  Button3 = findChild<QPushButton*>(QStringLiteral("Button3"));
+
+  connect(Button1, &QPushButton::clicked, this, &TfrmOrdivax::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TfrmOrdivax::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TfrmOrdivax::Button3Click);
+  Edit1->setFocus();
+}
+
+void TfrmOrdivax::DefinirSeletorPasta(TSeletorPastaQt seletor) {
+  fLogica.DefinirSeletorPasta([this, seletor = std::move(seletor)](std::u16string_view sTitulo) {
+    return seletor(this, Texto(sTitulo)).toStdU16String();
+  });
+}
+
+std::u16string TfrmOrdivax::TextoDoCampo(TCampo campo) {
+  return Campo(campo)->text().toStdU16String();
+}
+
+void TfrmOrdivax::DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) {
+  Campo(campo)->setText(Texto(sTexto));
+}
+
+void TfrmOrdivax::DefinirStatus(const std::string& sTexto) {
+  Label1->setText(QString::fromStdString(sTexto));
+}
+
+void TfrmOrdivax::MostrarMensagem(const std::string& sTexto) {
+  ordivax::MostrarMensagem(this, QString::fromStdString(sTexto));
+}
+
+void TfrmOrdivax::MostrarErro(const std::string& sTexto) {
+  QMessageBox::critical(this, QApplication::applicationName(), QString::fromStdString(sTexto));
+}
+
+void TfrmOrdivax::AplicarCursor(bool bOcupado) {
+  if (bOcupado) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TfrmOrdivax::ProcessarMensagens() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TfrmOrdivax::closeEvent(QCloseEvent* evento) {
+  if (!fLogica.PodeFechar()) {
+    evento->ignore();
+    return;
+  }
+  QWidget::closeEvent(evento);
+}
+
+void TfrmOrdivax::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  if (!fbPosicionada) {
+    // Centred on the primary screen at first showing; afterwards it stays where the user moves
+    // it.
+    fbPosicionada = true;
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+      QRect moldura = frameGeometry();
+      moldura.moveCenter(tela->availableGeometry().center());
+      move(moldura.topLeft());
+    }
+  }
+}
+
+}  // namespace ordivax

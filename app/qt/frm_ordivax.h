@@ -1,0 +1,77 @@
+// The program's one window on Qt: the controls of the shared table, bound to the shared handler
+// logic. The run reaches the window only through the six window operations.
+//
+// An exception that escapes a handler is shown in an error box; the window keeps its state and
+// the program goes on. Closing the window while a run is under way lets the run finish first.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "app/formulario.h"
+#include "app/qt/gauge.h"
+#include "app/qt/seletor_pasta.h"
+
+namespace ordivax {
+
+class TfrmOrdivax : public QWidget, private TVisaoFormulario {
+  Q_OBJECT
+
+ public:
+  explicit TfrmOrdivax(QWidget* parent = nullptr);
+
+  // Replaces the folder chooser (tests inject one of their own).
+  void DefinirSeletorPasta(TSeletorPastaQt seletor);
+  // Runs a handler; an exception that escapes it is shown in an error box.
+  void ExecutarProtegido(const std::function<void()>& handler) {
+    fLogica.ExecutarProtegido(handler);
+  }
+  // How many runs are under way (a run started from inside another counts too).
+  int ExecucoesEmAndamento() const { return fLogica.ExecucoesEmAndamento(); }
+
+  QLineEdit* Edit1;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QLabel* Label1;
+  QLineEdit* Edit2;
+  QPushButton* Button3;
+  QLabel* Label2;
+  QLabel* Label3;
+  TGauge* Gauge1;
+
+ public slots:
+  void Button1Click() { fLogica.Button1Click(); }
+  void Button2Click() { fLogica.Button2Click(); }
+  void Button3Click() { fLogica.Button3Click(); }
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+
+ private:
+  // TVisaoFormulario
+  std::u16string TextoDoCampo(TCampo campo) override;
+  void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) override;
+  void DefinirStatus(const std::string& sTexto) override;
+  void DefinirMaximo(std::int32_t nMaximo) override { Gauge1->SetMaxValue(nMaximo); }
+  void DefinirProgresso(std::int32_t nPosicao) override { Gauge1->SetProgress(nPosicao); }
+  void MostrarMensagem(const std::string& sTexto) override;
+  void MostrarErro(const std::string& sTexto) override;
+  void AplicarCursor(bool bOcupado) override;
+  void ProcessarMensagens() override;
+  void FecharAgora() override { close(); }
+
+  QLineEdit* Campo(TCampo campo) const { return campo == TCampo::Origem ? Edit1 : Edit2; }
+
+  TLogicaFormulario fLogica;
+  bool fbPosicionada = false;
+};
+
+// Shows a text in a modal box with one OK button and no icon, captioned with the application's
+// name.
+void MostrarMensagem(QWidget* pai, const QString& sTexto);
+
+}  // namespace ordivax

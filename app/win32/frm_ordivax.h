@@ -1,0 +1,101 @@
+// The program's one window on Windows, with the Win32 API and the common controls: the
+// controls of the shared table, scaled to the monitor's DPI and bound to the shared handler
+// logic. The run reaches the window only through the six window operations.
+//
+// An exception that escapes a handler is shown in an error box; the window keeps its state and
+// the program goes on. Closing the window while a run is under way lets the run finish first.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/formulario.h"
+
+namespace ordivax {
+
+// A message box as MessageBoxW shows it: owner, text, caption, MB_* style; returns the button.
+using TCaixaMensagem = std::function<int(HWND hDono, const std::wstring& sTexto,
+                                         const std::wstring& sTitulo, UINT iEstilo)>;
+
+// The shell's folder browser: nothing preselected, file-system folders only, no new-folder
+// button, the text above the tree. Empty on cancel or when it cannot open.
+std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo);
+
+class TfrmOrdivax : private TVisaoFormulario {
+ public:
+  // Creates the window hidden, laid out for the DPI of the monitor it lands on.
+  explicit TfrmOrdivax(HINSTANCE hInstancia);
+  ~TfrmOrdivax() override;
+  TfrmOrdivax(const TfrmOrdivax&) = delete;
+  TfrmOrdivax& operator=(const TfrmOrdivax&) = delete;
+
+  // Shows the window, centred on the primary screen the first time, with the focus in Edit1.
+  void Mostrar(int nComoMostrar = SW_SHOWNORMAL);
+  // The program's message loop: returns when the application is told to end.
+  int ExecutarLacoMensagens();
+
+  HWND Handle() const { return fhWnd; }
+  HWND Controle(TIdControle id) const { return fControles[static_cast<std::size_t>(id)]; }
+  int Dpi() const { return fiDpi; }
+  const TModeloGauge& Gauge() const { return fGauge.modelo; }
+  int ExecucoesEmAndamento() const { return fLogica.ExecucoesEmAndamento(); }
+  bool CursorOcupado() const { return fLogica.CursorOcupado(); }
+
+  // Seams for tests: the folder chooser, the message boxes and the run's options.
+  void DefinirSeletorPasta(TSeletorPasta seletor) { fLogica.DefinirSeletorPasta(std::move(seletor)); }
+  void DefinirCaixaMensagem(TCaixaMensagem caixa) { fCaixa = std::move(caixa); }
+  void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
+
+  // The three handlers, as the buttons call them.
+  void Button1Click() { fLogica.Button1Click(); }
+  void Button2Click();
+  void Button3Click() { fLogica.Button3Click(); }
+
+  // The gauge as a window class of its own (drawn from a TModeloGauge).
+  struct TDadosGauge {
+    TModeloGauge modelo;
+    HFONT hFonte = nullptr;
+  };
+
+ private:
+  // TVisaoFormulario
+  std::u16string TextoDoCampo(TCampo campo) override;
+  void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) override;
+  void DefinirStatus(const std::string& sTexto) override;
+  void DefinirMaximo(std::int32_t nMaximo) override;
+  void DefinirProgresso(std::int32_t nPosicao) override;
+  void MostrarMensagem(const std::string& sTexto) override;
+  void MostrarErro(const std::string& sTexto) override;
+  void AplicarCursor(bool bOcupado) override;
+  void ProcessarMensagens() override;
+  void FecharAgora() override;
+
+  static LRESULT CALLBACK ProcJanela(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+  LRESULT TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam);
+  // Scales font, positions, sizes and the client area to iDpi.
+  void Dispor(int iDpi, const RECT* pSugerido);
+  HWND Campo(TCampo campo) const {
+    return Controle(campo == TCampo::Origem ? TIdControle::Edit1 : TIdControle::Edit2);
+  }
+  void RedesenharGauge();
+
+  HINSTANCE fhInstancia;
+  HWND fhWnd = nullptr;
+  std::array<HWND, kControles.size()> fControles{};
+  HFONT fhFonte = nullptr;
+  int fiDpi = formulario::kDpiProjeto;
+  HWND fhFocoSalvo = nullptr;
+  bool fbPosicionada = false;
+  bool fbOcupado = false;
+  // A WM_QUIT met while a run processed messages; posted again once the runs are over.
+  bool fbSairPendente = false;
+  int fiCodigoSaida = 0;
+  TDadosGauge fGauge;
+  TCaixaMensagem fCaixa;
+  TLogicaFormulario fLogica;
+};
+
+}  // namespace ordivax

@@ -1,0 +1,261 @@
+// The window's shared table and handler logic, driven through a view that records what it is
+// asked to do. The same tests run on Linux and, cross-built, under Wine.
+#include "app/formulario.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "tests/apoio.h"
+
+namespace ordivax {
+namespace {
+
+const std::string kChave = "35260711222333000181550010000001231123456786";
+
+class TVisaoDeTeste : public TVisaoFormulario {
+ public:
+  std::u16string TextoDoCampo(TCampo campo) override {
+    return campo == TCampo::Origem ? sOrigem : sDestino;
+  }
+  void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) override {
+    (campo == TCampo::Origem ? sOrigem : sDestino) = sTexto;
+  }
+  void DefinirStatus(const std::string& sTexto) override { sStatus = sTexto; }
+  void DefinirMaximo(std::int32_t nMaximo) override { gauge.SetMaxValue(nMaximo); }
+  void DefinirProgresso(std::int32_t nPosicao) override {
+    gauge.SetProgress(nPosicao);
+    if (aoProgredir) {
+      aoProgredir();
+    }
+  }
+  void MostrarMensagem(const std::string& sTexto) override { mensagens.push_back(sTexto); }
+  void MostrarErro(const std::string& sTexto) override { erros.push_back(sTexto); }
+  void AplicarCursor(bool bOcupado) override { cursores.push_back(bOcupado); }
+  void ProcessarMensagens() override {
+    if (aoProcessar) {
+      auto f = std::move(aoProcessar);  // once
+      f();
+    }
+  }
+  void FecharAgora() override { ++nFechamentos; }
+
+  std::u16string sOrigem;
+  std::u16string sDestino;
+  std::string sStatus;
+  TModeloGauge gauge;
+  std::vector<std::string> mensagens;
+  std::vector<std::string> erros;
+  std::vector<bool> cursores;
+  std::function<void()> aoProcessar;
+  std::function<void()> aoProgredir;
+  int nFechamentos = 0;
+};
+
+std::u16string Texto(const teste::TPastaTemporaria& tmp, const char* sRelativo) {
+  const TCaminho s = tmp.Texto(sRelativo);
+  return Utf16DeCaminho(s);
+}
+
+// A source "o" with n valid invoices and an empty destination "d", typed into the fields.
+void Preparar(const teste::TPastaTemporaria& tmp, TVisaoDeTeste& visao, int n) {
+  for (int i = 0; i < n; ++i) {
+    teste::EscreverArquivo(tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"),
+                           "nfe " + std::to_string(i));
+  }
+  std::filesystem::create_directories(tmp.Caminho() / "d");
+  visao.sOrigem = Texto(tmp, "o");
+  visao.sDestino = Texto(tmp, "d");
+}
+
+TEST(Formulario, TabelaDeControles) {
+  // Name, geometry at 96 DPI, text and tab order, in the order of creation.
+  const struct {
+    const char* sNome;
+    TRetangulo r;
+    const char* sTexto;
+    int iTab;
+  } esperado[] = {
+      {"Label1", {0, 153, 448, 16}, "", -1},
+      {"Label2", {4, 0, 95, 16}, "Pasta de Origem", -1},
+      {"Label3", {4, 41, 95, 16}, "Pasta de Destino", -1},
+      {"Gauge1", {4, 113, 442, 34}, "", -1},
+      {"Edit1", {4, 17, 411, 24}, "", 0},
+      {"Button1", {415, 17, 31, 24}, "...", 1},
+      {"Button2", {184, 86, 75, 25}, "Converter", 2},
+      {"Edit2", {4, 58, 411, 24}, "", 3},
+      {"Button3", {415, 58, 31, 24}, "...", 4},
+  };
+  ASSERT_EQ(std::size(esperado), kControles.size());
+  for (std::size_t i = 0; i < kControles.size(); ++i) {
+    SCOPED_TRACE(esperado[i].sNome);
+    EXPECT_STREQ(kControles[i].sNome, esperado[i].sNome);
+    EXPECT_EQ(kControles[i].r, esperado[i].r);
+    EXPECT_STREQ(kControles[i].sTexto, esperado[i].sTexto);
+    EXPECT_EQ(kControles[i].iOrdemTab, esperado[i].iTab);
+    EXPECT_EQ(&Controle(kControles[i].id), &kControles[i]);
+  }
+  // Label1 is aligned to the bottom: it ends where the client area does.
+  const TRetangulo& r = Controle(TIdControle::Label1).r;
+  EXPECT_EQ(r.iTop + r.iHeight, formulario::kAlturaCliente);
+  EXPECT_EQ(r.iWidth, formulario::kLarguraCliente);
+}
+
+TEST(Formulario, EscalaPorDpi) {
+  const struct {
+    int nPixels;
+    int iDpi;
+    int nEsperado;
+  } casos[] = {
+      {448, 96, 448}, {448, 144, 672}, {169, 144, 254},  // 253.5 rounds up, as MulDiv does
+      {13, 120, 16},  {13, 144, 20},   {17, 120, 21},    {0, 192, 0}, {411, 192, 822},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.nPixels) + " @ " + std::to_string(c.iDpi));
+    EXPECT_EQ(Escalar(c.nPixels, c.iDpi), c.nEsperado);
+  }
+  EXPECT_EQ(Escalar(TRetangulo{4, 113, 442, 34}, 144), (TRetangulo{6, 170, 663, 51}));
+}
+
+TEST(Formulario, ModeloDoGauge) {
+  TModeloGauge gauge;
+  EXPECT_EQ(gauge.MaxValue(), 100);
+  EXPECT_EQ(gauge.Texto(), "0%");
+  gauge.SetMaxValue(10);
+  gauge.SetProgress(15);
+  EXPECT_EQ(gauge.Progress(), 10);
+  EXPECT_EQ(gauge.Texto(), "100%");
+  EXPECT_EQ(gauge.LarguraPreenchida(442), 442);
+  gauge.SetProgress(-1);
+  EXPECT_EQ(gauge.Progress(), 0);
+  gauge.SetProgress(7);
+  gauge.SetMaxValue(5);  // lowers the progress with it
+  EXPECT_EQ(gauge.Progress(), 5);
+  gauge.SetMaxValue(0);
+  EXPECT_EQ(gauge.Percentual(), 0);
+  EXPECT_EQ(gauge.Texto(), "0%");
+  EXPECT_EQ(gauge.LarguraPreenchida(442), 0);
+  gauge.SetMaxValue(3);
+  gauge.SetProgress(1);
+  EXPECT_EQ(gauge.Texto(), "33%");
+  EXPECT_EQ(gauge.LarguraPreenchida(300), 100);
+  // No overflow with the largest counts.
+  gauge.SetMaxValue(INT32_MAX);
+  gauge.SetProgress(INT32_MAX - 1);
+  EXPECT_EQ(gauge.Percentual(), 99);
+}
+
+TEST(Formulario, SeletorPreencheOuEsvaziaSoOProprioCampo) {
+  TVisaoDeTeste visao;
+  std::vector<std::u16string> titulos;
+  std::u16string sResposta = u"C:\\escolhida";
+  TLogicaFormulario logica(visao, [&](std::u16string_view sTitulo) {
+    titulos.emplace_back(sTitulo);
+    return sResposta;
+  });
+  visao.sOrigem = u"digitado";
+  visao.sDestino = u"outro";
+  logica.Button1Click();
+  EXPECT_EQ(visao.sOrigem, u"C:\\escolhida");
+  sResposta.clear();
+  logica.Button3Click();
+  EXPECT_EQ(visao.sDestino, u"");  // a cancelled choice empties the field
+  EXPECT_EQ(visao.sOrigem, u"C:\\escolhida");
+  EXPECT_EQ(titulos, (std::vector<std::u16string>{u"Selecionar pasta de entrada dos xmls.",
+                                                  u"Selecionar pasta de saída dos xmls."}));
+}
+
+TEST(Formulario, ExcecaoDeUmHandlerVaiParaACaixaDeErro) {
+  TVisaoDeTeste visao;
+  TLogicaFormulario logica(visao, [](std::u16string_view) -> std::u16string {
+    throw std::runtime_error("falhou feio");
+  });
+  visao.sOrigem = u"fica";
+  logica.Button1Click();
+  EXPECT_EQ(visao.erros, std::vector<std::string>{"falhou feio"});
+  EXPECT_EQ(visao.sOrigem, u"fica");
+}
+
+TEST(Formulario, ConverterUsaOsTextosTomadosAntesDaExecucao) {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  Preparar(tmp, visao, 3);
+  TLogicaFormulario logica(visao, nullptr);
+  // Edits made while the run handles messages do not reach it.
+  visao.aoProcessar = [&] { visao.sDestino = u"outra pasta que não existe"; };
+  logica.Button2Click();
+  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(visao.gauge.MaxValue(), 3);
+  EXPECT_EQ(visao.gauge.Progress(), 3);
+  EXPECT_TRUE(visao.mensagens.empty());
+  EXPECT_EQ(visao.cursores, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(std::filesystem::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
+                                      (kChave + "-nfe.xml")));
+}
+
+TEST(Formulario, TextoDoCampoViraCaminhoSemRetoques) {
+  // Blanks, separators and letters outside ASCII stay as typed.
+  for (const std::u16string s : {u" ", u"pasta\\", u"a//b", u"ação", u"C:\\Notas Fiscais "}) {
+    EXPECT_EQ(Utf16DeCaminho(CaminhoDoCampo(s)), s);
+  }
+  // A field of blanks is not empty: the run judges it by the existence test.
+  TVisaoDeTeste visao;
+  TLogicaFormulario logica(visao, nullptr);
+  visao.sOrigem = u"   ";
+  logica.Button2Click();
+  EXPECT_EQ(visao.mensagens, std::vector<std::string>{"Pasta de origem não existe"});
+  EXPECT_EQ(visao.sStatus, "Pasta de origem não existe");
+  // The cursor was never set busy, so the view is not told to change it.
+  EXPECT_TRUE(visao.cursores.empty());
+}
+
+TEST(Formulario, ConverterDentroDeUmaExecucaoRodaInteiroEOCursorFicaNormal) {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  Preparar(tmp, visao, 4);
+  TLogicaFormulario logica(visao, nullptr);
+  int nAninhadas = 0;
+  bool bCursorAposAninhada = true;
+  visao.aoProcessar = [&] {
+    nAninhadas = logica.ExecucoesEmAndamento();
+    logica.Button2Click();
+    bCursorAposAninhada = logica.CursorOcupado();
+  };
+  logica.Button2Click();
+  EXPECT_EQ(nAninhadas, 1);
+  EXPECT_EQ(logica.ExecucoesEmAndamento(), 0);
+  // The cursor is a state, not a count: the nested run's busy cursor changes nothing, its end
+  // leaves the normal cursor for the rest of the first run, and the first run's own end changes
+  // nothing either.
+  EXPECT_FALSE(bCursorAposAninhada);
+  EXPECT_EQ(visao.cursores, (std::vector<bool>{true, false}));
+  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+}
+
+TEST(Formulario, FecharDuranteAExecucaoEsperaAExecucaoMaisExterna) {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  Preparar(tmp, visao, 3);
+  TLogicaFormulario logica(visao, nullptr);
+  EXPECT_TRUE(logica.PodeFechar());  // no run: closes at once
+  bool bPodiaFechar = true;
+  int nFechamentosNaAninhada = -1;
+  visao.aoProcessar = [&] {
+    bPodiaFechar = logica.PodeFechar();
+    // A nested run ends first; the window still waits for the outer one.
+    logica.Button2Click();
+    nFechamentosNaAninhada = visao.nFechamentos;
+  };
+  logica.Button2Click();
+  EXPECT_FALSE(bPodiaFechar);
+  EXPECT_EQ(nFechamentosNaAninhada, 0);
+  EXPECT_EQ(visao.nFechamentos, 1);
+  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+  // Only once: a later run does not close the window again.
+  logica.Button2Click();
+  EXPECT_EQ(visao.nFechamentos, 1);
+}
+
+}  // namespace
+}  // namespace ordivax
