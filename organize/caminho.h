@@ -34,4 +34,14 @@ std::u16string Utf16DeCaminho(TTrechoCaminho sCaminho);
 // A path piece from text made of ASCII characters only (keys, CNPJs, fixed names).
 TCaminho CaminhoDeAscii(std::u16string_view sTexto);
 
+#ifdef _WIN32
+// The "\\?\" form of a path, which the wide calls take at any length (past the 260 characters
+// of the usual form), made from the fully resolved path: relative parts, "." and "..", doubled
+// separators, "/", and trailing dots and blanks are resolved first, since that form turns the
+// system's own normalisation off. A network path becomes "\\?\UNC\server\share\...". A path
+// already in that form, a device path ("\\.\...") and the empty text are returned unchanged.
+// Only the calls see this form; what the user sees keeps the path as typed and listed.
+std::wstring CaminhoEstendido(const std::wstring& sCaminho);
+#endif
+
 }  // namespace ordivax

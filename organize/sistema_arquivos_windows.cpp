@@ -1,5 +1,6 @@
 // The real disk on Windows: FindFirstFileExW/FindNextFileW, CopyFileW to a temporary file and
-// MoveFileExW over the target. Every call uses the wide-character API.
+// MoveFileExW over the target. Every call uses the wide-character API with the "\\?\" form of
+// its path, so that paths past 260 characters are listed and copied like any other.
 #include <windows.h>
 
 #include <atomic>
@@ -12,6 +13,40 @@
 #include "validation/util_texto.h"
 
 namespace ordivax {
+
+namespace {
+
+bool ComecaCom(const std::wstring& s, std::wstring_view sPrefixo) {
+  return s.size() >= sPrefixo.size() && std::wstring_view(s).substr(0, sPrefixo.size()) == sPrefixo;
+}
+
+}  // namespace
+
+std::wstring CaminhoEstendido(const std::wstring& sCaminho) {
+  if (sCaminho.empty() || ComecaCom(sCaminho, L"\\\\?\\") || ComecaCom(sCaminho, L"\\\\.\\")) {
+    return sCaminho;
+  }
+  std::wstring sCompleto(std::max<std::size_t>(sCaminho.size() + MAX_PATH, 1024), L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(sCaminho.c_str(), static_cast<DWORD>(sCompleto.size()),
+                                     sCompleto.data(), nullptr);
+    if (n == 0) {
+      return sCaminho;  // cannot be resolved: the call will report why
+    }
+    if (n < sCompleto.size()) {
+      sCompleto.resize(n);
+      break;
+    }
+    sCompleto.resize(n);  // n counts the terminating null when the buffer was short
+  }
+  if (ComecaCom(sCompleto, L"\\\\?\\") || ComecaCom(sCompleto, L"\\\\.\\")) {
+    return sCompleto;  // a device name such as NUL resolves to the device namespace
+  }
+  if (ComecaCom(sCompleto, L"\\\\")) {
+    return L"\\\\?\\UNC\\" + sCompleto.substr(2);
+  }
+  return L"\\\\?\\" + sCompleto;
+}
 
 namespace {
 
@@ -52,7 +87,7 @@ class THandle {
 };
 
 HANDLE AbrirParaLeitura(const TCaminho& sCaminho, DWORD iFlags, DWORD iAcesso = GENERIC_READ) {
-  return CreateFileW(sCaminho.c_str(), iAcesso,
+  return CreateFileW(CaminhoEstendido(sCaminho).c_str(), iAcesso,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      iFlags, nullptr);
 }
@@ -98,11 +133,55 @@ class TBuscaWindows : public TBuscaPasta {
 
 std::atomic<std::uint64_t> gnTemporarios{0};
 
+// The length of the part of an extended path that cannot be created: "\\?\C:\" or
+// "\\?\UNC\server\share".
+std::size_t TamanhoDaRaiz(const std::wstring& s) {
+  if (ComecaCom(s, L"\\\\?\\UNC\\")) {
+    std::size_t i = s.find(L'\\', 8);  // after the server
+    i = i == std::wstring::npos ? s.size() : s.find(L'\\', i + 1);  // after the share
+    return i == std::wstring::npos ? s.size() : i;
+  }
+  return std::min<std::size_t>(s.size(), 7);
+}
+
+// Creates a folder (extended form, no trailing separator) with every missing parent; the
+// system's error, or ERROR_SUCCESS.
+DWORD CriarPastas(const std::wstring& sPasta) {
+  if (CreateDirectoryW(sPasta.c_str(), nullptr)) {
+    return ERROR_SUCCESS;
+  }
+  DWORD iErro = GetLastError();
+  if (iErro == ERROR_ALREADY_EXISTS) {
+    const DWORD iAtributos = GetFileAttributesW(sPasta.c_str());
+    return iAtributos != INVALID_FILE_ATTRIBUTES && (iAtributos & FILE_ATTRIBUTE_DIRECTORY) != 0
+               ? ERROR_SUCCESS
+               : ERROR_ALREADY_EXISTS;
+  }
+  const std::size_t iSeparador = sPasta.find_last_of(L'\\');
+  if (iErro != ERROR_PATH_NOT_FOUND || iSeparador == std::wstring::npos ||
+      iSeparador <= TamanhoDaRaiz(sPasta)) {
+    return iErro;
+  }
+  iErro = CriarPastas(sPasta.substr(0, iSeparador));
+  if (iErro != ERROR_SUCCESS) {
+    return iErro;
+  }
+  if (CreateDirectoryW(sPasta.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+    return ERROR_SUCCESS;
+  }
+  return GetLastError();
+}
+
 class TSistemaWindows : public TSistemaArquivos {
  public:
   std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
     WIN32_FIND_DATAW dados{};
-    const TCaminho sPadrao = sPasta + L"\\*.*";
+    // "*" matches every name, with or without a dot, as "*.*" does in the usual form.
+    TCaminho sPadrao = CaminhoEstendido(sPasta);
+    if (sPadrao.empty() || sPadrao.back() != L'\\') {
+      sPadrao.push_back(L'\\');  // a root or a folder typed with its separator has one already
+    }
+    sPadrao.push_back(L'*');
     HANDLE h = FindFirstFileExW(sPadrao.c_str(), FindExInfoBasic, &dados, FindExSearchNameMatch,
                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (h == INVALID_HANDLE_VALUE) {
@@ -123,37 +202,43 @@ class TSistemaWindows : public TSistemaArquivos {
   }
 
   TStatus ForceDirectories(const TCaminho& sCaminho) override {
-    std::error_code ec;
-    std::filesystem::create_directories(sCaminho, ec);
-    if (ec) {
-      return TStatus::Erro(ec.message());
+    std::wstring sEstendido = CaminhoEstendido(sCaminho);
+    while (sEstendido.size() > 1 && sEstendido.back() == L'\\') {
+      sEstendido.pop_back();
+    }
+    const DWORD iErro = CriarPastas(sEstendido);
+    if (iErro != ERROR_SUCCESS) {
+      return TStatus::Erro(TextoErro(iErro));
     }
     return DiretorioExiste(sCaminho) ? TStatus::Ok() : TStatus::Erro(TextoErro(ERROR_DIRECTORY));
   }
 
   TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override {
+    const std::wstring sOrigemEstendida = CaminhoEstendido(sOrigem);
     TCaminho sTemporario;
     for (int iTentativa = 0;; ++iTentativa) {
       sTemporario = sDestino + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                     std::to_wstring(gnTemporarios++) + L".tmp";
       // The system copy keeps the last-modification time and the attributes.
-      if (CopyFileW(sOrigem.c_str(), sTemporario.c_str(), TRUE)) {
+      if (CopyFileW(sOrigemEstendida.c_str(), CaminhoEstendido(sTemporario).c_str(), TRUE)) {
         break;
       }
       const DWORD iErro = GetLastError();
-      DeleteFileW(sTemporario.c_str());
+      DeleteFileW(CaminhoEstendido(sTemporario).c_str());
       if ((iErro != ERROR_FILE_EXISTS && iErro != ERROR_ALREADY_EXISTS) || iTentativa > 100) {
         return TStatus::Erro(TextoErro(iErro));
       }
     }
+    const std::wstring sTemporarioEstendido = CaminhoEstendido(sTemporario);
     // A read-only copy could never be replaced by a later run.
-    const DWORD iAtributos = GetFileAttributesW(sTemporario.c_str());
+    const DWORD iAtributos = GetFileAttributesW(sTemporarioEstendido.c_str());
     if (iAtributos != INVALID_FILE_ATTRIBUTES && (iAtributos & FILE_ATTRIBUTE_READONLY) != 0) {
-      SetFileAttributesW(sTemporario.c_str(), iAtributos & ~FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesW(sTemporarioEstendido.c_str(), iAtributos & ~FILE_ATTRIBUTE_READONLY);
     }
-    if (!MoveFileExW(sTemporario.c_str(), sDestino.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(sTemporarioEstendido.c_str(), CaminhoEstendido(sDestino).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
       const DWORD iErro = GetLastError();
-      DeleteFileW(sTemporario.c_str());
+      DeleteFileW(sTemporarioEstendido.c_str());
       return TStatus::Erro(TextoErro(iErro));
     }
     return TStatus::Ok();

@@ -1,0 +1,444 @@
+// The native Windows window, started in-process and used as a person would: typing into the
+// fields, pressing the buttons, answering the boxes. Runs under Wine with a display; without one
+// the real message box below returns at once and the test that shows it fails.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/win32/frm_ordivax.h"
+#include "tests/apoio.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave = "35260711222333000181550010000001231123456786";
+
+std::wstring Texto(HWND h) {
+  std::wstring s(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+  s.resize(static_cast<std::size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
+  return s;
+}
+
+std::wstring Classe(HWND h) {
+  wchar_t s[64] = {};
+  GetClassNameW(h, s, 64);
+  return s;
+}
+
+std::wstring Largo(const std::string& s) {
+  const std::u16string u = Utf8ParaUtf16(s);
+  return std::wstring(u.begin(), u.end());
+}
+
+// A control's rectangle in the client coordinates of its window.
+TRetangulo RetanguloNoCliente(HWND hControle) {
+  RECT r;
+  GetWindowRect(hControle, &r);
+  MapWindowPoints(nullptr, GetParent(hControle), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+struct TCaixa {
+  std::wstring sTexto;
+  std::wstring sTitulo;
+  UINT iEstilo;
+};
+
+// The window of a test, shown, with its boxes answered through the seam and recorded.
+class JanelaWin32 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TfrmOrdivax>(GetModuleHandleW(nullptr));
+    ASSERT_NE(form->Handle(), nullptr) << "a janela não foi criada (sem display?)";
+    form->DefinirCaixaMensagem([this](HWND, const std::wstring& sTexto,
+                                      const std::wstring& sTitulo, UINT iEstilo) {
+      caixas.push_back({sTexto, sTitulo, iEstilo});
+      return IDOK;
+    });
+    form->Mostrar(SW_SHOWNORMAL);
+    Bombear();
+  }
+
+  void TearDown() override {
+    form.reset();
+    // The window posts the end of the application when destroyed; the next test starts anew.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  HWND C(TIdControle id) const { return form->Controle(id); }
+
+  void Bombear() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        bSaiu = true;
+        continue;
+      }
+      if (form->Handle() == nullptr || !IsDialogMessageW(form->Handle(), &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  }
+
+  // A key as the keyboard delivers it: to the window with the focus, through the loop.
+  void Tecla(WPARAM iTecla) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, iTecla, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, iTecla, 0xC0000001);
+    Bombear();
+  }
+
+  void Digitar(TIdControle id, const std::string& sTexto) {
+    SetFocus(C(id));
+    for (wchar_t c : Largo(sTexto)) {
+      SendMessageW(C(id), WM_CHAR, c, 1);
+    }
+  }
+
+  void Clicar(TIdControle id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
+
+  // A source "o" with n copies of one invoice and an empty destination "d", typed in.
+  void PrepararPastas(int n) {
+    for (int i = 0; i < n; ++i) {
+      teste::EscreverArquivo(tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"),
+                             "nfe");
+    }
+    fs::create_directories(tmp.Caminho() / "d");
+    Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+    Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  }
+
+  teste::TPastaTemporaria tmp;
+  teste::TSistemaDeTeste sistema;  // the disk of runs that a test watches
+  std::unique_ptr<TfrmOrdivax> form;
+  std::vector<TCaixa> caixas;
+  bool bSaiu = false;
+};
+
+int DpiEsperado() {
+  wchar_t s[16] = {};
+  return GetEnvironmentVariableW(L"ORDIVAX_DPI_ESPERADO", s, 16) > 0 ? _wtoi(s) : 96;
+}
+
+TEST_F(JanelaWin32, EstadoInicialEGeometriaNoDpiAtual) {
+  const int iDpi = DpiEsperado();
+  EXPECT_EQ(form->Dpi(), iDpi);
+  const HWND h = form->Handle();
+  EXPECT_EQ(Texto(h), L"Ordivax");
+  EXPECT_EQ(Classe(h), L"TfrmOrdivax");
+  RECT rCliente;
+  GetClientRect(h, &rCliente);
+  EXPECT_EQ(rCliente.right, Escalar(448, iDpi));
+  EXPECT_EQ(rCliente.bottom, Escalar(169, iDpi));
+  // Fixed border, system menu and close button only.
+  const LONG_PTR iEstilo = GetWindowLongPtrW(h, GWL_STYLE);
+  EXPECT_TRUE(iEstilo & WS_SYSMENU);
+  EXPECT_TRUE(iEstilo & WS_CAPTION);
+  EXPECT_FALSE(iEstilo & WS_THICKFRAME);
+  EXPECT_FALSE(iEstilo & WS_MINIMIZEBOX);
+  EXPECT_FALSE(iEstilo & WS_MAXIMIZEBOX);
+  EXPECT_EQ(GetClassLongPtrW(h, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+  // Centred on the primary screen, by its outer size.
+  RECT rJanela;
+  GetWindowRect(h, &rJanela);
+  EXPECT_LE(std::abs((rJanela.left + rJanela.right) - GetSystemMetrics(SM_CXSCREEN)), 1);
+  EXPECT_LE(std::abs((rJanela.top + rJanela.bottom) - GetSystemMetrics(SM_CYSCREEN)), 1);
+
+  const wchar_t* sClasses[] = {L"Static", L"Static", L"Static", L"TGauge", L"Edit",
+                               L"Button", L"Button", L"Edit",   L"Button"};
+  for (std::size_t i = 0; i < kControles.size(); ++i) {
+    const TControle& c = kControles[i];
+    SCOPED_TRACE(c.sNome);
+    const HWND hc = C(c.id);
+    ASSERT_NE(hc, nullptr);
+    EXPECT_EQ(_wcsicmp(Classe(hc).c_str(), sClasses[i]), 0);
+    const TRetangulo esperado = Escalar(c.r, iDpi);
+    const TRetangulo r = RetanguloNoCliente(hc);
+    if (c.tipo == TTipoControle::Rotulo && *c.sTexto != '\0') {
+      // Captions widen rather than clip when the font is wider.
+      EXPECT_EQ(r.iLeft, esperado.iLeft);
+      EXPECT_EQ(r.iTop, esperado.iTop);
+      EXPECT_EQ(r.iHeight, esperado.iHeight);
+      EXPECT_GE(r.iWidth, esperado.iWidth);
+    } else {
+      EXPECT_EQ(r, esperado);
+    }
+    if (c.tipo != TTipoControle::Gauge) {
+      EXPECT_EQ(Texto(hc), Largo(c.sTexto));
+    }
+    // Every control has the window's font: Tahoma, character height 13 at 96 DPI.
+    if (c.tipo != TTipoControle::Gauge) {
+      LOGFONTW fonte{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hc, WM_GETFONT, 0, 0)), sizeof fonte,
+                 &fonte);
+      EXPECT_EQ(fonte.lfHeight, -Escalar(13, iDpi));
+      EXPECT_STREQ(fonte.lfFaceName, L"Tahoma");
+    }
+  }
+  EXPECT_EQ(GetFocus(), C(TIdControle::Edit1));
+  EXPECT_EQ(form->Gauge().Progress(), 0);
+  EXPECT_EQ(form->Gauge().MaxValue(), 100);
+  EXPECT_EQ(form->Gauge().Texto(), "0%");
+  // No default button.
+  for (TIdControle id : {TIdControle::Button1, TIdControle::Button2, TIdControle::Button3}) {
+    EXPECT_FALSE(GetWindowLongPtrW(C(id), GWL_STYLE) & BS_DEFPUSHBUTTON);
+  }
+}
+
+// Wine reads LogPixels when a process starts: the same check again in a second process.
+TEST_F(JanelaWin32, Em144DpiNumSegundoProcesso) {
+  if (DpiEsperado() != 96) {
+    GTEST_SKIP() << "já é o segundo processo";
+  }
+  HKEY hChave = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                            KEY_READ | KEY_WRITE, nullptr, &hChave, nullptr),
+            ERROR_SUCCESS);
+  DWORD iAntigo = 96;
+  DWORD nTamanho = sizeof iAntigo;
+  const bool bTinha = RegQueryValueExW(hChave, L"LogPixels", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&iAntigo), &nTamanho) == ERROR_SUCCESS;
+  const DWORD iNovo = 144;
+  RegSetValueExW(hChave, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iNovo),
+                 sizeof iNovo);
+
+  wchar_t sExe[MAX_PATH];
+  GetModuleFileNameW(nullptr, sExe, MAX_PATH);
+  std::wstring sLinha = std::wstring(L"\"") + sExe +
+                        L"\" --gtest_brief=1 "
+                        L"--gtest_filter=JanelaWin32.EstadoInicialEGeometriaNoDpiAtual";
+  SetEnvironmentVariableW(L"ORDIVAX_DPI_ESPERADO", L"144");
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const BOOL bCriou = CreateProcessW(nullptr, sLinha.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                     nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"ORDIVAX_DPI_ESPERADO", nullptr);
+  DWORD iSaida = 1;
+  if (bCriou) {
+    WaitForSingleObject(pi.hProcess, 120000);
+    GetExitCodeProcess(pi.hProcess, &iSaida);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  if (bTinha) {
+    RegSetValueExW(hChave, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iAntigo),
+                   sizeof iAntigo);
+  } else {
+    RegDeleteValueW(hChave, L"LogPixels");
+  }
+  RegCloseKey(hChave);
+  ASSERT_TRUE(bCriou);
+  EXPECT_EQ(iSaida, 0u) << "a janela a 144 DPI não passou (veja a saída acima)";
+}
+
+TEST_F(JanelaWin32, TabulacaoPercorreOsControlesNaOrdem) {
+  SetFocus(C(TIdControle::Edit1));
+  for (TIdControle id : {TIdControle::Button1, TIdControle::Button2, TIdControle::Edit2,
+                         TIdControle::Button3, TIdControle::Edit1}) {
+    Tecla(VK_TAB);
+    EXPECT_EQ(GetFocus(), C(id)) << Controle(id).sNome;
+  }
+}
+
+TEST_F(JanelaWin32, EnterNoCampoNaoIniciaNada) {
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, tmp.Caminho().string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  for (TIdControle id : {TIdControle::Edit1, TIdControle::Edit2}) {
+    SetFocus(C(id));
+    Tecla(VK_RETURN);
+  }
+  EXPECT_EQ(Texto(C(TIdControle::Label1)), L"");
+  EXPECT_TRUE(caixas.empty());
+  EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "d"));
+}
+
+TEST_F(JanelaWin32, ConverterOrganizaEMostraOResultado) {
+  PrepararPastas(3);
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "leia.txt", "x");
+  bool bOcupadoDuranteACopia = false;
+  sistema.antesDeCopiar = [&](const TCaminho&) { bOcupadoDuranteACopia = form->CursorOcupado(); };
+  TOpcoesOrganizacao opcoes;
+  opcoes.sistema = &sistema;
+  opcoes.nCopiasSimultaneas = 1;
+  form->DefinirOpcoes(opcoes);
+
+  Clicar(TIdControle::Button2);
+  EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Arquivos organizados com sucesso.");
+  EXPECT_EQ(form->Gauge().MaxValue(), 4);
+  EXPECT_EQ(form->Gauge().Progress(), 4);
+  EXPECT_EQ(form->Gauge().Texto(), "100%");
+  EXPECT_TRUE(caixas.empty());
+  EXPECT_TRUE(bOcupadoDuranteACopia);
+  EXPECT_FALSE(form->CursorOcupado());
+  EXPECT_EQ(teste::Arvore(tmp.Caminho() / "d"),
+            (std::map<std::string, std::string>{
+                {"11222333000181/NFCe/", ""},
+                {"11222333000181/NFe/202607/" + kChave + "-nfe.xml", "nfe"},
+            }));
+}
+
+TEST_F(JanelaWin32, ChaveDoEmitenteInvalidaNumaCaixaSemIcone) {
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "a.txt", "x");
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  Clicar(TIdControle::Button2);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].sTexto, L"A chave de acesso deve conter 44 caracteres.");
+  EXPECT_EQ(caixas[0].sTitulo, L"Ordivax");
+  EXPECT_EQ(caixas[0].iEstilo, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Organizando Arquivos");
+  EXPECT_EQ(form->Gauge().MaxValue(), 1);
+  EXPECT_EQ(form->Gauge().Progress(), 0);
+}
+
+// The boxes of the system, found and answered from a timer while they are open.
+struct TCaixaVista {
+  std::wstring sTitulo;
+  std::wstring sTextos;  // every text inside, one per line
+  bool bVista = false;
+};
+TCaixaVista gCaixaVista;
+UINT giRespostaCaixa = IDOK;
+
+BOOL CALLBACK JuntarTextos(HWND h, LPARAM) {
+  gCaixaVista.sTextos += Texto(h) + L"\n";
+  return TRUE;
+}
+
+BOOL CALLBACK ResponderCaixa(HWND h, LPARAM) {
+  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || gCaixaVista.bVista) {
+    return TRUE;
+  }
+  gCaixaVista.bVista = true;
+  gCaixaVista.sTitulo = Texto(h);
+  EnumChildWindows(h, JuntarTextos, 0);
+  PostMessageW(h, WM_COMMAND, giRespostaCaixa, 0);
+  return FALSE;
+}
+
+void CALLBACK ProcurarCaixa(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), ResponderCaixa, 0);
+}
+
+TEST_F(JanelaWin32, FalhaDeEntradaNumaCaixaDeVerdade) {
+  form->DefinirCaixaMensagem([](HWND hDono, const std::wstring& sTexto,
+                                const std::wstring& sTitulo, UINT iEstilo) {
+    return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo);
+  });
+  gCaixaVista = {};
+  giRespostaCaixa = IDOK;
+  const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarCaixa);
+  Clicar(TIdControle::Button2);
+  KillTimer(nullptr, iTimer);
+  ASSERT_TRUE(gCaixaVista.bVista) << "a caixa não apareceu: há um display?";
+  EXPECT_EQ(gCaixaVista.sTitulo, L"Ordivax");
+  EXPECT_NE(gCaixaVista.sTextos.find(L"Informe a pasta de origem"), std::wstring::npos);
+  EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Informe a pasta de origem");
+  EXPECT_EQ(form->Gauge().Progress(), 0);
+}
+
+TEST_F(JanelaWin32, SeletorDoSistemaCanceladoEsvaziaSoOProprioCampo) {
+  Digitar(TIdControle::Edit1, "digitado");
+  Digitar(TIdControle::Edit2, "outro");
+  gCaixaVista = {};
+  giRespostaCaixa = IDCANCEL;
+  const UINT_PTR iTimer = SetTimer(nullptr, 0, 200, ProcurarCaixa);
+  Clicar(TIdControle::Button1);
+  KillTimer(nullptr, iTimer);
+  ASSERT_TRUE(gCaixaVista.bVista);
+  EXPECT_NE(gCaixaVista.sTextos.find(L"Selecionar pasta de entrada dos xmls."),
+            std::wstring::npos)
+      << std::string(gCaixaVista.sTextos.begin(), gCaixaVista.sTextos.end());
+  EXPECT_EQ(Texto(C(TIdControle::Edit1)), L"");
+  EXPECT_EQ(Texto(C(TIdControle::Edit2)), L"outro");
+}
+
+TEST_F(JanelaWin32, SeletorPreencheOCampo) {
+  std::vector<std::u16string> titulos;
+  form->DefinirSeletorPasta([&](std::u16string_view sTitulo) {
+    titulos.emplace_back(sTitulo);
+    return std::u16string(u"C:\\Notas\\Março");
+  });
+  Digitar(TIdControle::Edit2, "antes");
+  Clicar(TIdControle::Button3);
+  EXPECT_EQ(Texto(C(TIdControle::Edit2)), L"C:\\Notas\\Março");
+  EXPECT_EQ(titulos, std::vector<std::u16string>{u"Selecionar pasta de saída dos xmls."});
+}
+
+TEST_F(JanelaWin32, ExcecaoNumHandlerVaiParaACaixaDeErro) {
+  form->DefinirSeletorPasta(
+      [](std::u16string_view) -> std::u16string { throw std::runtime_error("falhou feio"); });
+  Digitar(TIdControle::Edit1, "fica");
+  Clicar(TIdControle::Button1);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].sTexto, L"falhou feio");
+  EXPECT_EQ(caixas[0].sTitulo, L"Ordivax");
+  EXPECT_TRUE(caixas[0].iEstilo & MB_ICONERROR);
+  EXPECT_EQ(Texto(C(TIdControle::Edit1)), L"fica");
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+}
+
+TEST_F(JanelaWin32, FecharDuranteAExecucaoEsperaOFim) {
+  PrepararPastas(20);
+  const HWND h = form->Handle();
+  bool bAbertaNaCopia = true;
+  sistema.antesDeCopiar = [&](const TCaminho&) { bAbertaNaCopia &= IsWindow(h) != FALSE; };
+  TOpcoesOrganizacao opcoes;
+  opcoes.sistema = &sistema;
+  opcoes.nCopiasSimultaneas = 1;
+  form->DefinirOpcoes(opcoes);
+  // The close request waits in the queue; the run meets it when it processes messages.
+  PostMessageW(h, WM_CLOSE, 0, 0);
+  Clicar(TIdControle::Button2);
+  EXPECT_TRUE(bAbertaNaCopia);
+  EXPECT_EQ(form->Gauge().Progress(), 20);
+  EXPECT_FALSE(IsWindow(h));
+  Bombear();
+  EXPECT_TRUE(bSaiu);  // and the application ends
+}
+
+TEST_F(JanelaWin32, SegundoConverterDuranteAExecucaoRodaInteiro) {
+  PrepararPastas(5);
+  int nMaximoAninhado = 0;
+  sistema.antesDeCopiar = [&](const TCaminho&) {
+    nMaximoAninhado = std::max(nMaximoAninhado, form->ExecucoesEmAndamento());
+  };
+  TOpcoesOrganizacao opcoes;
+  opcoes.sistema = &sistema;
+  opcoes.nCopiasSimultaneas = 1;
+  form->DefinirOpcoes(opcoes);
+  PostMessageW(C(TIdControle::Button2), BM_CLICK, 0, 0);
+  Clicar(TIdControle::Button2);
+  EXPECT_EQ(nMaximoAninhado, 2);
+  EXPECT_EQ(form->ExecucoesEmAndamento(), 0);
+  EXPECT_FALSE(form->CursorOcupado());
+  EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Arquivos organizados com sucesso.");
+}
+
+}  // namespace
+}  // namespace ordivax
+
+int main(int argc, char** argv) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controles{sizeof controles, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controles);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int r = RUN_ALL_TESTS();
+  CoUninitialize();
+  return r;
+}
