@@ -30,6 +30,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Organiza XMLs de NF-e e NFC-e pela chave de acesso\n Copia cada XML de NF-e (modelo 55) ou NFC-e (modelo 65), e seus eventos,\n cuja chave de acesso é válida para destino/CNPJ/NFe ou NFCe/20AAMM.\n Traz a janela (ordivax) e a linha de comando (ordivax-cli).")
+      "Copia cada XML de NF-e (modelo 55) ou NFC-e (modelo 65), e seus eventos,\ncuja chave de acesso é válida para destino/CNPJ/NFe ou NFCe/20AAMM.\nTraz a janela (ordivax) e a linha de comando (ordivax-cli).")
 endif()
 include(CPack)

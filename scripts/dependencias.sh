@@ -25,7 +25,9 @@ instalar_pacotes() {
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
 # The window.
 PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
-# Checks and the Windows cross build.
-PACOTES_TESTE="clang-format g++-mingw-w64-x86-64-posix wine64 googletest"
+# Checks, the Windows cross build with its window under Wine on a virtual display, and the
+# release packages (NSIS installer, .deb with its computed dependencies).
+PACOTES_TESTE="clang-format g++-mingw-w64-x86-64-posix wine64 googletest xvfb xauth fonts-wine
+  nsis unzip dpkg-dev file"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: formatting, the normal build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows build under Wine.
+# Installs what is missing, builds and runs every test: formatting, the normal build and its
+# .deb, the AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows build under
+# Wine with its window and its packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
@@ -22,6 +23,9 @@ echo "== Build normal"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs" | tee -a "$registro"
+
+echo "== Pacote .deb"
+scripts/test-pacote-deb.sh
 
 echo "== Build com AddressSanitizer e UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null

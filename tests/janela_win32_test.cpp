@@ -220,8 +220,13 @@ TEST_F(JanelaWin32, Em144DpiNumSegundoProcesso) {
                         L"\" --gtest_brief=1 "
                         L"--gtest_filter=JanelaWin32.EstadoInicialEGeometriaNoDpiAtual";
   SetEnvironmentVariableW(L"ORDIVAX_DPI_ESPERADO", L"144");
+  // Its report goes to standard error, so that the suite's closing count is this process's.
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION pi{};
   const BOOL bCriou = CreateProcessW(nullptr, sLinha.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                      nullptr, &si, &pi);
