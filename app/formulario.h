@@ -36,7 +36,7 @@ struct TControle {
   TIdControle id;
   const char* sNome;
   TTipoControle tipo;
-  TRetangulo r;       // in pixels at 96 DPI, relative to the client area
+  TRetangulo r;        // in pixels at 96 DPI, relative to the client area
   const char* sTexto;  // caption or initial text, UTF-8
   int iOrdemTab;       // -1: takes no focus
 };
@@ -56,14 +56,39 @@ inline constexpr int kAlturaFonte = 13;  // character height in pixels
 // destination field.
 inline constexpr std::array<TControle, 9> kControles = {{
     {TIdControle::Label1, "Label1", TTipoControle::Rotulo, {0, 153, 448, 16}, "", -1},
-    {TIdControle::Label2, "Label2", TTipoControle::Rotulo, {4, 0, 95, 16}, textos_janela::kPastaOrigem, -1},
-    {TIdControle::Label3, "Label3", TTipoControle::Rotulo, {4, 41, 95, 16}, textos_janela::kPastaDestino, -1},
+    {TIdControle::Label2,
+     "Label2",
+     TTipoControle::Rotulo,
+     {4, 0, 95, 16},
+     textos_janela::kPastaOrigem,
+     -1},
+    {TIdControle::Label3,
+     "Label3",
+     TTipoControle::Rotulo,
+     {4, 41, 95, 16},
+     textos_janela::kPastaDestino,
+     -1},
     {TIdControle::Gauge1, "Gauge1", TTipoControle::Gauge, {4, 113, 442, 34}, "", -1},
     {TIdControle::Edit1, "Edit1", TTipoControle::Campo, {4, 17, 411, 24}, "", 0},
-    {TIdControle::Button1, "Button1", TTipoControle::Botao, {415, 17, 31, 24}, textos_janela::kReticencias, 1},
-    {TIdControle::Button2, "Button2", TTipoControle::Botao, {184, 86, 75, 25}, textos_janela::kConverter, 2},
+    {TIdControle::Button1,
+     "Button1",
+     TTipoControle::Botao,
+     {415, 17, 31, 24},
+     textos_janela::kReticencias,
+     1},
+    {TIdControle::Button2,
+     "Button2",
+     TTipoControle::Botao,
+     {184, 86, 75, 25},
+     textos_janela::kConverter,
+     2},
     {TIdControle::Edit2, "Edit2", TTipoControle::Campo, {4, 58, 411, 24}, "", 3},
-    {TIdControle::Button3, "Button3", TTipoControle::Botao, {415, 58, 31, 24}, textos_janela::kReticencias, 4},
+    {TIdControle::Button3,
+     "Button3",
+     TTipoControle::Botao,
+     {415, 58, 31, 24},
+     textos_janela::kReticencias,
+     4},
 }};
 
 const TControle& Controle(TIdControle id);

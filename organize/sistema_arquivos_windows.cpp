@@ -137,7 +137,7 @@ std::atomic<std::uint64_t> gnTemporarios{0};
 // "\\?\UNC\server\share".
 std::size_t TamanhoDaRaiz(const std::wstring& s) {
   if (ComecaCom(s, L"\\\\?\\UNC\\")) {
-    std::size_t i = s.find(L'\\', 8);  // after the server
+    std::size_t i = s.find(L'\\', 8);                               // after the server
     i = i == std::wstring::npos ? s.size() : s.find(L'\\', i + 1);  // after the share
     return i == std::wstring::npos ? s.size() : i;
   }

@@ -1,30 +1,56 @@
 #!/usr/bin/env bash
-# Takes a screenshot of the real Ordivax window under Xvfb, with a window manager so that the
-# title bar shows, and writes it to docs/janela.png.
+# Photographs the real Ordivax windows under Xvfb: the Qt window on Linux, with a window
+# manager so that the title bar shows (docs/janela.png), and the native Windows window under
+# Wine, in a Wine desktop that draws Windows' own frame (docs/janela-windows.png).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
 source scripts/dependencias.sh
 # shellcheck disable=SC2086
-instalar_pacotes $PACOTES_BASE $PACOTES_JANELA xvfb xauth openbox imagemagick x11-utils
+instalar_pacotes $PACOTES_BASE $PACOTES_JANELA $PACOTES_TESTE xvfb xauth openbox imagemagick \
+  x11-utils
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target ordivax >/dev/null
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target ordivax >/dev/null
 
 export DISPLAY=:97
 Xvfb "$DISPLAY" -screen 0 800x500x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+export WINEPREFIX="$raiz/build/wineprefix" WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+/usr/lib/wine/wineserver -k 2>/dev/null || true  # a server left on another display
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true' EXIT
 sleep 1
+mkdir -p docs
+
+# Linux, Qt.
 openbox >/dev/null 2>&1 &
+wm=$!
 sleep 1
 QT_QPA_PLATFORM=xcb build/default/app/ordivax >/dev/null 2>&1 &
+qt=$!
 for _ in $(seq 50); do
   xwininfo -name Ordivax >/dev/null 2>&1 && break
   sleep 0.2
 done
 sleep 1
-mkdir -p docs
 /usr/bin/import -window "$(xwininfo -name Ordivax | awk '/Window id/ {print $4}')" -frame docs/janela.png
-kill "$xvfb" 2>/dev/null || true
-echo "docs/janela.png"
+kill "$qt" "$wm" 2>/dev/null || true
+sleep 1
+
+# Windows, Win32 under Wine: the window is centred in a 640x360 Wine desktop.
+/usr/lib/wine/wine64 explorer /desktop=Ordivax,640x360 \
+  "$(/usr/lib/wine/wine64 winepath -w build/windows/app/ordivax.exe 2>/dev/null)" >/dev/null 2>&1 &
+for _ in $(seq 100); do
+  xwininfo -name "Ordivax - Wine desktop" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 4
+/usr/bin/import -window "$(xwininfo -name 'Ordivax - Wine desktop' | awk '/Window id/ {print $4}')" \
+  /tmp/ordivax-wine.png
+/usr/bin/convert /tmp/ordivax-wine.png -gravity center -crop 472x212+0+0 +repage \
+  docs/janela-windows.png
+rm -f /tmp/ordivax-wine.png
+echo "docs/janela.png docs/janela-windows.png"

@@ -12,7 +12,7 @@ source scripts/dependencias.sh
 instalar_pacotes $PACOTES_BASE $PACOTES_JANELA
 cmake --preset default >/dev/null
 alvos="ordivax-cli"
-[ -f app/main.cpp ] && alvos="$alvos ordivax"
+[ -f app/qt/main.cpp ] && alvos="$alvos ordivax"
 # shellcheck disable=SC2086
 cmake --build --preset default -j "$(nproc)" --target $alvos >/dev/null
 

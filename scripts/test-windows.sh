@@ -26,6 +26,7 @@ xvfb=$!
 export DISPLAY=":$n"
 
 mkdir -p "$WINEPREFIX"
+"$wineserver" -k 2>/dev/null || true  # a server left running would still use its old display
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -33,11 +33,11 @@ TEST(CaminhoEstendido, Tabela) {
     std::wstring sEsperado;
   } casos[] = {
       {L"C:\\notas\\2026", L"\\\\?\\C:\\notas\\2026"},
-      {L"C:/notas/2026", L"\\\\?\\C:\\notas\\2026"},                      // slashes
-      {L"C:\\notas\\\\2026", L"\\\\?\\C:\\notas\\2026"},                   // doubled separator
-      {L"C:\\notas\\.\\jan\\..\\2026", L"\\\\?\\C:\\notas\\2026"},         // "." and ".."
-      {L"C:\\notas\\2026. .", L"\\\\?\\C:\\notas\\2026"},                  // trailing dots, blanks
-      {L"C:\\notas\\", L"\\\\?\\C:\\notas\\"},                             // trailing separator kept
+      {L"C:/notas/2026", L"\\\\?\\C:\\notas\\2026"},                // slashes
+      {L"C:\\notas\\\\2026", L"\\\\?\\C:\\notas\\2026"},            // doubled separator
+      {L"C:\\notas\\.\\jan\\..\\2026", L"\\\\?\\C:\\notas\\2026"},  // "." and ".."
+      {L"C:\\notas\\2026. .", L"\\\\?\\C:\\notas\\2026"},           // trailing dots, blanks
+      {L"C:\\notas\\", L"\\\\?\\C:\\notas\\"},                      // trailing separator kept
       {L"\\\\servidor\\xml\\notas", L"\\\\?\\UNC\\servidor\\xml\\notas"},  // network share
       {L"//servidor/xml/notas", L"\\\\?\\UNC\\servidor\\xml\\notas"},
       {L"notas\\2026", L"\\\\?\\" + sAtual + L"\\notas\\2026"},  // relative
@@ -66,8 +66,8 @@ class TJanelaMuda : public TJanelaOrganizacao {
 
 TEST(CaminhoEstendido, OrganizaOrigemEDestinoAlemDe300Caracteres) {
   teste::TPastaTemporaria tmp;
-  const std::wstring sFundo = std::wstring(120, L'o') + L"\\" + std::wstring(120, L'p') + L"\\" +
-                              std::wstring(60, L'q');
+  const std::wstring sFundo =
+      std::wstring(120, L'o') + L"\\" + std::wstring(120, L'p') + L"\\" + std::wstring(60, L'q');
   const std::wstring sChave = L"35260711222333000181550010000001231123456786";
   // Made through the extended form: without it the system may refuse such paths.
   const std::wstring sOrigem = tmp.Texto() + L"\\origem\\" + sFundo;
@@ -92,8 +92,7 @@ TEST(CaminhoEstendido, OrganizaOrigemEDestinoAlemDe300Caracteres) {
   EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso) << janela.sMensagens;
   EXPECT_EQ(r.nCopiados, 1u);
   EXPECT_EQ(janela.sStatus, "Arquivos organizados com sucesso.");
-  const std::wstring sCopia =
-      sDestino + L"\\11222333000181\\NFe\\202607\\" + sChave + L"-nfe.xml";
+  const std::wstring sCopia = sDestino + L"\\11222333000181\\NFe\\202607\\" + sChave + L"-nfe.xml";
   const DWORD iAtributos = GetFileAttributesW(CaminhoEstendido(sCopia).c_str());
   EXPECT_NE(iAtributos, INVALID_FILE_ATTRIBUTES);
 }

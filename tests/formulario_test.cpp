@@ -109,7 +109,7 @@ TEST(Formulario, EscalaPorDpi) {
     int nEsperado;
   } casos[] = {
       {448, 96, 448}, {448, 144, 672}, {169, 144, 254},  // 253.5 rounds up, as MulDiv does
-      {13, 120, 16},  {13, 144, 20},   {17, 120, 21},    {0, 192, 0}, {411, 192, 822},
+      {13, 120, 16},  {13, 144, 20},   {17, 120, 21},   {0, 192, 0}, {411, 192, 822},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.nPixels) + " @ " + std::to_string(c.iDpi));

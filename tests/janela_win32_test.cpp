@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,11 +60,11 @@ class JanelaWin32 : public ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TfrmOrdivax>(GetModuleHandleW(nullptr));
     ASSERT_NE(form->Handle(), nullptr) << "a janela não foi criada (sem display?)";
-    form->DefinirCaixaMensagem([this](HWND, const std::wstring& sTexto,
-                                      const std::wstring& sTitulo, UINT iEstilo) {
-      caixas.push_back({sTexto, sTitulo, iEstilo});
-      return IDOK;
-    });
+    form->DefinirCaixaMensagem(
+        [this](HWND, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
+          caixas.push_back({sTexto, sTitulo, iEstilo});
+          return IDOK;
+        });
     form->Mostrar(SW_SHOWNORMAL);
     Bombear();
   }
@@ -181,8 +181,7 @@ TEST_F(JanelaWin32, EstadoInicialEGeometriaNoDpiAtual) {
     // Every control has the window's font: Tahoma, character height 13 at 96 DPI.
     if (c.tipo != TTipoControle::Gauge) {
       LOGFONTW fonte{};
-      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hc, WM_GETFONT, 0, 0)), sizeof fonte,
-                 &fonte);
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hc, WM_GETFONT, 0, 0)), sizeof fonte, &fonte);
       EXPECT_EQ(fonte.lfHeight, -Escalar(13, iDpi));
       EXPECT_STREQ(fonte.lfFaceName, L"Tahoma");
     }
@@ -208,8 +207,9 @@ TEST_F(JanelaWin32, Em144DpiNumSegundoProcesso) {
             ERROR_SUCCESS);
   DWORD iAntigo = 96;
   DWORD nTamanho = sizeof iAntigo;
-  const bool bTinha = RegQueryValueExW(hChave, L"LogPixels", nullptr, nullptr,
-                                       reinterpret_cast<BYTE*>(&iAntigo), &nTamanho) == ERROR_SUCCESS;
+  const bool bTinha =
+      RegQueryValueExW(hChave, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&iAntigo),
+                       &nTamanho) == ERROR_SUCCESS;
   const DWORD iNovo = 144;
   RegSetValueExW(hChave, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iNovo),
                  sizeof iNovo);
@@ -228,8 +228,8 @@ TEST_F(JanelaWin32, Em144DpiNumSegundoProcesso) {
   si.hStdOutput = GetStdHandle(STD_ERROR_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION pi{};
-  const BOOL bCriou = CreateProcessW(nullptr, sLinha.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                     nullptr, &si, &pi);
+  const BOOL bCriou =
+      CreateProcessW(nullptr, sLinha.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableW(L"ORDIVAX_DPI_ESPERADO", nullptr);
   DWORD iSaida = 1;
   if (bCriou) {
@@ -341,10 +341,10 @@ void CALLBACK ProcurarCaixa(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(JanelaWin32, FalhaDeEntradaNumaCaixaDeVerdade) {
-  form->DefinirCaixaMensagem([](HWND hDono, const std::wstring& sTexto,
-                                const std::wstring& sTitulo, UINT iEstilo) {
-    return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo);
-  });
+  form->DefinirCaixaMensagem(
+      [](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
+        return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo);
+      });
   gCaixaVista = {};
   giRespostaCaixa = IDOK;
   const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarCaixa);
@@ -366,8 +366,7 @@ TEST_F(JanelaWin32, SeletorDoSistemaCanceladoEsvaziaSoOProprioCampo) {
   Clicar(TIdControle::Button1);
   KillTimer(nullptr, iTimer);
   ASSERT_TRUE(gCaixaVista.bVista);
-  EXPECT_NE(gCaixaVista.sTextos.find(L"Selecionar pasta de entrada dos xmls."),
-            std::wstring::npos)
+  EXPECT_NE(gCaixaVista.sTextos.find(L"Selecionar pasta de entrada dos xmls."), std::wstring::npos)
       << std::string(gCaixaVista.sTextos.begin(), gCaixaVista.sTextos.end());
   EXPECT_EQ(Texto(C(TIdControle::Edit1)), L"");
   EXPECT_EQ(Texto(C(TIdControle::Edit2)), L"outro");

@@ -1,5 +1,6 @@
 #include "cli/linha_comando.h"
 
+#include "ordivax_versao.h"
 #include "tests/apoio.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,12 @@ TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
   r = Executar({"chave", "--help"});
   EXPECT_EQ(r.iCodigo, 0);
   EXPECT_NE(r.sSaida.find("entrada padrão"), std::string::npos);
+
+  // The version is the project's, the same that the packages and the Windows records carry.
+  r = Executar({"--version"});
+  EXPECT_EQ(r.iCodigo, 0);
+  EXPECT_EQ(r.sSaida, "ordivax-cli " ORDIVAX_VERSAO "\n");
+  EXPECT_NE(Executar({"--help"}).sSaida.find("--version"), std::string::npos);
 
   for (const auto& args : {std::vector<std::string>{}, {"chave"}, {"desconhecido"}}) {
     r = Executar(args);

@@ -1,4 +1,5 @@
-// Start-up of the Ordivax window on Qt: one application, one window, the event loop until it closes.
+// Start-up of the Ordivax window on Qt: one application, one window, the event loop until it
+// closes.
 #include <QApplication>
 #include <QIcon>
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 
-
 namespace ordivax {
 
 QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {

@@ -53,8 +53,7 @@ int DpiDaJanela(HWND hWnd) {
 // The outer size of a window whose client area is nLargura x nAltura at iDpi.
 SIZE TamanhoExterno(int nLargura, int nAltura, int iDpi) {
   using TAdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi =
-      Funcao<TAdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+  static const auto adjustForDpi = Funcao<TAdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
   RECT r{0, 0, nLargura, nAltura};
   if (adjustForDpi != nullptr) {
     adjustForDpi(&r, kEstilo, FALSE, kEstiloEx, static_cast<UINT>(iDpi));
@@ -94,7 +93,8 @@ LRESULT CALLBACK ProcGauge(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
         // The percentage reads in the highlight's text colour over the filled part, in the
         // normal one elsewhere.
         const std::wstring sTexto = Largo(dados->modelo.Texto());
-        HGDIOBJ hFonteAntiga = dados->hFonte != nullptr ? SelectObject(hdc, dados->hFonte) : nullptr;
+        HGDIOBJ hFonteAntiga =
+            dados->hFonte != nullptr ? SelectObject(hdc, dados->hFonte) : nullptr;
         SetBkMode(hdc, TRANSPARENT);
         const UINT iFormato = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
         SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
@@ -163,8 +163,9 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 
 TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
     : fhInstancia(hInstancia),
-      fCaixa([](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo,
-                UINT iEstilo) { return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo); }),
+      fCaixa([](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
+        return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo);
+      }),
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(fhWnd, sTitulo);
       }) {
@@ -223,9 +224,9 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
         pParametro = &fGauge;
         break;
     }
-    fControles[i] = CreateWindowExW(iEstiloEx, sClasse, sTexto.c_str(), iEstilo, c.r.iLeft,
-                                    c.r.iTop, c.r.iWidth, c.r.iHeight, fhWnd, hId, hInstancia,
-                                    pParametro);
+    fControles[i] =
+        CreateWindowExW(iEstiloEx, sClasse, sTexto.c_str(), iEstilo, c.r.iLeft, c.r.iTop,
+                        c.r.iWidth, c.r.iHeight, fhWnd, hId, hInstancia, pParametro);
   }
   fhFocoSalvo = Controle(TIdControle::Edit1);
   Dispor(DpiDaJanela(fhWnd), nullptr);
@@ -244,8 +245,8 @@ TfrmOrdivax::~TfrmOrdivax() {
 void TfrmOrdivax::Dispor(int iDpi, const RECT* pSugerido) {
   fiDpi = iDpi;
   HFONT hFonteNova =
-      CreateFontW(-Escalar(formulario::kAlturaFonte, iDpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      CreateFontW(-Escalar(formulario::kAlturaFonte, iDpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                   DEFAULT_PITCH | FF_DONTCARE, Largo(std::string_view(formulario::kFonte)).c_str());
   HDC hdc = GetDC(fhWnd);
   HGDIOBJ hAntiga = SelectObject(hdc, hFonteNova);
@@ -287,14 +288,21 @@ void TfrmOrdivax::Mostrar(int nComoMostrar) {
     // Centred on the primary screen at first showing, with the outer size after scaling;
     // afterwards the window stays where the user moves it.
     fbPosicionada = true;
-    RECT r;
-    GetWindowRect(fhWnd, &r);
-    const int nLargura = r.right - r.left;
-    const int nAltura = r.bottom - r.top;
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - nLargura) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - nAltura) / 2;
-    SetWindowPos(fhWnd, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    // On a monitor of another DPI the system has sent WM_DPICHANGED by now.
+    // Twice when the move lands on a monitor of another DPI: the window has been rescaled by
+    // WM_DPICHANGED in between and is centred again with its new size.
+    for (int iVez = 0; iVez < 2; ++iVez) {
+      RECT r;
+      GetWindowRect(fhWnd, &r);
+      const int nLargura = r.right - r.left;
+      const int nAltura = r.bottom - r.top;
+      const int x = (GetSystemMetrics(SM_CXSCREEN) - nLargura) / 2;
+      const int y = (GetSystemMetrics(SM_CYSCREEN) - nAltura) / 2;
+      const int iDpiAntes = fiDpi;
+      SetWindowPos(fhWnd, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (fiDpi == iDpiAntes) {
+        break;
+      }
+    }
   }
   ShowWindow(fhWnd, nComoMostrar);
   UpdateWindow(fhWnd);

@@ -45,7 +45,9 @@ class TfrmOrdivax : private TVisaoFormulario {
   bool CursorOcupado() const { return fLogica.CursorOcupado(); }
 
   // Seams for tests: the folder chooser, the message boxes and the run's options.
-  void DefinirSeletorPasta(TSeletorPasta seletor) { fLogica.DefinirSeletorPasta(std::move(seletor)); }
+  void DefinirSeletorPasta(TSeletorPasta seletor) {
+    fLogica.DefinirSeletorPasta(std::move(seletor));
+  }
   void DefinirCaixaMensagem(TCaixaMensagem caixa) { fCaixa = std::move(caixa); }
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
 
