@@ -5,8 +5,9 @@
 
 namespace ordivax {
 
-TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas)
-    : fSistema(sistema) {
+TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas,
+                                   bool bSimular)
+    : fSistema(sistema), fbSimular(bSimular) {
   if (nSimultaneas == 0) {
     nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
   }
@@ -30,18 +31,44 @@ TCopiasParalelas::~TCopiasParalelas() {
   }
 }
 
-TCopiasParalelas::TResultado TCopiasParalelas::Copiar(const TTarefa& tarefa) {
+TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
+  const auto falhou = [&](std::string sMotivo) {
+    return TResultado{tarefa.iEntrada, TSituacao::Falhou, std::move(sMotivo)};
+  };
   try {
-    return {tarefa.iEntrada, fSistema.CopiarArquivo(tarefa.sOrigem, tarefa.sDestino)};
+    TComparacao comparacao = TComparacao::Ausente;
+    TStatus status = fSistema.CompararComDestino(tarefa.sOrigem, tarefa.sDestino, comparacao);
+    if (!status.bOk) {
+      return falhou(std::move(status.sErro));
+    }
+    switch (comparacao) {
+      case TComparacao::Igual:
+        return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}};
+      case TComparacao::SoDataDiferente:
+        status = fbSimular ? TStatus::Ok()
+                           : fSistema.CopiarDataModificacao(tarefa.sOrigem, tarefa.sDestino);
+        if (!status.bOk) {
+          return falhou(std::move(status.sErro));
+        }
+        return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}};
+      case TComparacao::Ausente:
+      case TComparacao::Diferente:
+        break;
+    }
+    status = fbSimular ? TStatus::Ok() : fSistema.CopiarArquivo(tarefa.sOrigem, tarefa.sDestino);
+    if (!status.bOk) {
+      return falhou(std::move(status.sErro));
+    }
+    return {tarefa.iEntrada, TSituacao::Copiado, {}};
   } catch (const std::exception& e) {
-    return {tarefa.iEntrada, TStatus::Erro(e.what())};
+    return falhou(e.what());
   }
 }
 
 void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino) {
   TTarefa tarefa{iEntrada, std::move(sOrigem), std::move(sDestino)};
   if (fTrabalhadores.empty()) {
-    TResultado resultado = Copiar(tarefa);
+    TResultado resultado = Executar(tarefa);
     std::lock_guard trava(fMutex);
     fProntos.push_back(std::move(resultado));
     return;
@@ -81,7 +108,7 @@ void TCopiasParalelas::Trabalhar() {
     ++fnEmAndamento;
     trava.unlock();
     fTemEspaco.notify_one();
-    TResultado resultado = Copiar(tarefa);
+    TResultado resultado = Executar(tarefa);
     trava.lock();
     fProntos.push_back(std::move(resultado));
     if (--fnEmAndamento == 0 && fFila.empty()) {

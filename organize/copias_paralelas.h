@@ -1,16 +1,21 @@
-// Runs whole-file copies on a few worker threads, so that the disk stays busy while the run goes
-// on with its next entries. Only copies happen on the workers: results come back to the
-// caller's thread through Colher and Esperar, and nothing else of the run is touched there.
-// With one copy at a time there are no workers and each copy runs inside Enfileirar.
+// Carries out the run's copies on a few worker threads, so that the disk stays busy while the run
+// goes on with its next entries. A task compares its source with the target first: a target that
+// already holds the source's bytes is left alone (or only given the source's modification time),
+// anything else is copied over it; in a preview nothing is written. Only this happens on the
+// workers: results come back to the caller's thread through Colher and Esperar, and nothing else
+// of the run is touched there. With one task at a time there are no workers and each task runs
+// inside Enfileirar.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "organize/organizar_arquivos.h"
 #include "organize/sistema_arquivos.h"
 
 namespace ordivax {
@@ -19,11 +24,12 @@ class TCopiasParalelas {
  public:
   struct TResultado {
     std::uint32_t iEntrada;
-    TStatus status;
+    TSituacao situacao;  // Copiado, IgualAoExistente or Falhou
+    std::string sMotivo;  // the system's reason of a failure
   };
 
-  // nSimultaneas: how many copies may run at once (0 chooses by the number of processors).
-  TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas);
+  // nSimultaneas: how many tasks may run at once (0 chooses by the number of processors).
+  TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas, bool bSimular);
   // Waits for every queued copy, then stops the workers.
   ~TCopiasParalelas();
   TCopiasParalelas(const TCopiasParalelas&) = delete;
@@ -43,9 +49,10 @@ class TCopiasParalelas {
     TCaminho sDestino;
   };
   void Trabalhar();
-  TResultado Copiar(const TTarefa& tarefa);
+  TResultado Executar(const TTarefa& tarefa);
 
   TSistemaArquivos& fSistema;
+  bool fbSimular;
   std::mutex fMutex;
   std::condition_variable fTemTarefa;
   std::condition_variable fTemEspaco;

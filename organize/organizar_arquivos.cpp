@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "organize/copias_paralelas.h"
@@ -26,14 +25,15 @@ constexpr std::size_t kFalhasListadas = 10;
 
 // Recognition texts, tried in this order (every path holding the second also holds the third),
 // and the ending each gives to the copy's name.
-struct TTipoArquivo {
+struct TReconhecimento {
+  TTipoArquivo tipo;
   std::u16string_view sTexto;
   std::u16string_view sTerminacao;
 };
-constexpr std::array<TTipoArquivo, 3> kTipos = {{
-    {u"-procNFe.xml", u"-nfe.xml"},
-    {u"_110111_01-procEventoNFe.xml", u"-eve-canc.xml"},
-    {u"-procEventoNFe.xml", u"-eve-cce.xml"},
+constexpr std::array<TReconhecimento, 3> kTipos = {{
+    {TTipoArquivo::Nota, u"-procNFe.xml", u"-nfe.xml"},
+    {TTipoArquivo::Cancelamento, u"_110111_01-procEventoNFe.xml", u"-eve-canc.xml"},
+    {TTipoArquivo::Evento, u"-procEventoNFe.xml", u"-eve-cce.xml"},
 }};
 
 struct TTextosNativos {
@@ -52,16 +52,19 @@ const TTextosNativos& TextosNativos() {
   return textos;
 }
 
-// The kind of file by the first recognition text found anywhere in the path (case-sensitive);
-// -1 when none is.
-int Reconhecer(TTrechoCaminho sCaminho) {
+// The kind of file by the first recognition text found anywhere in the path (case-sensitive).
+std::optional<TTipoArquivo> Reconhecer(TTrechoCaminho sCaminho) {
   const TTextosNativos& t = TextosNativos();
   for (std::size_t i = 0; i < t.sTexto.size(); ++i) {
     if (sCaminho.find(t.sTexto[i]) != TTrechoCaminho::npos) {
-      return static_cast<int>(i);
+      return kTipos[i].tipo;
     }
   }
-  return -1;
+  return std::nullopt;
+}
+
+const TCaminho& Terminacao(TTipoArquivo tipo) {
+  return TextosNativos().sTerminacao[static_cast<std::size_t>(tipo)];
 }
 
 // The first 44 characters (UTF-16 code units) of the file name; a shorter name whole.
@@ -92,7 +95,7 @@ class TRegistroCopias {
 
   struct TIdentidade {
     TTrechoCaminho sChave;
-    int iTipo;
+    std::optional<TTipoArquivo> tipo;
     bool operator==(const TIdentidade&) const = default;
   };
 
@@ -121,19 +124,16 @@ class TRegistroCopias {
     ++fnUsados;
   }
 
-  // Gives the name to another entry (the one that had it could not be copied).
-  void Substituir(const TIdentidade& id, std::uint32_t iEntrada) {
-    fSlots[Posicao(id)] = iEntrada + 1;
-  }
-
-  // How many copies (the plain name and its numbered variants) the name has in this run.
-  std::uint32_t& Variantes(std::uint32_t iPrimeira) {
-    return fVariantes.try_emplace(iPrimeira, 1).first->second;
+  // The entries that hold the name's targets in this run: [n - 1] holds number n (1: the plain
+  // name).
+  std::vector<std::uint32_t>& Variantes(std::uint32_t iPrimeira) {
+    return fVariantes.try_emplace(iPrimeira, std::vector<std::uint32_t>{iPrimeira}).first->second;
   }
 
  private:
   static std::uint64_t Hash(const TIdentidade& id) {
-    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(id.iTipo + 1);
+    const std::uint64_t iTipo = id.tipo ? static_cast<std::uint64_t>(*id.tipo) + 1 : 0;
+    std::uint64_t h = 1469598103934665603ull ^ iTipo;
     for (auto c : id.sChave) {
       h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
     }
@@ -164,7 +164,7 @@ class TRegistroCopias {
   const TListaCaminhos& fLista;
   std::vector<std::uint32_t> fSlots;
   std::size_t fnUsados = 0;
-  std::unordered_map<std::uint32_t, std::uint32_t> fVariantes;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> fVariantes;
 };
 
 // Files that failed: how many, and the first few in listing order with their reasons. Copies
@@ -243,41 +243,60 @@ class TOrganizacao {
         fJanela(janela),
         fSistema(opcoes.sistema != nullptr ? *opcoes.sistema : SistemaArquivosPadrao()),
         fRelogio(opcoes.relogio),
-        fnCopiasSimultaneas(opcoes.nCopiasSimultaneas) {}
+        fnCopiasSimultaneas(opcoes.nCopiasSimultaneas),
+        fbSimular(opcoes.bSimular),
+        fsNaoListar(opcoes.sNaoListar) {}
 
   TResultadoOrganizacao Executar() {
+    auto registro = std::make_shared<TRegistroOrganizacao>();
+    fRegistro = registro.get();
+    fResultado.registro = registro;
+    registro->sOrigem = fsOrigem;
+    registro->bSimulado = fbSimular;
+
     fJanela.DefinirProgresso(0);
     TValidaChaveNFe validaChave(u"", fRelogio);
-    TListaCaminhos sArquivos;
     TRestauraCursor restaura(fJanela);
 
-    if (!TestarEntradas()) {
+    if (const std::optional<std::string_view> sRecusa = TestarEntradas()) {
+      registro->sInterrompido = std::string(*sRecusa);
       fResultado.fim = TFimOrganizacao::EntradaInvalida;
       return fResultado;
     }
     fJanela.DefinirStatus(std::string(textos::kOrganizando));
     fJanela.DefinirCursor(TCursor::crHourGlass);
 
+    TListaCaminhos& sArquivos = registro->arquivos;
     ListarArquivos(fsOrigem, true, sArquivos, fSistema);
+    DeixarDeFora(sArquivos);
     fResultado.nListados = sArquivos.Count();
     fJanela.DefinirMaximo(Int32(sArquivos.Count()));
 
-    if (!AcharEmitente(sArquivos, validaChave)) {
+    if (const std::optional<std::string> sErro = AcharEmitente(sArquivos, validaChave)) {
+      fJanela.ShowMessage(*sErro);
+      registro->sInterrompido = *sErro;
       fResultado.fim = TFimOrganizacao::EmitenteInvalido;
       return fResultado;
     }
     CriarPastasDoEmitente(validaChave.Cnpj());
-    Copiar(sArquivos, validaChave);
+    Decidir(sArquivos, validaChave);
 
+    for (const TDecisao& d : registro->decisoes) {
+      ++fResultado.nPorSituacao[static_cast<std::size_t>(d.situacao)];
+    }
+    fResultado.nCopiados = fResultado.Contar(TSituacao::Copiado);
     fResultado.nFalhas = fFalhas.nTotal;
-    if (fFalhas.nTotal == 0) {
+    if (fbSimular) {
+      fJanela.DefinirStatus(std::string(textos::kSimulacaoConcluida));
+    } else if (fFalhas.nTotal == 0) {
       fJanela.DefinirStatus(std::string(textos::kSucesso));
-      fResultado.fim = TFimOrganizacao::Sucesso;
     } else {
       fJanela.DefinirStatus(Formatar(textos::kConcluidaComFalhas, std::to_string(fFalhas.nTotal)));
-      fJanela.ShowMessage(fFalhas.Relatorio());
-      fResultado.fim = TFimOrganizacao::ComFalhas;
     }
+    if (fFalhas.nTotal > 0) {
+      fJanela.ShowMessage(fFalhas.Relatorio());
+    }
+    fResultado.fim = fFalhas.nTotal == 0 ? TFimOrganizacao::Sucesso : TFimOrganizacao::ComFalhas;
     return fResultado;
   }
 
@@ -286,13 +305,14 @@ class TOrganizacao {
     return static_cast<std::int32_t>(std::min<std::size_t>(n, INT32_MAX));
   }
 
-  bool Recusar(std::string_view sTexto) {
+  std::string_view Recusar(std::string_view sTexto) {
     fJanela.ShowMessage(std::string(sTexto));
     fJanela.DefinirStatus(std::string(sTexto));
-    return false;
+    return sTexto;
   }
 
-  bool TestarEntradas() {
+  // The text of the first input check that fails, shown in the box and the status line.
+  std::optional<std::string_view> TestarEntradas() {
     if (fsOrigem.empty()) {
       return Recusar(textos::kInformeOrigem);
     }
@@ -305,37 +325,65 @@ class TOrganizacao {
     if (!fSistema.DiretorioExiste(fsDestino)) {
       return Recusar(textos::kDestinoNaoExiste);
     }
-    return true;
+    return std::nullopt;
   }
 
-  // The first recognised entry decides the issuer's folder for the whole run. When nothing is
-  // recognised the validator still holds the failure of its empty key.
-  bool AcharEmitente(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
+  // Leaves the report this run writes out of its own listing, should it lie in the source.
+  void DeixarDeFora(TListaCaminhos& sArquivos) {
+    if (fsNaoListar.empty()) {
+      return;
+    }
+    const TTrechoCaminho sNome = NomeDoArquivo(fsNaoListar);
+    std::optional<std::size_t> iFora;
+    for (std::size_t i = 0; i < sArquivos.Count() && !iFora; ++i) {
+      if (NomeDoArquivo(sArquivos[i]) == sNome &&
+          fSistema.MesmoArquivo(TCaminho(sArquivos[i]), fsNaoListar)) {
+        iFora = i;
+      }
+    }
+    if (!iFora) {
+      return;
+    }
+    TListaCaminhos sFiltrados;
     for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
-      if (Reconhecer(sArquivos[i]) < 0) {
+      if (i != *iFora) {
+        sFiltrados.Acrescentar(sArquivos[i]);
+      }
+    }
+    sArquivos = std::move(sFiltrados);
+  }
+
+  // The first recognised entry decides the issuer's folder for the whole run; the message of
+  // its refusal, if it is refused. When nothing is recognised the validator still holds the
+  // failure of its empty key.
+  std::optional<std::string> AcharEmitente(const TListaCaminhos& sArquivos,
+                                           TValidaChaveNFe& validaChave) {
+    for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
+      if (!Reconhecer(sArquivos[i])) {
         continue;
       }
       try {
         validaChave.SetChaveNFe(ChaveDoArquivo(sArquivos[i]));
       } catch (const EConvertError& e) {
-        fJanela.ShowMessage(e.what());
-        return false;
+        return std::string(e.what());
       }
       break;
     }
     const TReturnBoolean resultado = validaChave.GetResultado();
     if (resultado.HasError) {
-      fJanela.ShowMessage(Utf16ParaUtf8(resultado.Mensage));
-      return false;
+      return Utf16ParaUtf8(resultado.Mensage);
     }
-    return true;
+    return std::nullopt;
   }
 
   void CriarPastasDoEmitente(const std::u16string& sCnpj) {
     const TCaminho sPastaCnpj = fsDestino + kSeparador + CaminhoDeAscii(sCnpj) + kSeparador;
-    fsCaminhoNFe = sPastaCnpj + CaminhoDeAscii(textos::kPastaNFe);
-    fsCaminhoNFCe = sPastaCnpj + CaminhoDeAscii(textos::kPastaNFCe);
-    for (const TCaminho* sPasta : {&fsCaminhoNFe, &fsCaminhoNFCe}) {
+    fRegistro->sCaminhoNFe = sPastaCnpj + CaminhoDeAscii(textos::kPastaNFe);
+    fRegistro->sCaminhoNFCe = sPastaCnpj + CaminhoDeAscii(textos::kPastaNFCe);
+    if (fbSimular) {
+      return;
+    }
+    for (const TCaminho* sPasta : {&fRegistro->sCaminhoNFe, &fRegistro->sCaminhoNFCe}) {
       if (!fSistema.DiretorioExiste(*sPasta)) {
         const TStatus status = fSistema.ForceDirectories(*sPasta);
         if (!status.bOk) {
@@ -345,52 +393,81 @@ class TOrganizacao {
     }
   }
 
-  void Copiar(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
+  // Reasons are few and repeat (the validator's seven messages): each is stored once.
+  std::uint32_t Motivo(const std::string& sMotivo) {
+    const auto [it, bNovo] =
+        fIndiceMotivos.try_emplace(sMotivo, static_cast<std::uint32_t>(fRegistro->motivos.size()));
+    if (bNovo) {
+      fRegistro->motivos.push_back(sMotivo);
+    }
+    return it->second;
+  }
+
+  void Falhar(std::uint32_t I, TTrechoCaminho sEntrada, const std::string& sMotivo) {
+    fRegistro->decisoes[I].situacao = TSituacao::Falhou;
+    fRegistro->decisoes[I].iMotivo = Motivo(sMotivo);
+    fFalhas.Registrar(std::uint64_t{I} + 1, sEntrada, sMotivo);
+  }
+
+  // The second pass: settles every entry into its decision, in listing order, and hands the
+  // copies to the workers. The window is kept alive from the first decision on.
+  void Decidir(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
+    std::vector<TDecisao>& decisoes = fRegistro->decisoes;
+    decisoes.assign(sArquivos.Count(), TDecisao{});
     TRegistroCopias registro(sArquivos);
-    TCopiasParalelas copias(fSistema, fnCopiasSimultaneas);
-    // Month folders known to exist, by model and 20YYMM: 2 x 100 years x 13 months.
-    std::vector<char> pastaPronta(2 * 100 * 13, 0);
+    TCopiasParalelas copias(fSistema, fnCopiasSimultaneas, fbSimular);
+    // Month folders known to exist (or, in a preview, looked at), by their code.
+    std::vector<char> pastaPronta(CodigoPasta(false, 99, 12) + 1, 0);
     TCaminho sFile;
     for (std::size_t I = 0; I < sArquivos.Count(); ++I) {
       const TTrechoCaminho sEntrada = sArquivos[I];
-      const int iTipo = Reconhecer(sEntrada);
-      if (iTipo < 0) {
+      TDecisao& d = decisoes[I];
+      d.tipo = Reconhecer(sEntrada);
+      if (!d.tipo) {
         fJanela.DefinirProgresso(Int32(I + 1));
         fJanela.ProcessMessages();
         continue;
       }
       const std::u16string sChave = ChaveDoArquivo(sEntrada);
+      std::optional<std::string> sRecusa;
       try {
         validaChave.SetChaveNFe(sChave);
-      } catch (const EConvertError&) {
-        continue;  // a key the check digit cannot weigh is passed over like any invalid key
+        if (validaChave.GetResultado().HasError) {
+          sRecusa = Utf16ParaUtf8(validaChave.GetResultado().Mensage);
+        }
+      } catch (const EConvertError& e) {
+        sRecusa = e.what();  // a key the check digit cannot weigh is refused like any other
       }
-      if (validaChave.GetResultado().HasError) {
+      if (sRecusa) {
+        d.situacao = TSituacao::ChaveInvalida;
+        d.iMotivo = Motivo(*sRecusa);
         continue;
       }
       const bool bNFe = validaChave.Modelo() == u"55";
-      const std::u16string sAnoMes = u"20" + validaChave.Ano() + validaChave.Mes();
-      sFile = (bNFe ? fsCaminhoNFe : fsCaminhoNFCe) + kSeparador + CaminhoDeAscii(sAnoMes);
-      const std::size_t iPasta = (bNFe ? 0 : 1300) + StrToIntDef(validaChave.Ano(), 0) * 13 +
-                                 StrToIntDef(validaChave.Mes(), 0);
+      d.iPasta = CodigoPasta(bNFe, StrToIntDef(validaChave.Ano(), 0),
+                             StrToIntDef(validaChave.Mes(), 0));
+      sFile = (bNFe ? fRegistro->sCaminhoNFe : fRegistro->sCaminhoNFCe) + kSeparador +
+              CaminhoDeAscii(u"20" + validaChave.Ano() + validaChave.Mes());
       std::optional<std::string> sErroPasta;
-      if (!pastaPronta[iPasta]) {
-        if (!fSistema.DiretorioExiste(sFile)) {
+      if (!pastaPronta[d.iPasta]) {
+        if (!fbSimular && !fSistema.DiretorioExiste(sFile)) {
           const TStatus status = fSistema.ForceDirectories(sFile);
           if (!status.bOk) {
             sErroPasta =
                 Formatar(textos::kPastaNaoCriada, Utf8DeCaminho(sFile)) + ": " + status.sErro;
           }
         }
-        pastaPronta[iPasta] = !sErroPasta;
+        pastaPronta[d.iPasta] = !sErroPasta;
       }
+      const auto i = static_cast<std::uint32_t>(I);
       if (sErroPasta) {
-        fFalhas.Registrar(I + 1, sEntrada, *sErroPasta);
+        d.nNumero = 1;
+        Falhar(i, sEntrada, *sErroPasta);
       } else {
         sFile.push_back(kSeparador);
         sFile.append(CaminhoDeAscii(sChave));
-        sFile.append(TextosNativos().sTerminacao[static_cast<std::size_t>(iTipo)]);
-        CopiarSemPerder(sArquivos, sFile, static_cast<std::uint32_t>(I), iTipo, registro, copias);
+        sFile.append(Terminacao(*d.tipo));
+        DecidirNome(sArquivos, sFile, i, registro, copias);
         Apurar(sArquivos, copias.Colher());
       }
       fJanela.DefinirProgresso(Int32(I + 1));
@@ -399,56 +476,64 @@ class TOrganizacao {
     Apurar(sArquivos, copias.Esperar());
   }
 
-  // Counts the finished copies. A name whose first copy failed is free again for a later entry.
+  // The situations of the finished tasks.
   void Apurar(const TListaCaminhos& sArquivos,
               const std::vector<TCopiasParalelas::TResultado>& resultados) {
     for (const auto& r : resultados) {
-      if (r.status.bOk) {
-        ++fResultado.nCopiados;
+      if (r.situacao == TSituacao::Falhou) {
+        Falhar(r.iEntrada, sArquivos[r.iEntrada], r.sMotivo);
       } else {
-        fFalhas.Registrar(std::uint64_t{r.iEntrada} + 1, sArquivos[r.iEntrada], r.status.sErro);
-        fPrimeirasQueFalharam.insert(r.iEntrada);
+        fRegistro->decisoes[r.iEntrada].situacao = r.situacao;
       }
     }
   }
 
-  // Copies entry I to sAlvo. A name this run already wrote is not overwritten by different
-  // content: the file goes under the next number instead, or over the copy it equals. The
-  // first copy of a name may run on a worker; the rare later ones wait for every copy under way
-  // and run here, since they compare with what is on disk.
-  void CopiarSemPerder(const TListaCaminhos& sArquivos, const TCaminho& sAlvo, std::uint32_t I,
-                       int iTipo, TRegistroCopias& registro, TCopiasParalelas& copias) {
+  // Chooses the target name of entry I, whose plain target is sAlvo. The first entry of a name
+  // takes the plain name; a later one whose bytes equal those of an entry that holds one of the
+  // name's targets is settled as equal (nothing written); any other takes a name freed by a
+  // failed copy, or the next number. The first entry of a name goes to a worker at once; the
+  // rare later ones wait for the tasks under way, since they need their outcome.
+  void DecidirNome(const TListaCaminhos& sArquivos, const TCaminho& sAlvo, std::uint32_t I,
+                   TRegistroCopias& registro, TCopiasParalelas& copias) {
+    TDecisao& d = fRegistro->decisoes[I];
     const TTrechoCaminho sEntrada = sArquivos[I];
-    const TRegistroCopias::TIdentidade id{NomeDoArquivo(sEntrada).substr(0, kTamanhoChave), iTipo};
+    const TRegistroCopias::TIdentidade id{NomeDoArquivo(sEntrada).substr(0, kTamanhoChave), d.tipo};
     const std::optional<std::uint32_t> iPrimeira = registro.Procurar(id);
     if (!iPrimeira) {
       registro.Registrar(id, I);
+      d.nNumero = 1;
       copias.Enfileirar(I, TCaminho(sEntrada), sAlvo);
       return;
     }
     Apurar(sArquivos, copias.Esperar());
-    if (fPrimeirasQueFalharam.erase(*iPrimeira) > 0) {
-      registro.Substituir(id, I);
-      copias.Enfileirar(I, TCaminho(sEntrada), sAlvo);
-      return;
-    }
+    std::vector<std::uint32_t>& variantes = registro.Variantes(*iPrimeira);
     const TCaminho sOrigem(sEntrada);
-    std::uint32_t& nVariantes = registro.Variantes(*iPrimeira);
-    std::uint32_t iEscolhida = nVariantes + 1;
-    for (std::uint32_t n = 1; n <= nVariantes; ++n) {
+    std::optional<std::uint32_t> nLivre;
+    for (std::uint32_t n = 1; n <= variantes.size(); ++n) {
+      const std::uint32_t iDono = variantes[n - 1];
+      if (fRegistro->decisoes[iDono].situacao == TSituacao::Falhou) {
+        nLivre = nLivre.value_or(n);
+        continue;
+      }
       bool bIguais = false;
-      if (fSistema.CompararArquivos(sOrigem, NomeNumerado(sAlvo, n), bIguais).bOk && bIguais) {
-        iEscolhida = n;
-        break;
+      const TStatus status = fSistema.CompararArquivos(sOrigem, TCaminho(sArquivos[iDono]), bIguais);
+      if (!status.bOk) {
+        Falhar(I, sEntrada, status.sErro);
+        return;
+      }
+      if (bIguais) {
+        d.nNumero = n;
+        d.situacao = TSituacao::IgualAoExistente;
+        return;
       }
     }
-    const TStatus status = fSistema.CopiarArquivo(sOrigem, NomeNumerado(sAlvo, iEscolhida));
-    if (!status.bOk) {
-      fFalhas.Registrar(std::uint64_t{I} + 1, sEntrada, status.sErro);
-      return;
+    if (nLivre) {
+      variantes[*nLivre - 1] = I;
+    } else {
+      variantes.push_back(I);
     }
-    ++fResultado.nCopiados;
-    nVariantes = std::max(nVariantes, iEscolhida);
+    d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
+    copias.Enfileirar(I, sOrigem, NomeNumerado(sAlvo, d.nNumero));
   }
 
   const TCaminho& fsOrigem;
@@ -456,16 +541,87 @@ class TOrganizacao {
   TJanelaOrganizacao& fJanela;
   TSistemaArquivos& fSistema;
   TRelogio fRelogio;
-  TCaminho fsCaminhoNFe;
-  TCaminho fsCaminhoNFCe;
   unsigned fnCopiasSimultaneas;
+  bool fbSimular;
+  TCaminho fsNaoListar;
+  TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado
+  std::unordered_map<std::string, std::uint32_t> fIndiceMotivos;
   TFalhas fFalhas;
-  // Entries whose copy under the plain name failed: a later entry of that name takes it.
-  std::unordered_set<std::uint32_t> fPrimeirasQueFalharam;
   TResultadoOrganizacao fResultado;
 };
 
+std::string Plural(std::size_t n, std::string_view sSingular, std::string_view sPlural) {
+  return std::to_string(n) + " " + std::string(n == 1 ? sSingular : sPlural);
+}
+
 }  // namespace
+
+std::string_view TextoSituacao(TSituacao situacao) {
+  switch (situacao) {
+    case TSituacao::Copiado:
+      return "copiado";
+    case TSituacao::IgualAoExistente:
+      return "igual ao existente";
+    case TSituacao::NaoReconhecido:
+      return "não reconhecido";
+    case TSituacao::ChaveInvalida:
+      return "chave inválida";
+    case TSituacao::Falhou:
+      return "falhou";
+    case TSituacao::Interrompido:
+      return "interrompido";
+  }
+  return "";
+}
+
+std::uint16_t CodigoPasta(bool bNFe, int iAno, int iMes) {
+  return static_cast<std::uint16_t>((bNFe ? 0 : 100 * 13) + iAno * 13 + iMes);
+}
+
+std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
+  if (i >= decisoes.size() || !decisoes[i].tipo) {
+    return {};
+  }
+  return ChaveDoArquivo(arquivos[i]);
+}
+
+TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
+  if (i >= decisoes.size() || decisoes[i].nNumero == 0 || !decisoes[i].tipo) {
+    return {};
+  }
+  const TDecisao& d = decisoes[i];
+  const bool bNFe = d.iPasta < 100 * 13;
+  const int iResto = d.iPasta % (100 * 13);
+  const int iAno = iResto / 13;
+  const int iMes = iResto % 13;
+  const char sAnoMes[] = {'2',
+                          '0',
+                          static_cast<char>('0' + iAno / 10),
+                          static_cast<char>('0' + iAno % 10),
+                          static_cast<char>('0' + iMes / 10),
+                          static_cast<char>('0' + iMes % 10)};
+  TCaminho s = bNFe ? sCaminhoNFe : sCaminhoNFCe;
+  s.push_back(kSeparador);
+  s.append(std::begin(sAnoMes), std::end(sAnoMes));
+  s.push_back(kSeparador);
+  s.append(CaminhoDeAscii(Chave(i)));
+  s.append(Terminacao(*d.tipo));
+  return NomeNumerado(s, d.nNumero);
+}
+
+std::string LinhaResumo(const TResultadoOrganizacao& r) {
+  if (r.nListados == 0) {
+    return {};
+  }
+  return Plural(r.nListados, "listado", "listados") + ": " +
+         Plural(r.Contar(TSituacao::Copiado), "copiado", "copiados") + ", " +
+         Plural(r.Contar(TSituacao::IgualAoExistente), "igual ao existente",
+                "iguais ao existente") +
+         ", " + Plural(r.Contar(TSituacao::NaoReconhecido), "não reconhecido", "não reconhecidos") +
+         ", " +
+         Plural(r.Contar(TSituacao::ChaveInvalida), "com chave inválida", "com chave inválida") +
+         ", " + Plural(r.Contar(TSituacao::Falhou), "falha", "falhas");
+}
 
 TResultadoOrganizacao OrganizarArquivos(const TCaminho& sOrigem, const TCaminho& sDestino,
                                         TJanelaOrganizacao& janela,

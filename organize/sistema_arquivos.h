@@ -1,6 +1,7 @@
 // The narrow door through which the organizing run reaches the disk: folder search, directory
-// test, folder creation, whole-file copy and content comparison. SistemaArquivosPadrao() is the
-// real disk; tests wrap it to inject failures.
+// test, folder creation, whole-file copy, comparisons, the copy of a modification time and the
+// writing of a whole small file (the report). SistemaArquivosPadrao() is the real disk; tests
+// wrap it to inject failures.
 //
 // Failures are values: a TStatus carries the system's own error text. Nothing here throws
 // except on exhausted memory.
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "organize/caminho.h"
 
@@ -32,6 +34,14 @@ struct TIdPasta {
 
 // Attribute flag of a folder (or of a link to one) in a search entry.
 inline constexpr std::uint32_t faDirectory = 16;
+
+// What the target of a copy holds, compared with its source.
+enum class TComparacao {
+  Ausente,          // no file of that name
+  Igual,            // the same bytes and the same last-modification time
+  SoDataDiferente,  // the same bytes, another last-modification time
+  Diferente,        // other bytes (or something that is not a file)
+};
 
 struct TEntradaPasta {
   TTrechoCaminho sNome;  // valid until the next call of Proxima
@@ -65,6 +75,18 @@ class TSistemaArquivos {
   virtual TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) = 0;
   // Sets bIguais when both files hold exactly the same bytes.
   virtual TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) = 0;
+  // Compares a source with the target it would be copied over. An error when the source, or a
+  // target that exists, cannot be read: never taken for "different".
+  virtual TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                     TComparacao& comparacao) = 0;
+  // Gives sDestino the last-modification time of sOrigem; nothing else is written.
+  virtual TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) = 0;
+  // Writes a whole file through a temporary beside it, renamed over sCaminho when complete. On
+  // failure sCaminho is as it was and no temporary file is left.
+  virtual TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) = 0;
+  virtual TStatus RemoverArquivo(const TCaminho& sCaminho) = 0;
+  // True when both paths name the same existing file (links followed).
+  virtual bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) = 0;
 };
 
 // The real disk of this machine.

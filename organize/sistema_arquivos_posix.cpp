@@ -240,6 +240,48 @@ std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCami
 }
 #endif
 
+// Reads two files of the same size to their ends and tells whether their bytes are the same.
+TStatus ConteudosIguais(int a, int b, bool& bIguais) {
+  bIguais = false;
+  for (int fd : {a, b}) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  constexpr std::size_t kBloco = std::size_t{1} << 16;
+  thread_local std::vector<char> bufA(kBloco);
+  thread_local std::vector<char> bufB(kBloco);
+  for (;;) {
+    const ssize_t na = ::read(a, bufA.data(), bufA.size());
+    if (na < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return TStatus::Erro(TextoErro(errno));
+    }
+    ssize_t nb = 0;
+    while (nb < na) {
+      const ssize_t r = ::read(b, bufB.data() + nb, static_cast<std::size_t>(na - nb));
+      if (r < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return TStatus::Erro(TextoErro(errno));
+      }
+      if (r == 0) {
+        return TStatus::Ok();
+      }
+      nb += r;
+    }
+    if (na == 0) {
+      char c = 0;
+      bIguais = ::read(b, &c, 1) == 0;
+      return TStatus::Ok();
+    }
+    if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) {
+      return TStatus::Ok();
+    }
+  }
+}
+
 class TSistemaPosix : public TSistemaArquivos {
  public:
   std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
@@ -304,36 +346,97 @@ class TSistemaPosix : public TSistemaArquivos {
     if (!S_ISREG(sta.st_mode) || !S_ISREG(stb.st_mode) || sta.st_size != stb.st_size) {
       return TStatus::Ok();
     }
-    for (int fd : {a.get(), b.get()}) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return ConteudosIguais(a.get(), b.get(), bIguais);
+  }
+
+  TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
+                             TComparacao& comparacao) override {
+    comparacao = TComparacao::Diferente;
+    struct stat stDestino {};
+    if (::stat(sDestino.c_str(), &stDestino) != 0) {
+      if (errno == ENOENT) {
+        comparacao = TComparacao::Ausente;
+        return TStatus::Ok();
+      }
+      return TStatus::Erro(TextoErro(errno));
     }
-    std::vector<char> bufA(std::size_t{1} << 16);
-    std::vector<char> bufB(bufA.size());
-    for (;;) {
-      const ssize_t na = ::read(a.get(), bufA.data(), bufA.size());
-      if (na < 0) {
+    TDescritor src(AbrirLeitura(sOrigem.c_str()));
+    struct stat stOrigem {};
+    if (src.get() < 0 || ::fstat(src.get(), &stOrigem) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(stOrigem.st_mode)) {
+      return TStatus::Erro("não é um arquivo comum");
+    }
+    if (!S_ISREG(stDestino.st_mode) || stOrigem.st_size != stDestino.st_size) {
+      return TStatus::Ok();
+    }
+    TDescritor dst(AbrirLeitura(sDestino.c_str()));
+    if (dst.get() < 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    bool bIguais = false;
+    const TStatus status = ConteudosIguais(src.get(), dst.get(), bIguais);
+    if (status.bOk && bIguais) {
+      const bool bMesmaData = stOrigem.st_mtim.tv_sec == stDestino.st_mtim.tv_sec &&
+                              stOrigem.st_mtim.tv_nsec == stDestino.st_mtim.tv_nsec;
+      comparacao = bMesmaData ? TComparacao::Igual : TComparacao::SoDataDiferente;
+    }
+    return status;
+  }
+
+  TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) override {
+    struct stat st {};
+    if (::stat(sOrigem.c_str(), &st) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    if (::utimensat(AT_FDCWD, sDestino.c_str(), tempos, 0) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override {
+    TCaminho sTemporario;
+    TDescritor fd;
+    for (int iTentativa = 0; fd.get() < 0; ++iTentativa) {
+      sTemporario = NomeTemporario(sCaminho);
+      fd.Assumir(::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
         return TStatus::Erro(TextoErro(errno));
       }
-      ssize_t nb = 0;
-      while (nb < na) {
-        const ssize_t r = ::read(b.get(), bufB.data() + nb, static_cast<std::size_t>(na - nb));
-        if (r < 0) {
-          return TStatus::Erro(TextoErro(errno));
-        }
-        if (r == 0) {
-          return TStatus::Ok();
-        }
-        nb += r;
-      }
-      if (na == 0) {
-        char c = 0;
-        bIguais = ::read(b.get(), &c, 1) == 0;
-        return TStatus::Ok();
-      }
-      if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) {
-        return TStatus::Ok();
-      }
     }
+    for (std::size_t nFeito = 0; nFeito < sConteudo.size();) {
+      const ssize_t n = ::write(fd.get(), sConteudo.data() + nFeito, sConteudo.size() - nFeito);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n <= 0) {
+        const int iErro = n < 0 ? errno : EIO;
+        ::unlink(sTemporario.c_str());
+        return TStatus::Erro(TextoErro(iErro));
+      }
+      nFeito += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0 || fd.Fechar() != 0 ||
+        ::rename(sTemporario.c_str(), sCaminho.c_str()) != 0) {
+      const int iErro = errno;
+      ::unlink(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus RemoverArquivo(const TCaminho& sCaminho) override {
+    return ::unlink(sCaminho.c_str()) == 0 ? TStatus::Ok() : TStatus::Erro(TextoErro(errno));
+  }
+
+  bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {
+    struct stat sta {};
+    struct stat stb {};
+    return ::stat(sA.c_str(), &sta) == 0 && ::stat(sB.c_str(), &stb) == 0 &&
+           sta.st_dev == stb.st_dev && sta.st_ino == stb.st_ino;
   }
 };
 

@@ -3,6 +3,7 @@
 // its path, so that paths past 260 characters are listed and copied like any other.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -172,6 +173,29 @@ DWORD CriarPastas(const std::wstring& sPasta) {
   return GetLastError();
 }
 
+// Reads two files of the same size to their ends and tells whether their bytes are the same.
+TStatus ConteudosIguais(HANDLE a, HANDLE b, bool& bIguais) {
+  bIguais = false;
+  constexpr DWORD kBloco = 1u << 16;
+  thread_local std::vector<char> bufA(kBloco);
+  thread_local std::vector<char> bufB(kBloco);
+  for (;;) {
+    DWORD na = 0;
+    DWORD nb = 0;
+    if (!ReadFile(a, bufA.data(), kBloco, &na, nullptr) ||
+        !ReadFile(b, bufB.data(), kBloco, &nb, nullptr)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if (na != nb || std::memcmp(bufA.data(), bufB.data(), na) != 0) {
+      return TStatus::Ok();
+    }
+    if (na == 0) {
+      bIguais = true;
+      return TStatus::Ok();
+    }
+  }
+}
+
 class TSistemaWindows : public TSistemaArquivos {
  public:
   std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
@@ -262,23 +286,112 @@ class TSistemaWindows : public TSistemaArquivos {
     if (ta.QuadPart != tb.QuadPart) {
       return TStatus::Ok();
     }
-    std::vector<char> bufA(std::size_t{1} << 16);
-    std::vector<char> bufB(bufA.size());
-    for (;;) {
-      DWORD na = 0;
-      DWORD nb = 0;
-      if (!ReadFile(a.get(), bufA.data(), static_cast<DWORD>(bufA.size()), &na, nullptr) ||
-          !ReadFile(b.get(), bufB.data(), static_cast<DWORD>(bufB.size()), &nb, nullptr)) {
+    return ConteudosIguais(a.get(), b.get(), bIguais);
+  }
+
+  TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
+                             TComparacao& comparacao) override {
+    comparacao = TComparacao::Diferente;
+    WIN32_FILE_ATTRIBUTE_DATA destino{};
+    if (!GetFileAttributesExW(CaminhoEstendido(sDestino).c_str(), GetFileExInfoStandard,
+                              &destino)) {
+      const DWORD iErro = GetLastError();
+      if (iErro == ERROR_FILE_NOT_FOUND) {
+        comparacao = TComparacao::Ausente;
+        return TStatus::Ok();
+      }
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    THandle a(AbrirParaLeitura(sOrigem, FILE_FLAG_SEQUENTIAL_SCAN));
+    BY_HANDLE_FILE_INFORMATION origem{};
+    if (!a.valido() || !GetFileInformationByHandle(a.get(), &origem)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if ((destino.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        origem.nFileSizeHigh != destino.nFileSizeHigh ||
+        origem.nFileSizeLow != destino.nFileSizeLow) {
+      return TStatus::Ok();
+    }
+    THandle b(AbrirParaLeitura(sDestino, FILE_FLAG_SEQUENTIAL_SCAN));
+    if (!b.valido()) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    bool bIguais = false;
+    const TStatus status = ConteudosIguais(a.get(), b.get(), bIguais);
+    if (status.bOk && bIguais) {
+      const bool bMesmaData =
+          CompareFileTime(&origem.ftLastWriteTime, &destino.ftLastWriteTime) == 0;
+      comparacao = bMesmaData ? TComparacao::Igual : TComparacao::SoDataDiferente;
+    }
+    return status;
+  }
+
+  TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) override {
+    WIN32_FILE_ATTRIBUTE_DATA origem{};
+    if (!GetFileAttributesExW(CaminhoEstendido(sOrigem).c_str(), GetFileExInfoStandard, &origem)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    THandle h(CreateFileW(CaminhoEstendido(sDestino).c_str(), FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valido() || !SetFileTime(h.get(), nullptr, nullptr, &origem.ftLastWriteTime)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override {
+    const std::wstring sTemporario = CaminhoEstendido(
+        sCaminho + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(gnTemporarios++) + L".tmp");
+    DWORD iErro = ERROR_SUCCESS;
+    {
+      THandle h(CreateFileW(sTemporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!h.valido()) {
         return TStatus::Erro(TextoErro(GetLastError()));
       }
-      if (na != nb || std::memcmp(bufA.data(), bufB.data(), na) != 0) {
-        return TStatus::Ok();
+      for (std::size_t nFeito = 0; nFeito < sConteudo.size() && iErro == ERROR_SUCCESS;) {
+        const DWORD nBloco =
+            static_cast<DWORD>(std::min<std::size_t>(sConteudo.size() - nFeito, 1u << 20));
+        DWORD n = 0;
+        if (!WriteFile(h.get(), sConteudo.data() + nFeito, nBloco, &n, nullptr) || n == 0) {
+          iErro = GetLastError();
+        }
+        nFeito += n;
       }
-      if (na == 0) {
-        bIguais = true;
-        return TStatus::Ok();
+      if (iErro == ERROR_SUCCESS && !FlushFileBuffers(h.get())) {
+        iErro = GetLastError();
       }
     }
+    if (iErro != ERROR_SUCCESS) {
+      DeleteFileW(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    if (!MoveFileExW(sTemporario.c_str(), CaminhoEstendido(sCaminho).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
+      iErro = GetLastError();
+      DeleteFileW(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    return TStatus::Ok();
+  }
+
+  TStatus RemoverArquivo(const TCaminho& sCaminho) override {
+    return DeleteFileW(CaminhoEstendido(sCaminho).c_str())
+               ? TStatus::Ok()
+               : TStatus::Erro(TextoErro(GetLastError()));
+  }
+
+  bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {
+    THandle a(AbrirPasta(sA));
+    THandle b(AbrirPasta(sB));
+    BY_HANDLE_FILE_INFORMATION ia{};
+    BY_HANDLE_FILE_INFORMATION ib{};
+    return a.valido() && b.valido() && GetFileInformationByHandle(a.get(), &ia) &&
+           GetFileInformationByHandle(b.get(), &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
   }
 };
 

@@ -11,6 +11,9 @@ inline constexpr std::string_view kInformeDestino = "Informe a pasta de destino"
 inline constexpr std::string_view kDestinoNaoExiste = "Pasta de destino não existe";
 inline constexpr std::string_view kOrganizando = "Organizando Arquivos";
 inline constexpr std::string_view kSucesso = "Arquivos organizados com sucesso.";
+// The end of a preview, which writes nothing in the destination.
+inline constexpr std::string_view kSimulacaoConcluida =
+    "Simulação concluída: nada foi gravado no destino.";
 // %d: the number of files that failed.
 inline constexpr std::string_view kConcluidaComFalhas = "Organização concluída com %d falha(s).";
 // %d: failures beyond those listed in the message box.

@@ -109,6 +109,7 @@ bool TSistemaDeTeste::DiretorioExiste(const TCaminho& sCaminho) {
 
 TStatus TSistemaDeTeste::ForceDirectories(const TCaminho& sCaminho) {
   ++nPastasCriadas;
+  ++nEscritas;
   if (Contem(sCaminho, sFalharPasta)) {
     return TStatus::Erro(sMotivo);
   }
@@ -122,11 +123,45 @@ TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& 
   if (Contem(sOrigem, sFalharCopia)) {
     return TStatus::Erro(sMotivo);
   }
+  ++nEscritas;
   return fReal.CopiarArquivo(sOrigem, sDestino);
 }
 
 TStatus TSistemaDeTeste::CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) {
+  if (Contem(sA, sFalharComparacao) || Contem(sB, sFalharComparacao)) {
+    bIguais = false;
+    return TStatus::Erro(sMotivo);
+  }
   return fReal.CompararArquivos(sA, sB, bIguais);
+}
+
+TStatus TSistemaDeTeste::CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                            TComparacao& comparacao) {
+  if (Contem(sDestino, sFalharComparacao)) {
+    comparacao = TComparacao::Diferente;
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.CompararComDestino(sOrigem, sDestino, comparacao);
+}
+
+TStatus TSistemaDeTeste::CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) {
+  ++nEscritas;
+  return fReal.CopiarDataModificacao(sOrigem, sDestino);
+}
+
+TStatus TSistemaDeTeste::GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) {
+  if (Contem(sCaminho, sFalharGravacao)) {
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.GravarArquivo(sCaminho, sConteudo);
+}
+
+TStatus TSistemaDeTeste::RemoverArquivo(const TCaminho& sCaminho) {
+  return fReal.RemoverArquivo(sCaminho);
+}
+
+bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
+  return fReal.MesmoArquivo(sA, sB);
 }
 
 }  // namespace ordivax::teste

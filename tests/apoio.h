@@ -2,6 +2,7 @@
 // operations, and file-system wrappers that fix the listing order or inject failures.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -63,15 +64,27 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus ForceDirectories(const TCaminho& sCaminho) override;
   TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override;
   TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override;
+  TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
+                             TComparacao& comparacao) override;
+  TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) override;
+  TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override;
+  TStatus RemoverArquivo(const TCaminho& sCaminho) override;
+  bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;
 
   // Creating a folder whose path contains this text fails with the given reason.
   std::string sFalharPasta;
   // Copying a source whose path contains this text fails.
   std::string sFalharCopia;
   std::string sMotivo = "falha simulada";
+  // Comparing a file whose path contains this text fails (it cannot be read).
+  std::string sFalharComparacao;
+  // Writing a whole file (the report) whose path contains this text fails.
+  std::string sFalharGravacao;
   // Called before each copy with the source path.
   std::function<void(const TCaminho&)> antesDeCopiar;
   int nPastasCriadas = 0;
+  // What was written in the destination: copies, modification times, folders.
+  std::atomic<int> nEscritas{0};
   int nTestesDePasta = 0;
 
  private:
