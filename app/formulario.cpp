@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "organize/relatorio.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -107,13 +108,49 @@ void TLogicaFormulario::Button3Click() {
 }
 
 void TLogicaFormulario::Button2Click() {
+  Executar(false);
+}
+
+void TLogicaFormulario::Simular() {
+  Executar(true);
+}
+
+void TLogicaFormulario::SalvarRelatorio() {
+  if (!fUltimoRegistro) {
+    return;
+  }
+  ExecutarProtegido([&] {
+    const std::u16string sArquivo =
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(formulario::kTituloSalvarRelatorio))
+                          : u"";
+    if (sArquivo.empty()) {
+      return;
+    }
+    TSistemaArquivos& sistema =
+        fOpcoes.sistema != nullptr ? *fOpcoes.sistema : SistemaArquivosPadrao();
+    const TStatus status = GravarRelatorio(*fUltimoRegistro, CaminhoDoCampo(sArquivo), sistema);
+    if (!status.bOk) {
+      fVisao.MostrarErro(formulario::kRelatorioNaoGravado + status.sErro);
+    }
+  });
+}
+
+void TLogicaFormulario::Executar(bool bSimular) {
   ++fnExecucoes;
   ExecutarProtegido([&] {
     // The texts are taken before the run lets the window handle anything.
     const TCaminho sOrigem = CaminhoDoCampo(fVisao.TextoDoCampo(TCampo::Origem));
     const TCaminho sDestino = CaminhoDoCampo(fVisao.TextoDoCampo(TCampo::Destino));
     TJanela janela(*this);
-    OrganizarArquivos(sOrigem, sDestino, janela, fOpcoes);
+    TOpcoesOrganizacao opcoes = fOpcoes;
+    opcoes.bSimular = bSimular;
+    const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
+    fUltimoRegistro = r.registro;
+    fsUltimoResumo = LinhaResumo(r);
+    fVisao.DefinirDicaStatus(fsUltimoResumo);
+    if (bSimular && !fsUltimoResumo.empty()) {
+      fVisao.MostrarMensagem(fsUltimoResumo);
+    }
   });
   --fnExecucoes;
   if (fnExecucoes == 0 && fbFecharAoTerminar) {

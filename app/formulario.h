@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -145,10 +146,24 @@ class TVisaoFormulario {
   virtual void ProcessarMensagens() = 0;
   // Closes the window now (the close that was deferred until the end of the runs).
   virtual void FecharAgora() = 0;
+  // The status line's tooltip: the summary of the last run or preview.
+  virtual void DefinirDicaStatus(const std::string& sTexto) = 0;
 };
 
 // The folder chooser: the chosen folder's path, or empty on cancel or when it cannot open.
 using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>;
+// The save dialog of the report: the file's path, or empty on cancel.
+using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo)>;
+
+// The context menu's items (also at the end of the Windows system menu). The layout of the
+// window and its controls stay as they are: new features reach it only through this menu.
+namespace formulario {
+inline constexpr const char* kMenuSimular = "Simular…";
+inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
+inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
+inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
+inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";
+}  // namespace formulario
 
 // The three handlers and the rules around them: the texts are taken before the run; runs nest
 // (a "Converter" click handled inside a run starts a whole run); a close asked for during a run
@@ -162,12 +177,21 @@ class TLogicaFormulario {
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  // "Simular…": the preview for the two fields; the gauge moves, nothing is written in the
+  // destination, and the summary comes in a box.
+  void Simular();
+  // "Salvar relatório…": the CSV of the last run or preview, whichever came last, where the
+  // save dialog says. Does nothing before the first.
+  void SalvarRelatorio();
+  bool TemRelatorio() const { return fUltimoRegistro != nullptr; }
+  const std::string& UltimoResumo() const { return fsUltimoResumo; }
 
   // The user asks to close the window: true when it may close now; false when a run is under
   // way, in which case the window closes once the outermost run is over.
   bool PodeFechar();
 
   void DefinirSeletorPasta(TSeletorPasta seletor) { fSeletor = std::move(seletor); }
+  void DefinirSeletorRelatorio(TSeletorArquivo seletor) { fSeletorRelatorio = std::move(seletor); }
   // Options of the runs started by Button2Click (tests replace the disk and the clock).
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fOpcoes = std::move(opcoes); }
 
@@ -181,9 +205,13 @@ class TLogicaFormulario {
   class TJanela;
   void SelecionarPasta(TCampo campo, const char* sTitulo);
   void DefinirCursor(TCursor cursor);
+  void Executar(bool bSimular);
 
   TVisaoFormulario& fVisao;  // the window that owns this logic and outlives it
   TSeletorPasta fSeletor;
+  TSeletorArquivo fSeletorRelatorio;
+  std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
+  std::string fsUltimoResumo;
   TOpcoesOrganizacao fOpcoes;
   int fnExecucoes = 0;
   bool fbFecharAoTerminar = false;

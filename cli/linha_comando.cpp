@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <regex>
 
 #include "cli/janela_console.h"
 #include "cli/textos.h"
 #include "ordivax_versao.h"
 #include "organize/caminho.h"
 #include "organize/organizar_arquivos.h"
+#include "organize/relatorio.h"
 #include "validation/chave_acesso.h"
 #include "validation/conversao.h"
 #include "validation/util_texto.h"
@@ -35,8 +37,8 @@ bool VerificarChave(TValidaChaveNFe& validador, const std::string& sChave, std::
 }
 
 int ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
-                  std::ostream& saida) {
-  TValidaChaveNFe validador(u"");
+                  std::ostream& saida, const TRelogio& relogio) {
+  TValidaChaveNFe validador(u"", relogio);
   bool bTodasValidas = true;
   for (const std::string& sArgumento : chaves) {
     if (sArgumento != "-") {
@@ -69,19 +71,109 @@ int CodigoDeSaida(TFimOrganizacao fim) {
   return 3;
 }
 
-int ExecutarOrganizar(const std::string& sOrigem, const std::string& sDestino, std::ostream& saida,
-                      std::ostream& erro, bool bTerminal) {
-  TJanelaConsole janela(saida, erro, bTerminal);
-  const TResultadoOrganizacao r =
-      OrganizarArquivos(CaminhoDeUtf8(sOrigem), CaminhoDeUtf8(sDestino), janela);
-  return CodigoDeSaida(r.fim);
+struct TPedidoOrganizar {
+  std::string sOrigem;
+  std::string sDestino;
+  std::string sRelatorio;
+  bool bRelatorio = false;
+  bool bSimular = false;
+};
+
+int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::ostream& erro,
+                      bool bTerminal, const TRelogio& relogio) {
+  TOpcoesOrganizacao opcoes;
+  opcoes.relogio = relogio;
+  opcoes.bSimular = pedido.bSimular;
+  // A report that cannot be written is refused before anything is listed.
+  if (pedido.bRelatorio) {
+    opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
+    const TStatus status = TestarRelatorio(opcoes.sNaoListar);
+    if (!status.bOk) {
+      erro << textos::kRelatorioNaoGravado << '"' << pedido.sRelatorio << "\": " << status.sErro
+           << '\n';
+      return 1;
+    }
+  }
+  TResultadoOrganizacao r;
+  {
+    TJanelaConsole janela(saida, erro, bTerminal);
+    r = OrganizarArquivos(CaminhoDeUtf8(pedido.sOrigem), CaminhoDeUtf8(pedido.sDestino), janela,
+                          opcoes);
+  }
+  const std::string sResumo = LinhaResumo(r);
+  if (!sResumo.empty()) {
+    saida << sResumo << '\n';
+  }
+  saida.flush();
+  int iCodigo = CodigoDeSaida(r.fim);
+  if (pedido.bRelatorio) {
+    const TStatus status = GravarRelatorio(*r.registro, opcoes.sNaoListar);
+    if (!status.bOk) {
+      erro << textos::kRelatorioNaoGravado << '"' << pedido.sRelatorio << "\": " << status.sErro
+           << '\n';
+      iCodigo = iCodigo == 0 ? 1 : iCodigo;
+    }
+  }
+  return iCodigo;
+}
+
+// The parser's own messages, in Portuguese.
+std::string MensagemEmPortugues(const CLI::ParseError& e) {
+  const std::string s = e.what();
+  std::smatch m;
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+    if (s.find("subcommand") != std::string::npos) {
+      return "informe um comando (chave ou organizar)";
+    }
+    if (std::regex_search(s, m, std::regex("^(.+) is required"))) {
+      return m[1].str() + " é obrigatório";
+    }
+    return "falta um argumento obrigatório";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    const auto iPos = s.find(": ");
+    const std::string sExtras = iPos == std::string::npos ? std::string() : s.substr(iPos + 2);
+    const bool bVarios = s.find("arguments were") != std::string::npos;
+    return std::string(bVarios ? "argumentos inesperados: " : "argumento inesperado: ") + sExtras;
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+    if (std::regex_search(s, m, std::regex("^(\\S+?):? "))) {
+      return "número errado de valores para " + m[1].str();
+    }
+    return "número errado de valores";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
+      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+    return "valor inválido";
+  }
+  return "argumentos que não foram entendidos";
+}
+
+// Help in Portuguese: the labels of the parser's help text.
+void TraduzirAjuda(CLI::App& app) {
+  auto formatador = std::make_shared<CLI::Formatter>();
+  formatador->label("Usage", "Uso");
+  formatador->label("OPTIONS", "OPÇÕES");
+  formatador->label("SUBCOMMAND", "COMANDO");
+  formatador->label("SUBCOMMANDS", "COMANDOS");
+  formatador->label("Positionals", "Argumentos");
+  formatador->label("REQUIRED", "OBRIGATÓRIO");
+  formatador->label("TEXT", "TEXTO");
+  formatador->label("Env", "Variável");
+  formatador->label("Needs", "Requer");
+  formatador->label("Excludes", "Exclui");
+  formatador->column_width(30);
+  app.formatter(formatador);
+  app.option_defaults()->group(std::string(textos::kGrupoOpcoes));
 }
 
 }  // namespace
 
 int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
-                         std::ostream& saida, std::ostream& erro, bool bTerminal) {
+                         std::ostream& saida, std::ostream& erro, bool bTerminal,
+                         const TRelogio& relogio) {
   CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
+  TraduzirAjuda(app);
   app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
   app.set_version_flag("--version", std::string("ordivax-cli ") + ORDIVAX_VERSAO,
                        std::string(textos::kAjudaVersao));
@@ -90,15 +182,27 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
 
   std::vector<std::string> chaves;
   CLI::App* cmdChave = app.add_subcommand("chave", std::string(textos::kAjudaChave));
+  cmdChave->group(std::string(textos::kGrupoComandos));
   cmdChave->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
-  cmdChave->add_option("CHAVE", chaves, std::string(textos::kAjudaChaveArg))->required();
+  cmdChave->add_option("CHAVE", chaves, std::string(textos::kAjudaChaveArg))
+      ->required()
+      ->type_name("TEXTO");
 
-  std::string sOrigem;
-  std::string sDestino;
+  TPedidoOrganizar pedido;
   CLI::App* cmdOrganizar = app.add_subcommand("organizar", std::string(textos::kAjudaOrganizar));
+  cmdOrganizar->group(std::string(textos::kGrupoComandos));
   cmdOrganizar->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
-  cmdOrganizar->add_option("ORIGEM", sOrigem, std::string(textos::kAjudaOrigem))->required();
-  cmdOrganizar->add_option("DESTINO", sDestino, std::string(textos::kAjudaDestino))->required();
+  CLI::Option* opRelatorio =
+      cmdOrganizar
+          ->add_option("--relatorio", pedido.sRelatorio, std::string(textos::kAjudaRelatorio))
+          ->type_name("ARQUIVO.csv");
+  cmdOrganizar->add_flag("--simular", pedido.bSimular, std::string(textos::kAjudaSimular));
+  cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
+      ->required()
+      ->type_name("PASTA");
+  cmdOrganizar->add_option("DESTINO", pedido.sDestino, std::string(textos::kAjudaDestino))
+      ->required()
+      ->type_name("PASTA");
 
   // Keys are free text and may begin with '-': after "chave" everything but a request for help
   // is a key, as if "--" stood in front of them.
@@ -119,21 +223,23 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
   try {
     app.parse(invertidos);
   } catch (const CLI::CallForHelp&) {
-    saida << app.help();
+    const std::string sAjuda = app.help();
+    saida << sAjuda << (sAjuda.empty() || sAjuda.back() != '\n' ? "\n" : "");
     return 0;
   } catch (const CLI::CallForVersion& e) {
     saida << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
-    erro << textos::kErroArgumentos << e.what() << '\n' << textos::kVejaAjuda << '\n';
+    erro << textos::kErroArgumentos << MensagemEmPortugues(e) << '\n' << textos::kVejaAjuda << '\n';
     return kCodigoUso;
   }
 
   if (cmdChave->parsed()) {
-    return ExecutarChave(chaves, entrada, saida);
+    return ExecutarChave(chaves, entrada, saida, relogio);
   }
   if (cmdOrganizar->parsed()) {
-    return ExecutarOrganizar(sOrigem, sDestino, saida, erro, bTerminal);
+    pedido.bRelatorio = opRelatorio->count() > 0;
+    return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
   }
   return kCodigoUso;
 }

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "validation/relogio.h"
+
 namespace ordivax::cli {
 
 // Runs the command line given as UTF-8 arguments (the program name first) and returns the exit
 // code. bTerminal says whether standard error is a terminal (the progress bar is drawn only
-// then).
+// then); relogio gives today's year to the key validator (tests fix it).
 int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
-                         std::ostream& saida, std::ostream& erro, bool bTerminal = false);
+                         std::ostream& saida, std::ostream& erro, bool bTerminal = false,
+                         const TRelogio& relogio = AnoAtualLocal);
 
 }  // namespace ordivax::cli

@@ -22,13 +22,22 @@ inline constexpr std::string_view kAjudaChave =
 inline constexpr std::string_view kAjudaChaveArg =
     "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
 inline constexpr std::string_view kAjudaOrganizar =
-    "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM. Sai com 0 em caso de sucesso, "
-    "1 quando uma pasta falta ou não existe, 2 quando a chave do emitente é inválida ou nenhum "
-    "arquivo é reconhecido, 3 quando arquivos falharam.";
+    "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM e resume o que houve com cada "
+    "arquivo listado. Sai com 0 em caso de sucesso, 1 quando uma pasta falta ou não existe ou o "
+    "relatório não pode ser gravado, 2 quando a chave do emitente é inválida ou nenhum arquivo é "
+    "reconhecido, 3 quando arquivos falharam.";
+inline constexpr std::string_view kAjudaRelatorio =
+    "Grava em ARQUIVO.csv uma linha por arquivo listado: origem, situação, chave, destino e "
+    "motivo (abre no Excel)";
+inline constexpr std::string_view kAjudaSimular =
+    "Só simula: decide tudo e compara com o destino, sem gravar nada nele";
+inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";
 inline constexpr std::string_view kAjudaDestino = "Pasta onde a árvore organizada é criada";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kErroArgumentos = "Erro nos argumentos: ";
+inline constexpr std::string_view kGrupoOpcoes = "Opções";
+inline constexpr std::string_view kGrupoComandos = "Comandos";
 inline constexpr std::string_view kVejaAjuda = "Use --help para ver como usar.";
 
 }  // namespace textos

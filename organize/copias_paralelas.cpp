@@ -5,8 +5,7 @@
 
 namespace ordivax {
 
-TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas,
-                                   bool bSimular)
+TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas, bool bSimular)
     : fSistema(sistema), fbSimular(bSimular) {
   if (nSimultaneas == 0) {
     nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);

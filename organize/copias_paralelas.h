@@ -24,7 +24,7 @@ class TCopiasParalelas {
  public:
   struct TResultado {
     std::uint32_t iEntrada;
-    TSituacao situacao;  // Copiado, IgualAoExistente or Falhou
+    TSituacao situacao;   // Copiado, IgualAoExistente or Falhou
     std::string sMotivo;  // the system's reason of a failure
   };
 

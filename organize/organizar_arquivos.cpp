@@ -444,8 +444,8 @@ class TOrganizacao {
         continue;
       }
       const bool bNFe = validaChave.Modelo() == u"55";
-      d.iPasta = CodigoPasta(bNFe, StrToIntDef(validaChave.Ano(), 0),
-                             StrToIntDef(validaChave.Mes(), 0));
+      d.iPasta =
+          CodigoPasta(bNFe, StrToIntDef(validaChave.Ano(), 0), StrToIntDef(validaChave.Mes(), 0));
       sFile = (bNFe ? fRegistro->sCaminhoNFe : fRegistro->sCaminhoNFCe) + kSeparador +
               CaminhoDeAscii(u"20" + validaChave.Ano() + validaChave.Mes());
       std::optional<std::string> sErroPasta;
@@ -516,7 +516,8 @@ class TOrganizacao {
         continue;
       }
       bool bIguais = false;
-      const TStatus status = fSistema.CompararArquivos(sOrigem, TCaminho(sArquivos[iDono]), bIguais);
+      const TStatus status =
+          fSistema.CompararArquivos(sOrigem, TCaminho(sArquivos[iDono]), bIguais);
       if (!status.bOk) {
         Falhar(I, sEntrada, status.sErro);
         return;

@@ -296,7 +296,8 @@ class TSistemaWindows : public TSistemaArquivos {
     if (!GetFileAttributesExW(CaminhoEstendido(sDestino).c_str(), GetFileExInfoStandard,
                               &destino)) {
       const DWORD iErro = GetLastError();
-      if (iErro == ERROR_FILE_NOT_FOUND) {
+      // Its folder may be missing too (a preview creates none).
+      if (iErro == ERROR_FILE_NOT_FOUND || iErro == ERROR_PATH_NOT_FOUND) {
         comparacao = TComparacao::Ausente;
         return TStatus::Ok();
       }
@@ -341,9 +342,9 @@ class TSistemaWindows : public TSistemaArquivos {
   }
 
   TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override {
-    const std::wstring sTemporario = CaminhoEstendido(
-        sCaminho + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-        std::to_wstring(gnTemporarios++) + L".tmp");
+    const std::wstring sTemporario =
+        CaminhoEstendido(sCaminho + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                         std::to_wstring(gnTemporarios++) + L".tmp");
     DWORD iErro = ERROR_SUCCESS;
     {
       THandle h(CreateFileW(sTemporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

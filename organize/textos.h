@@ -21,6 +21,10 @@ inline constexpr std::string_view kEMais = "e mais %d.";
 // %s: the folder that could not be created.
 inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a pasta %s";
 
+// Why a report cannot be written where it was asked for.
+inline constexpr std::string_view kRelatorioSemNome = "nome do relatório vazio";
+inline constexpr std::string_view kRelatorioEhPasta = "é uma pasta";
+
 // Folder names of the destination tree and endings of the copies.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";
 inline constexpr std::u16string_view kPastaNFCe = u"NFCe";

@@ -40,10 +40,12 @@ class TVisaoDeTeste : public TVisaoFormulario {
     }
   }
   void FecharAgora() override { ++nFechamentos; }
+  void DefinirDicaStatus(const std::string& sTexto) override { sDica = sTexto; }
 
   std::u16string sOrigem;
   std::u16string sDestino;
   std::string sStatus;
+  std::string sDica;
   TModeloGauge gauge;
   std::vector<std::string> mensagens;
   std::vector<std::string> erros;
@@ -52,6 +54,13 @@ class TVisaoDeTeste : public TVisaoFormulario {
   std::function<void()> aoProgredir;
   int nFechamentos = 0;
 };
+
+// The runs of these tests see 2026, whatever the machine's date.
+TOpcoesOrganizacao Em2026() {
+  TOpcoesOrganizacao opcoes;
+  opcoes.relogio = [] { return 2026; };
+  return opcoes;
+}
 
 std::u16string Texto(const teste::TPastaTemporaria& tmp, const char* sRelativo) {
   const TCaminho s = tmp.Texto(sRelativo);
@@ -182,6 +191,7 @@ TEST(Formulario, ConverterUsaOsTextosTomadosAntesDaExecucao) {
   TVisaoDeTeste visao;
   Preparar(tmp, visao, 3);
   TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
   // Edits made while the run handles messages do not reach it.
   visao.aoProcessar = [&] { visao.sDestino = u"outra pasta que não existe"; };
   logica.Button2Click();
@@ -202,6 +212,7 @@ TEST(Formulario, TextoDoCampoViraCaminhoSemRetoques) {
   // A field of blanks is not empty: the run judges it by the existence test.
   TVisaoDeTeste visao;
   TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
   visao.sOrigem = u"   ";
   logica.Button2Click();
   EXPECT_EQ(visao.mensagens, std::vector<std::string>{"Pasta de origem não existe"});
@@ -215,6 +226,7 @@ TEST(Formulario, ConverterDentroDeUmaExecucaoRodaInteiroEOCursorFicaNormal) {
   TVisaoDeTeste visao;
   Preparar(tmp, visao, 4);
   TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
   int nAninhadas = 0;
   bool bCursorAposAninhada = true;
   visao.aoProcessar = [&] {
@@ -238,6 +250,7 @@ TEST(Formulario, FecharDuranteAExecucaoEsperaAExecucaoMaisExterna) {
   TVisaoDeTeste visao;
   Preparar(tmp, visao, 3);
   TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
   EXPECT_TRUE(logica.PodeFechar());  // no run: closes at once
   bool bPodiaFechar = true;
   int nFechamentosNaAninhada = -1;
@@ -255,6 +268,61 @@ TEST(Formulario, FecharDuranteAExecucaoEsperaAExecucaoMaisExterna) {
   // Only once: a later run does not close the window again.
   logica.Button2Click();
   EXPECT_EQ(visao.nFechamentos, 1);
+}
+
+TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  Preparar(tmp, visao, 2);
+  // Two copies of one note: the second is equal to what the first writes.
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "1" / (kChave + "-procNFe.xml"), "nfe 0");
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "leia.txt", "x");
+  TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
+  EXPECT_FALSE(logica.TemRelatorio());  // "Salvar relatório…" is disabled before the first
+  logica.Simular();
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Caminho() / "d"));
+  const std::string sResumo =
+      "3 listados: 1 copiado, 1 igual ao existente, 1 não reconhecido, 0 com chave inválida, "
+      "0 falhas";
+  EXPECT_EQ(visao.mensagens, std::vector<std::string>{sResumo});
+  EXPECT_EQ(visao.sDica, sResumo);
+  EXPECT_EQ(visao.gauge.Progress(), 3);
+  EXPECT_TRUE(logica.TemRelatorio());
+
+  // The report of the preview goes where the save dialog says; a cancelled dialog writes none.
+  std::u16string sArquivo;
+  logica.DefinirSeletorRelatorio([&](std::u16string_view) { return sArquivo; });
+  logica.SalvarRelatorio();
+  sArquivo = Texto(tmp, "relatorio.csv");
+  logica.SalvarRelatorio();
+  const std::string sRelatorio = teste::LerArquivo(tmp.Caminho() / "relatorio.csv");
+  EXPECT_EQ(sRelatorio.rfind("\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n", 0), 0u);
+  EXPECT_NE(sRelatorio.find(";igual ao existente;"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Caminho()),
+                          std::filesystem::directory_iterator()),
+            3);  // o, d and the report
+
+  // The real run that follows writes, and replaces the tooltip.
+  logica.Button2Click();
+  EXPECT_EQ(visao.sDica, sResumo);
+  EXPECT_EQ(teste::Arvore(tmp.Caminho() / "d").size(), 2u);  // the copy and the empty NFCe
+  EXPECT_EQ(visao.mensagens.size(), 1u);                     // a run shows no summary box
+  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+}
+
+TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  Preparar(tmp, visao, 1);
+  TLogicaFormulario logica(visao, nullptr);
+  logica.DefinirOpcoes(Em2026());
+  logica.Button2Click();
+  logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view) { return Texto(tmp, "nao-existe/relatorio.csv"); });
+  logica.SalvarRelatorio();
+  ASSERT_EQ(visao.erros.size(), 1u);
+  EXPECT_EQ(visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);
 }
 
 }  // namespace

@@ -109,11 +109,12 @@ class JanelaWin32 : public ::testing::Test {
 
   void Clicar(TIdControle id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
 
-  // A source "o" with n copies of one invoice and an empty destination "d", typed in.
+  // A source "o" with n versions of one invoice (each its own copy) and an empty destination
+  // "d", typed in.
   void PrepararPastas(int n) {
     for (int i = 0; i < n; ++i) {
       teste::EscreverArquivo(tmp.Caminho() / "o" / std::to_string(i) / (kChave + "-procNFe.xml"),
-                             "nfe");
+                             "nfe " + std::to_string(i));
     }
     fs::create_directories(tmp.Caminho() / "d");
     Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
@@ -292,7 +293,9 @@ TEST_F(JanelaWin32, ConverterOrganizaEMostraOResultado) {
   EXPECT_EQ(teste::Arvore(tmp.Caminho() / "d"),
             (std::map<std::string, std::string>{
                 {"11222333000181/NFCe/", ""},
-                {"11222333000181/NFe/202607/" + kChave + "-nfe.xml", "nfe"},
+                {"11222333000181/NFe/202607/" + kChave + "-nfe.xml", "nfe 0"},
+                {"11222333000181/NFe/202607/" + kChave + "-nfe-2.xml", "nfe 1"},
+                {"11222333000181/NFe/202607/" + kChave + "-nfe-3.xml", "nfe 2"},
             }));
 }
 
@@ -432,6 +435,53 @@ TEST_F(JanelaWin32, SegundoConverterDuranteAExecucaoRodaInteiro) {
   EXPECT_EQ(form->ExecucoesEmAndamento(), 0);
   EXPECT_FALSE(form->CursorOcupado());
   EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Arquivos organizados com sucesso.");
+}
+
+std::wstring TextoDoItem(HMENU hMenu, UINT iPosicao) {
+  wchar_t s[128] = {};
+  GetMenuStringW(hMenu, iPosicao, s, 128, MF_BYPOSITION);
+  return s;
+}
+
+TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
+  // Before the first run or preview the report cannot be saved.
+  HMENU hMenu = form->CriarMenuContexto();
+  ASSERT_EQ(GetMenuItemCount(hMenu), 2);
+  EXPECT_EQ(TextoDoItem(hMenu, 0), L"Simular…");
+  EXPECT_EQ(TextoDoItem(hMenu, 1), L"Salvar relatório…");
+  EXPECT_TRUE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
+  DestroyMenu(hMenu);
+  // The same two items close the system menu.
+  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
+  const int n = GetMenuItemCount(hSistema);
+  ASSERT_GE(n, 3);
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 2)), L"Simular…");
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 1)), L"Salvar relatório…");
+
+  PrepararPastas(2);
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "2" / (kChave + "-procNFe.xml"), "nfe 0");
+  TOpcoesOrganizacao opcoes;
+  opcoes.relogio = [] { return 2026; };
+  form->DefinirOpcoes(opcoes);
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSimular, 0);
+  EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "d"));  // nothing written, not even a folder
+  const std::wstring sResumo =
+      L"3 listados: 2 copiados, 1 igual ao existente, 0 não reconhecidos, 0 com chave inválida, "
+      L"0 falhas";
+  ASSERT_EQ(caixas.size(), 1u) << fs::path(caixas[0].sTexto).string();
+  EXPECT_EQ(caixas[0].sTexto, sResumo);
+  EXPECT_EQ(form->DicaStatus(), sResumo);
+  EXPECT_EQ(form->Gauge().Progress(), 3);
+
+  hMenu = form->CriarMenuContexto();
+  EXPECT_FALSE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
+  DestroyMenu(hMenu);
+  const fs::path sRelatorio = tmp.Caminho() / "relatório.csv";
+  form->DefinirSeletorRelatorio([&](std::u16string_view) { return sRelatorio.u16string(); });
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarRelatorio, 0);
+  const std::string sTexto = teste::LerArquivo(sRelatorio);
+  EXPECT_NE(sTexto.find(";copiado;"), std::string::npos);
+  EXPECT_NE(sTexto.find(";igual ao existente;"), std::string::npos);
 }
 
 }  // namespace

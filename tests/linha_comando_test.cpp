@@ -1,10 +1,12 @@
 #include "cli/linha_comando.h"
 
 #include "ordivax_versao.h"
+#include "organize/caminho.h"
 #include "tests/apoio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -24,19 +26,15 @@ Saida Executar(std::vector<std::string> args, const std::string& sEntrada = "") 
   std::istringstream entrada(sEntrada);
   std::ostringstream saida;
   std::ostringstream erro;
-  const int iCodigo = ExecutarLinhaComando(args, entrada, saida, erro);
+  // Today is in 2026 for these tests, whatever the machine's date.
+  const int iCodigo = ExecutarLinhaComando(args, entrada, saida, erro, false, [] { return 2026; });
   return {iCodigo, saida.str(), erro.str()};
 }
 
-// These tests run on whatever date the machine has, so they use keys whose year is checked
-// against that date only through the message they print.
 const std::string kValida = "35260711222333000181550010000001231123456786";
 
 TEST(LinhaComandoChave, UmaLinhaPorChaveECodigoDeSaida) {
   Saida r = Executar({"chave", kValida});
-  if (r.sSaida.find("Ano inválido.") != std::string::npos) {
-    GTEST_SKIP() << "a chave de 2026 está fora da janela de anos de hoje";
-  }
   EXPECT_EQ(r.iCodigo, 0);
   EXPECT_EQ(r.sSaida, kValida + "\tOK\n");
 
@@ -102,6 +100,7 @@ namespace ordivax::cli {
 namespace {
 
 namespace fs = std::filesystem;
+const std::string kSep(1, static_cast<char>(kSeparador));
 
 TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
   teste::TPastaTemporaria tmp;
@@ -117,8 +116,14 @@ TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
   const std::string o = origem.string();
   Saida r = Executar({"organizar", o, destino.string()});
   EXPECT_EQ(r.iCodigo, 0);
-  EXPECT_EQ(r.sSaida, "Organizando Arquivos\nArquivos organizados com sucesso.\n");
+  EXPECT_EQ(r.sSaida,
+            "Organizando Arquivos\nArquivos organizados com sucesso.\n"
+            "1 listado: 1 copiado, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 0 falhas\n");
   EXPECT_TRUE(fs::exists(destino / "11222333000181" / "NFe" / "202607" / (kValida + "-nfe.xml")));
+  r = Executar({"organizar", o, destino.string()});  // again: nothing to write
+  EXPECT_EQ(r.iCodigo, 0);
+  EXPECT_NE(r.sSaida.find("1 listado: 0 copiados, 1 igual ao existente,"), std::string::npos);
 
   r = Executar({"organizar", "", destino.string()});
   EXPECT_EQ(r.iCodigo, 1);
@@ -127,12 +132,82 @@ TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
   r = Executar({"organizar", (tmp.Caminho() / "vazia").string(), destino.string()});
   EXPECT_EQ(r.iCodigo, 2);
   EXPECT_EQ(r.sSaida, "Organizando Arquivos\nA chave de acesso deve conter 44 caracteres.\n");
+  // Error messages of the argument parser are Portuguese too.
+  r = Executar({"organizar", o});
+  EXPECT_EQ(r.iCodigo, 64);
+  EXPECT_EQ(r.sErro,
+            "Erro nos argumentos: DESTINO é obrigatório\nUse --help para ver como usar.\n");
+  r = Executar({"organizar", o, o, o});
+  EXPECT_NE(r.sErro.find("argumento inesperado: " + o), std::string::npos) << r.sErro;
 
   r = Executar({"organizar", o, bloqueado.string()});
   EXPECT_EQ(r.iCodigo, 3);
   EXPECT_NE(r.sSaida.find("Organização concluída com 3 falha(s)."), std::string::npos) << r.sSaida;
   // No progress bar when standard error is not a terminal.
   EXPECT_EQ(r.sErro, "");
+}
+
+// A folder like the one a new user tried: notes named by other systems are passed over, and
+// now the summary and the report say so.
+TEST(LinhaComandoOrganizar, ResumoRelatorioESimulacao) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  fs::create_directories(destino);
+  const std::string k = kValida;
+  teste::EscreverArquivo(origem / (k + "-procNFe.xml"), "nota");
+  teste::EscreverArquivo(origem / "copia" / (k + "-procNFe.xml"), "nota");
+  teste::EscreverArquivo(origem / ("NFe" + k + ".xml"), "nota");
+  teste::EscreverArquivo(origem / (k + "-nfe.xml"), "nota");
+  teste::EscreverArquivo(origem / "leia-me.txt", "texto");
+  const fs::path relatorio = origem / "relatorio.csv";  // inside the source: not listed
+  const std::string sResumo =
+      "5 listados: 1 copiado, 1 igual ao existente, 3 não reconhecidos, 0 com chave inválida, "
+      "0 falhas\n";
+
+  Saida r = Executar({"organizar", "--simular", "--relatorio", relatorio.string(), origem.string(),
+                      destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_EQ(r.sSaida,
+            "Organizando Arquivos\nSimulação concluída: nada foi gravado no destino.\n" + sResumo);
+  EXPECT_TRUE(fs::is_empty(destino));
+  const std::string sPrevia = teste::LerArquivo(relatorio);
+
+  // The real run prints the same summary and writes the same report.
+  r = Executar({"organizar", "--relatorio", relatorio.string(), origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_EQ(r.sSaida, "Organizando Arquivos\nArquivos organizados com sucesso.\n" + sResumo);
+  EXPECT_EQ(teste::LerArquivo(relatorio), sPrevia);
+  const std::string sDestino = (destino / "11222333000181" / "NFe" / "202607").string();
+  EXPECT_NE(
+      sPrevia.find(";copiado;\"=\"\"" + k + "\"\"\";" + sDestino + kSep + k + "-nfe.xml;\r\n"),
+      std::string::npos)
+      << sPrevia;
+  EXPECT_NE(sPrevia.find(kSep + "leia-me.txt;não reconhecido;;;\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(sPrevia.begin(), sPrevia.end(), '\n'), 6);  // the header and 5 files
+}
+
+TEST(LinhaComandoOrganizar, RelatorioQueNaoPodeSerGravadoEhRecusadoAntes) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  teste::EscreverArquivo(origem / (kValida + "-procNFe.xml"), "nota");
+  fs::create_directories(tmp.Caminho() / "destino");
+  const std::string sRelatorio = (tmp.Caminho() / "nao-existe" / "r.csv").string();
+  const Saida r = Executar({"organizar", "--relatorio", sRelatorio, origem.string(),
+                            (tmp.Caminho() / "destino").string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, "");  // nothing listed, nothing organized
+  EXPECT_EQ(r.sErro.rfind("Não foi possível gravar o relatório \"" + sRelatorio + "\": ", 0), 0u)
+      << r.sErro;
+  EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "destino"));
+
+  // A run that stops at its input check leaves a report of one line that says so.
+  const fs::path relatorio = tmp.Caminho() / "r.csv";
+  Executar({"organizar", "--relatorio", relatorio.string(), "", "x"});
+  EXPECT_EQ(
+      teste::LerArquivo(relatorio),
+      "\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n;interrompido;;;Informe a pasta de "
+      "origem\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QScreen>
@@ -46,6 +47,9 @@ TfrmOrdivax::TfrmOrdivax(QWidget* parent)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
       }) {
+  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTitulo) {
+    return SelecionarArquivoRelatorio(this, Texto(sTitulo)).toStdU16String();
+  });
   setObjectName(QStringLiteral("frmOrdivax"));
   setWindowTitle(QString::fromUtf8(formulario::kTitulo));
   setFont(FonteDaJanela());
@@ -109,6 +113,33 @@ TfrmOrdivax::TfrmOrdivax(QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, &TfrmOrdivax::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TfrmOrdivax::Button3Click);
   Edit1->setFocus();
+}
+
+void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
+  fLogica.DefinirSeletorRelatorio(
+      [this, seletor = std::move(seletor)](std::u16string_view sTitulo) {
+        return seletor(this, Texto(sTitulo)).toStdU16String();
+      });
+}
+
+QMenu* TfrmOrdivax::CriarMenuContexto() {
+  auto* menu = new QMenu(this);
+  menu->addAction(QString::fromUtf8(formulario::kMenuSimular), this, &TfrmOrdivax::Simular);
+  QAction* salvar = menu->addAction(QString::fromUtf8(formulario::kMenuSalvarRelatorio), this,
+                                    &TfrmOrdivax::SalvarRelatorio);
+  salvar->setEnabled(fLogica.TemRelatorio());
+  return menu;
+}
+
+void TfrmOrdivax::contextMenuEvent(QContextMenuEvent* evento) {
+  // The fields keep their own edit menu; everything else of the window shows this one.
+  QMenu* menu = CriarMenuContexto();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(evento->globalPos());
+}
+
+void TfrmOrdivax::DefinirDicaStatus(const std::string& sTexto) {
+  Label1->setToolTip(QString::fromStdString(sTexto));
 }
 
 void TfrmOrdivax::DefinirSeletorPasta(TSeletorPastaQt seletor) {

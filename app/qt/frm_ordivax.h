@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -23,8 +24,13 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
  public:
   explicit TfrmOrdivax(QWidget* parent = nullptr);
 
-  // Replaces the folder chooser (tests inject one of their own).
+  // Replace the folder chooser and the report's save dialog (tests inject their own).
   void DefinirSeletorPasta(TSeletorPastaQt seletor);
+  void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
+  void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
+  // The context menu of the form, its labels and the gauge: "Simular…" and "Salvar relatório…"
+  // (disabled before the first run or preview). The caller owns it.
+  QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.
   void ExecutarProtegido(const std::function<void()>& handler) {
     fLogica.ExecutarProtegido(handler);
@@ -46,9 +52,12 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void Button1Click() { fLogica.Button1Click(); }
   void Button2Click() { fLogica.Button2Click(); }
   void Button3Click() { fLogica.Button3Click(); }
+  void Simular() { fLogica.Simular(); }
+  void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  void contextMenuEvent(QContextMenuEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
 
  private:
@@ -63,6 +72,7 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void AplicarCursor(bool bOcupado) override;
   void ProcessarMensagens() override;
   void FecharAgora() override { close(); }
+  void DefinirDicaStatus(const std::string& sTexto) override;
 
   QLineEdit* Campo(TCampo campo) const { return campo == TCampo::Origem ? Edit1 : Edit2; }
 

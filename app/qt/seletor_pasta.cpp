@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/formulario.h"
 
 namespace ordivax {
 
@@ -10,6 +13,16 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {
   return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
       pai, sTexto, QString(),
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog));
+}
+
+QString SelecionarArquivoRelatorio(QWidget* pai, const QString& sTitulo) {
+  QString sArquivo = QFileDialog::getSaveFileName(pai, sTitulo, QString(),
+                                                  QString::fromUtf8(formulario::kFiltroRelatorio),
+                                                  nullptr, QFileDialog::DontUseNativeDialog);
+  if (!sArquivo.isEmpty() && QFileInfo(sArquivo).suffix().isEmpty()) {
+    sArquivo += QStringLiteral(".csv");
+  }
+  return QDir::toNativeSeparators(sArquivo);
 }
 
 }  // namespace ordivax

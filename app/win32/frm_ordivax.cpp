@@ -1,9 +1,11 @@
 #include "app/win32/frm_ordivax.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 
 #include "validation/util_texto.h"
@@ -161,6 +163,29 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
   return std::u16string(s.begin(), s.end());
 }
 
+std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo) {
+  const std::wstring sTexto = Largo(sTitulo);
+  std::wstring sFiltro = Largo(std::string_view(formulario::kFiltroRelatorio));
+  sFiltro.push_back(L'\0');
+  sFiltro += L"*.csv";
+  sFiltro.push_back(L'\0');
+  std::wstring sArquivo(32768, L'\0');  // long paths too
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hDono;
+  ofn.lpstrFilter = sFiltro.c_str();
+  ofn.lpstrFile = sArquivo.data();
+  ofn.nMaxFile = static_cast<DWORD>(sArquivo.size());
+  ofn.lpstrTitle = sTexto.c_str();
+  ofn.lpstrDefExt = L"csv";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameW(&ofn)) {
+    return {};
+  }
+  sArquivo.resize(std::wcslen(sArquivo.c_str()));
+  return std::u16string(sArquivo.begin(), sArquivo.end());
+}
+
 TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
     : fhInstancia(hInstancia),
       fCaixa([](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
@@ -229,7 +254,65 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
                         c.r.iWidth, c.r.iHeight, fhWnd, hId, hInstancia, pParametro);
   }
   fhFocoSalvo = Controle(TIdControle::Edit1);
+  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTituloDialogo) {
+    return SelecionarArquivoRelatorio(fhWnd, sTituloDialogo);
+  });
+
+  // The status line's tooltip: the summary of the last run or preview.
+  const HWND hLabel1 = Controle(TIdControle::Label1);
+  SetWindowLongPtrW(hLabel1, GWL_STYLE, GetWindowLongPtrW(hLabel1, GWL_STYLE) | SS_NOTIFY);
+  fhDica = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fhWnd,
+                           nullptr, hInstancia, nullptr);
+  if (fhDica != nullptr) {
+    TOOLINFOW ferramenta{};
+    ferramenta.cbSize = sizeof ferramenta;
+    ferramenta.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ferramenta.hwnd = fhWnd;
+    ferramenta.uId = reinterpret_cast<UINT_PTR>(hLabel1);
+    ferramenta.lpszText = fsDicaStatus.data();
+    SendMessageW(fhDica, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ferramenta));
+  }
+
+  // The context menu's items also at the end of the system menu.
+  if (HMENU hSistema = GetSystemMenu(fhWnd, FALSE)) {
+    AppendMenuW(hSistema, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(hSistema, MF_STRING, kCmdSimular,
+                Largo(std::string_view(formulario::kMenuSimular)).c_str());
+    AppendMenuW(hSistema, MF_STRING, kCmdSalvarRelatorio,
+                Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+  }
   Dispor(DpiDaJanela(fhWnd), nullptr);
+}
+
+HMENU TfrmOrdivax::CriarMenuContexto() const {
+  HMENU hMenu = CreatePopupMenu();
+  AppendMenuW(hMenu, MF_STRING, kCmdSimular,
+              Largo(std::string_view(formulario::kMenuSimular)).c_str());
+  AppendMenuW(hMenu, MF_STRING | (fLogica.TemRelatorio() ? 0u : MF_GRAYED), kCmdSalvarRelatorio,
+              Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+  return hMenu;
+}
+
+void TfrmOrdivax::Simular() {
+  fLogica.Simular();
+  if (fLogica.ExecucoesEmAndamento() == 0 && fbSairPendente) {
+    fbSairPendente = false;
+    PostQuitMessage(fiCodigoSaida);
+  }
+}
+
+void TfrmOrdivax::DefinirDicaStatus(const std::string& sTexto) {
+  fsDicaStatus = Largo(sTexto);
+  if (fhDica == nullptr) {
+    return;
+  }
+  TOOLINFOW ferramenta{};
+  ferramenta.cbSize = sizeof ferramenta;
+  ferramenta.hwnd = fhWnd;
+  ferramenta.uId = reinterpret_cast<UINT_PTR>(Controle(TIdControle::Label1));
+  ferramenta.lpszText = fsDicaStatus.data();
+  SendMessageW(fhDica, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ferramenta));
 }
 
 TfrmOrdivax::~TfrmOrdivax() {
@@ -474,6 +557,41 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
         SetFocus(fhFocoSalvo);
       }
       return 0;
+    case WM_CONTEXTMENU: {
+      // The form, its labels and the gauge; the fields keep their own edit menu.
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (lParam == -1) {  // from the keyboard: at the window's centre
+        RECT r;
+        GetWindowRect(hWnd, &r);
+        p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      }
+      HMENU hMenu = CriarMenuContexto();
+      const UINT iCmd = static_cast<UINT>(TrackPopupMenu(
+          hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hWnd, nullptr));
+      DestroyMenu(hMenu);
+      if (iCmd == kCmdSimular) {
+        Simular();
+      } else if (iCmd == kCmdSalvarRelatorio) {
+        SalvarRelatorio();
+      }
+      return 0;
+    }
+    case WM_INITMENUPOPUP:
+      if (HIWORD(lParam) != 0) {  // the system menu
+        EnableMenuItem(reinterpret_cast<HMENU>(wParam), kCmdSalvarRelatorio,
+                       MF_BYCOMMAND | (fLogica.TemRelatorio() ? MF_ENABLED : MF_GRAYED));
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kCmdSimular) {
+        Simular();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == kCmdSalvarRelatorio) {
+        SalvarRelatorio();
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (fbOcupado) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));

@@ -24,6 +24,12 @@ using TCaixaMensagem = std::function<int(HWND hDono, const std::wstring& sTexto,
 // button, the text above the tree. Empty on cancel or when it cannot open.
 std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo);
 
+// The save dialog of the report (.csv added when no extension is typed); empty on cancel.
+std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo);
+
+// The commands of the context menu, also at the end of the system menu.
+enum : UINT { kCmdSimular = 0x0110, kCmdSalvarRelatorio = 0x0120 };
+
 class TfrmOrdivax : private TVisaoFormulario {
  public:
   // Creates the window hidden, laid out for the DPI of the monitor it lands on.
@@ -48,6 +54,9 @@ class TfrmOrdivax : private TVisaoFormulario {
   void DefinirSeletorPasta(TSeletorPasta seletor) {
     fLogica.DefinirSeletorPasta(std::move(seletor));
   }
+  void DefinirSeletorRelatorio(TSeletorArquivo seletor) {
+    fLogica.DefinirSeletorRelatorio(std::move(seletor));
+  }
   void DefinirCaixaMensagem(TCaixaMensagem caixa) { fCaixa = std::move(caixa); }
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
 
@@ -55,6 +64,13 @@ class TfrmOrdivax : private TVisaoFormulario {
   void Button1Click() { fLogica.Button1Click(); }
   void Button2Click();
   void Button3Click() { fLogica.Button3Click(); }
+  // The items of the context menu and of the system menu.
+  void Simular();
+  void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
+  // The context menu as it would open now (the caller destroys it).
+  HMENU CriarMenuContexto() const;
+  // The status line's tooltip text.
+  std::wstring DicaStatus() const { return fsDicaStatus; }
 
   // The gauge as a window class of its own (drawn from a TModeloGauge).
   struct TDadosGauge {
@@ -74,6 +90,7 @@ class TfrmOrdivax : private TVisaoFormulario {
   void AplicarCursor(bool bOcupado) override;
   void ProcessarMensagens() override;
   void FecharAgora() override;
+  void DefinirDicaStatus(const std::string& sTexto) override;
 
   static LRESULT CALLBACK ProcJanela(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
   LRESULT TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam);
@@ -90,6 +107,8 @@ class TfrmOrdivax : private TVisaoFormulario {
   HFONT fhFonte = nullptr;
   int fiDpi = formulario::kDpiProjeto;
   HWND fhFocoSalvo = nullptr;
+  HWND fhDica = nullptr;  // the tooltip of Label1
+  std::wstring fsDicaStatus;
   bool fbPosicionada = false;
   bool fbOcupado = false;
   // A WM_QUIT met while a run processed messages; posted again once the runs are over.
