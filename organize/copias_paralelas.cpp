@@ -21,7 +21,10 @@ TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultan
 TCopiasParalelas::~TCopiasParalelas() {
   {
     std::unique_lock trava(fMutex);
+    fTemTarefa.notify_all();
+    ++fnEsperandoFim;
     fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
+    --fnEsperandoFim;
     fbParar = true;
   }
   fTemTarefa.notify_all();
@@ -72,12 +75,21 @@ void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCam
     fProntos.push_back(std::move(resultado));
     return;
   }
+  bool bAcordar = false;
   {
     std::unique_lock trava(fMutex);
-    fTemEspaco.wait(trava, [this] { return fFila.size() < fnLimiteFila; });
+    if (fFila.size() >= fnLimiteFila) {
+      ++fnEsperandoEspaco;
+      fTemEspaco.wait(trava, [this] { return fFila.size() < fnLimiteFila / 2; });
+      --fnEsperandoEspaco;
+    }
     fFila.push_back(std::move(tarefa));
+    // Tasks are small (a re-run only compares): a worker is woken only when one is idle.
+    bAcordar = fnOciosos > 0;
   }
-  fTemTarefa.notify_one();
+  if (bAcordar) {
+    fTemTarefa.notify_one();
+  }
 }
 
 std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Colher() {
@@ -90,27 +102,53 @@ std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Colher() {
 std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
   std::vector<TResultado> resultados;
   std::unique_lock trava(fMutex);
+  if (!fFila.empty() && fnOciosos > 0) {
+    fTemTarefa.notify_all();
+  }
+  ++fnEsperandoFim;
   fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
+  --fnEsperandoFim;
   resultados.swap(fProntos);
   return resultados;
 }
 
 void TCopiasParalelas::Trabalhar() {
+  constexpr std::size_t kLote = 8;
+  std::vector<TTarefa> lote;
+  std::vector<TResultado> resultados;
   std::unique_lock trava(fMutex);
   for (;;) {
-    fTemTarefa.wait(trava, [this] { return fbParar || !fFila.empty(); });
+    if (fFila.empty() && !fbParar) {
+      ++fnOciosos;
+      fTemTarefa.wait(trava, [this] { return fbParar || !fFila.empty(); });
+      --fnOciosos;
+    }
     if (fFila.empty()) {
       return;  // asked to stop and nothing left
     }
-    TTarefa tarefa = std::move(fFila.front());
-    fFila.pop_front();
-    ++fnEmAndamento;
+    // A few tasks at a time, so that the lock is taken once for several of them.
+    const std::size_t nTomar = std::min(kLote, (fFila.size() + 1) / 2);
+    for (std::size_t i = 0; i < nTomar; ++i) {
+      lote.push_back(std::move(fFila.front()));
+      fFila.pop_front();
+    }
+    fnEmAndamento += lote.size();
+    const bool bLiberarEspaco = fnEsperandoEspaco > 0 && fFila.size() < fnLimiteFila / 2;
     trava.unlock();
-    fTemEspaco.notify_one();
-    TResultado resultado = Executar(tarefa);
+    if (bLiberarEspaco) {
+      fTemEspaco.notify_one();
+    }
+    for (const TTarefa& tarefa : lote) {
+      resultados.push_back(Executar(tarefa));
+    }
     trava.lock();
-    fProntos.push_back(std::move(resultado));
-    if (--fnEmAndamento == 0 && fFila.empty()) {
+    for (TResultado& r : resultados) {
+      fProntos.push_back(std::move(r));
+    }
+    fnEmAndamento -= lote.size();
+    lote.clear();
+    resultados.clear();
+    if (fnEmAndamento == 0 && fFila.empty() && fnEsperandoFim > 0) {
       fTudoPronto.notify_all();
     }
   }

@@ -61,6 +61,9 @@ class TCopiasParalelas {
   std::vector<TResultado> fProntos;
   std::size_t fnEmAndamento = 0;
   std::size_t fnLimiteFila = 0;
+  std::size_t fnOciosos = 0;          // workers waiting for a task
+  std::size_t fnEsperandoEspaco = 0;  // callers waiting for room in the queue
+  std::size_t fnEsperandoFim = 0;     // callers waiting for every task to finish
   bool fbParar = false;
   std::vector<std::thread> fTrabalhadores;
 };

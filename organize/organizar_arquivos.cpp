@@ -91,7 +91,9 @@ std::string Formatar(std::string_view sModelo, std::string_view sValor) {
 // listing entry that first wrote it and reads the name back from the listing.
 class TRegistroCopias {
  public:
-  explicit TRegistroCopias(const TListaCaminhos& lista) : fLista(lista) {}
+  // Both outlive the registry: they belong to the run's record.
+  TRegistroCopias(const TListaCaminhos& lista, const std::vector<TDecisao>& decisoes)
+      : fLista(lista), fDecisoes(decisoes) {}
 
   struct TIdentidade {
     TTrechoCaminho sChave;
@@ -99,9 +101,9 @@ class TRegistroCopias {
     bool operator==(const TIdentidade&) const = default;
   };
 
+  // The kind comes from the entry's decision: recognition runs once per entry.
   TIdentidade IdentidadeDe(std::size_t iEntrada) const {
-    const TTrechoCaminho sCaminho = fLista[iEntrada];
-    return {NomeDoArquivo(sCaminho).substr(0, kTamanhoChave), Reconhecer(sCaminho)};
+    return {NomeDoArquivo(fLista[iEntrada]).substr(0, kTamanhoChave), fDecisoes[iEntrada].tipo};
   }
 
   // The entry that first wrote this name in the run, if any.
@@ -162,6 +164,7 @@ class TRegistroCopias {
   }
 
   const TListaCaminhos& fLista;
+  const std::vector<TDecisao>& fDecisoes;
   std::vector<std::uint32_t> fSlots;
   std::size_t fnUsados = 0;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> fVariantes;
@@ -272,8 +275,10 @@ class TOrganizacao {
     fResultado.nListados = sArquivos.Count();
     fJanela.DefinirMaximo(Int32(sArquivos.Count()));
 
+    registro->decisoes.assign(sArquivos.Count(), TDecisao{});
     if (const std::optional<std::string> sErro = AcharEmitente(sArquivos, validaChave)) {
       fJanela.ShowMessage(*sErro);
+      registro->decisoes.clear();
       registro->sInterrompido = *sErro;
       fResultado.fim = TFimOrganizacao::EmitenteInvalido;
       return fResultado;
@@ -359,7 +364,10 @@ class TOrganizacao {
   std::optional<std::string> AcharEmitente(const TListaCaminhos& sArquivos,
                                            TValidaChaveNFe& validaChave) {
     for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
-      if (!Reconhecer(sArquivos[i])) {
+      // What is recognised here is kept: recognition runs once per entry.
+      fnReconhecidos = i + 1;
+      fRegistro->decisoes[i].tipo = Reconhecer(sArquivos[i]);
+      if (!fRegistro->decisoes[i].tipo) {
         continue;
       }
       try {
@@ -413,8 +421,7 @@ class TOrganizacao {
   // copies to the workers. The window is kept alive from the first decision on.
   void Decidir(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
     std::vector<TDecisao>& decisoes = fRegistro->decisoes;
-    decisoes.assign(sArquivos.Count(), TDecisao{});
-    TRegistroCopias registro(sArquivos);
+    TRegistroCopias registro(sArquivos, decisoes);
     TCopiasParalelas copias(fSistema, fnCopiasSimultaneas, fbSimular);
     // Month folders known to exist (or, in a preview, looked at), by their code.
     std::vector<char> pastaPronta(CodigoPasta(false, 99, 12) + 1, 0);
@@ -422,7 +429,9 @@ class TOrganizacao {
     for (std::size_t I = 0; I < sArquivos.Count(); ++I) {
       const TTrechoCaminho sEntrada = sArquivos[I];
       TDecisao& d = decisoes[I];
-      d.tipo = Reconhecer(sEntrada);
+      if (I >= fnReconhecidos) {
+        d.tipo = Reconhecer(sEntrada);
+      }
       if (!d.tipo) {
         fJanela.DefinirProgresso(Int32(I + 1));
         fJanela.ProcessMessages();
@@ -468,7 +477,9 @@ class TOrganizacao {
         sFile.append(CaminhoDeAscii(sChave));
         sFile.append(Terminacao(*d.tipo));
         DecidirNome(sArquivos, sFile, i, registro, copias);
-        Apurar(sArquivos, copias.Colher());
+        if (I % 256 == 0) {
+          Apurar(sArquivos, copias.Colher());  // now and then, so that few results pile up
+        }
       }
       fJanela.DefinirProgresso(Int32(I + 1));
       fJanela.ProcessMessages();
@@ -546,6 +557,7 @@ class TOrganizacao {
   bool fbSimular;
   TCaminho fsNaoListar;
   TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado
+  std::size_t fnReconhecidos = 0;  // entries recognised by the first pass
   std::unordered_map<std::string, std::uint32_t> fIndiceMotivos;
   TFalhas fFalhas;
   TResultadoOrganizacao fResultado;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -102,6 +103,7 @@ int AbrirLeitura(const char* sCaminho) {
 #endif
   return ::open(sCaminho, iFlags);
 }
+
 
 // Copies src (of nTamanho bytes when it was opened) into dst; false with errno set on failure.
 bool CopiarConteudo(int src, int dst, off_t nTamanho) {
@@ -240,46 +242,48 @@ std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCami
 }
 #endif
 
-// Reads two files of the same size to their ends and tells whether their bytes are the same.
-TStatus ConteudosIguais(int a, int b, bool& bIguais) {
-  bIguais = false;
-  for (int fd : {a, b}) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
-  constexpr std::size_t kBloco = std::size_t{1} << 16;
-  thread_local std::vector<char> bufA(kBloco);
-  thread_local std::vector<char> bufB(kBloco);
-  for (;;) {
-    const ssize_t na = ::read(a, bufA.data(), bufA.size());
-    if (na < 0) {
+// Reads up to nTamanho bytes into buf; the count read (short only at the end of the file), or -1
+// with errno set.
+ssize_t LerTudo(int fd, char* buf, std::size_t nTamanho) {
+  std::size_t nLidos = 0;
+  while (nLidos < nTamanho) {
+    const ssize_t n = ::read(fd, buf + nLidos, nTamanho - nLidos);
+    if (n < 0) {
       if (errno == EINTR) {
         continue;
       }
+      return -1;
+    }
+    if (n == 0) {
+      break;
+    }
+    nLidos += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(nLidos);
+}
+
+// Tells whether two regular files, both nTamanho bytes long when they were opened, hold the same
+// bytes. Each is read in blocks; a file that changes length meanwhile is not equal.
+TStatus ConteudosIguais(int a, int b, std::size_t nTamanho, bool& bIguais) {
+  bIguais = false;
+  constexpr std::size_t kBloco = std::size_t{1} << 16;
+  thread_local std::vector<char> bufA(kBloco);
+  thread_local std::vector<char> bufB(kBloco);
+  for (std::size_t nFeito = 0; nFeito < nTamanho;) {
+    const std::size_t nBloco = std::min(kBloco, nTamanho - nFeito);
+    const ssize_t na = LerTudo(a, bufA.data(), nBloco);
+    const ssize_t nb = na < 0 ? -1 : LerTudo(b, bufB.data(), nBloco);
+    if (na < 0 || nb < 0) {
       return TStatus::Erro(TextoErro(errno));
     }
-    ssize_t nb = 0;
-    while (nb < na) {
-      const ssize_t r = ::read(b, bufB.data() + nb, static_cast<std::size_t>(na - nb));
-      if (r < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return TStatus::Erro(TextoErro(errno));
-      }
-      if (r == 0) {
-        return TStatus::Ok();
-      }
-      nb += r;
-    }
-    if (na == 0) {
-      char c = 0;
-      bIguais = ::read(b, &c, 1) == 0;
+    if (na != static_cast<ssize_t>(nBloco) || nb != na ||
+        std::memcmp(bufA.data(), bufB.data(), nBloco) != 0) {
       return TStatus::Ok();
     }
-    if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) {
-      return TStatus::Ok();
-    }
+    nFeito += nBloco;
   }
+  bIguais = true;
+  return TStatus::Ok();
 }
 
 class TSistemaPosix : public TSistemaArquivos {
@@ -335,6 +339,11 @@ class TSistemaPosix : public TSistemaArquivos {
     bIguais = false;
     TDescritor a(AbrirLeitura(sA.c_str()));
     TDescritor b(AbrirLeitura(sB.c_str()));
+    for (int fd : {a.get(), b.get()}) {
+      if (fd >= 0) {  // O_NONBLOCK kept a FIFO from blocking the open; it must not cut reads
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      }
+    }
     if (a.get() < 0 || b.get() < 0) {
       return TStatus::Erro(TextoErro(errno));
     }
@@ -346,18 +355,23 @@ class TSistemaPosix : public TSistemaArquivos {
     if (!S_ISREG(sta.st_mode) || !S_ISREG(stb.st_mode) || sta.st_size != stb.st_size) {
       return TStatus::Ok();
     }
-    return ConteudosIguais(a.get(), b.get(), bIguais);
+    return ConteudosIguais(a.get(), b.get(), static_cast<std::size_t>(sta.st_size), bIguais);
   }
 
   TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
                              TComparacao& comparacao) override {
+    // A re-run over an organized tree does this for every file: as few calls as will do.
     comparacao = TComparacao::Diferente;
-    struct stat stDestino {};
-    if (::stat(sDestino.c_str(), &stDestino) != 0) {
+    TDescritor dst(AbrirLeitura(sDestino.c_str()));
+    if (dst.get() < 0) {
       if (errno == ENOENT) {
         comparacao = TComparacao::Ausente;
         return TStatus::Ok();
       }
+      return TStatus::Erro(TextoErro(errno));
+    }
+    struct stat stDestino {};
+    if (::fstat(dst.get(), &stDestino) != 0) {
       return TStatus::Erro(TextoErro(errno));
     }
     TDescritor src(AbrirLeitura(sOrigem.c_str()));
@@ -371,12 +385,10 @@ class TSistemaPosix : public TSistemaArquivos {
     if (!S_ISREG(stDestino.st_mode) || stOrigem.st_size != stDestino.st_size) {
       return TStatus::Ok();
     }
-    TDescritor dst(AbrirLeitura(sDestino.c_str()));
-    if (dst.get() < 0) {
-      return TStatus::Erro(TextoErro(errno));
-    }
+    // Both are regular files, on which O_NONBLOCK has no effect.
     bool bIguais = false;
-    const TStatus status = ConteudosIguais(src.get(), dst.get(), bIguais);
+    const TStatus status =
+        ConteudosIguais(src.get(), dst.get(), static_cast<std::size_t>(stOrigem.st_size), bIguais);
     if (status.bOk && bIguais) {
       const bool bMesmaData = stOrigem.st_mtim.tv_sec == stDestino.st_mtim.tv_sec &&
                               stOrigem.st_mtim.tv_nsec == stDestino.st_mtim.tv_nsec;

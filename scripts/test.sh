@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: formatting, the normal build and its
-# .deb, the AddressSanitizer + UndefinedBehaviorSanitizer build, and the Windows build under
-# Wine with its window and its packages.
+# .deb, the AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the
+# run's tests, and the Windows build under Wine with its window and its packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
@@ -32,6 +32,15 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$jobs" | tee -a "$registro"
+
+echo "== Build com ThreadSanitizer: os testes da execução, cujas cópias rodam em outras threads"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target ordivax_organize_tests ordivax_formulario_tests \
+  ordivax_cli_tests
+for t in ordivax_organize_tests ordivax_formulario_tests ordivax_cli_tests; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1 |
+    tee -a "$registro"
+done
 
 if [ -x scripts/test-windows.sh ]; then
   echo "== Build para Windows (MinGW-w64) com testes no Wine"

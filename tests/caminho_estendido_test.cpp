@@ -88,7 +88,10 @@ TEST(CaminhoEstendido, OrganizaOrigemEDestinoAlemDe300Caracteres) {
   ASSERT_GT(sDestino.size(), 300u);
 
   TJanelaMuda janela;
-  const TResultadoOrganizacao r = OrganizarArquivos(tmp.Texto() + L"\\origem", sDestino, janela);
+  TOpcoesOrganizacao opcoes;
+  opcoes.relogio = [] { return 2026; };
+  const TResultadoOrganizacao r =
+      OrganizarArquivos(tmp.Texto() + L"\\origem", sDestino, janela, opcoes);
   EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso) << janela.sMensagens;
   EXPECT_EQ(r.nCopiados, 1u);
   EXPECT_EQ(janela.sStatus, "Arquivos organizados com sucesso.");

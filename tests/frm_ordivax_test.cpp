@@ -2,12 +2,14 @@
 #include "app/qt/frm_ordivax.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "tests/apoio.h"
@@ -18,6 +20,13 @@ using ordivax::TfrmOrdivax;
 namespace {
 
 const std::string kChave = "35260711222333000181550010000001231123456786";
+
+// The runs of these tests see 2026, whatever the machine's date.
+ordivax::TOpcoesOrganizacao Em2026() {
+  ordivax::TOpcoesOrganizacao opcoes;
+  opcoes.relogio = [] { return 2026; };
+  return opcoes;
+}
 
 struct TCaixa {
   QString sTitulo;
@@ -70,6 +79,7 @@ class FrmOrdivaxTest : public QObject {
 
   void EstadoInicial() {
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Ordivax"));
@@ -127,6 +137,7 @@ class FrmOrdivaxTest : public QObject {
 
   void OrdemDeTabulacao() {
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QApplication::setActiveWindow(&form);
@@ -142,6 +153,7 @@ class FrmOrdivaxTest : public QObject {
   void EnterNoCampoNaoIniciaNada() {
     ordivax::teste::TPastaTemporaria tmp;
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString(tmp.Caminho().string()));
     form.Edit2->setText(QString::fromStdString(tmp.Caminho().string()));
@@ -153,6 +165,7 @@ class FrmOrdivaxTest : public QObject {
 
   void SeletorDePastas() {
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     QStringList titulos;
     QString sResposta;
@@ -181,6 +194,7 @@ class FrmOrdivaxTest : public QObject {
     ordivax::teste::EscreverArquivo(tmp.Caminho() / "origem" / "b" / "leia.txt", "x");
     fs::create_directories(tmp.Caminho() / "destino");
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "origem").string()));
     form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "destino").string()));
@@ -196,6 +210,7 @@ class FrmOrdivaxTest : public QObject {
 
   void FalhaDeEntradaMostraCaixaEDepoisStatus() {
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     form.Gauge1->SetProgress(50);
     TFechaCaixas fecha;
@@ -215,6 +230,7 @@ class FrmOrdivaxTest : public QObject {
     ordivax::teste::EscreverArquivo(tmp.Caminho() / "o" / "a.txt", "x");
     fs::create_directories(tmp.Caminho() / "d");
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
     form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
@@ -231,6 +247,7 @@ class FrmOrdivaxTest : public QObject {
 
   void ExcecaoNoHandlerEhMostradaEOProgramaSegue() {
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QStringLiteral("fica"));
     form.DefinirSeletorPasta(
@@ -247,6 +264,7 @@ class FrmOrdivaxTest : public QObject {
   void FecharDuranteAExecucaoEsperaOFim() {
     ordivax::teste::TPastaTemporaria tmp;
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 20);
     bool bVisivelAposFechar = false;
     QString sStatusAoFechar;
@@ -266,6 +284,7 @@ class FrmOrdivaxTest : public QObject {
   void SegundoConverterDuranteAExecucaoRodaInteiro() {
     ordivax::teste::TPastaTemporaria tmp;
     TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 5);
     int nMaximoAninhado = 0;
     QTimer::singleShot(0, &form, [&] {
@@ -279,6 +298,36 @@ class FrmOrdivaxTest : public QObject {
     QCOMPARE(form.ExecucoesEmAndamento(), 0);
     QCOMPARE(form.Label1->text(), QStringLiteral("Arquivos organizados com sucesso."));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void MenuDeContextoSimulaESalvaORelatorio() {
+    ordivax::teste::TPastaTemporaria tmp;
+    TfrmOrdivax form;
+    form.DefinirOpcoes(Em2026());
+    PrepararPastas(tmp, form, 1);
+    std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Simular…"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Salvar relatório…"));
+    QVERIFY(!menu->actions()[1]->isEnabled());  // nothing to save before the first run
+
+    TFechaCaixas fecha;
+    menu->actions()[0]->trigger();
+    const QString sResumo = QStringLiteral(
+        "1 listado: 1 copiado, 0 iguais ao existente, 0 não reconhecidos, 0 com chave inválida, "
+        "0 falhas");
+    QCOMPARE(fecha.fCaixas.size(), std::size_t{1});
+    QCOMPARE(fecha.fCaixas[0].sTexto, sResumo);
+    QCOMPARE(form.Label1->toolTip(), sResumo);
+    QVERIFY(fs::is_empty(tmp.Caminho() / "d"));  // a preview writes nothing
+
+    menu.reset(form.CriarMenuContexto());
+    QVERIFY(menu->actions()[1]->isEnabled());
+    const fs::path relatorio = tmp.Caminho() / "relatorio.csv";
+    form.DefinirSeletorRelatorio(
+        [&](QWidget*, const QString&) { return QString::fromStdString(relatorio.string()); });
+    menu->actions()[1]->trigger();
+    QVERIFY(ordivax::teste::LerArquivo(relatorio).find(";copiado;") != std::string::npos);
   }
 
   void GaugeLimitaAPosicao() {

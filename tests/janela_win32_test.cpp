@@ -65,8 +65,18 @@ class JanelaWin32 : public ::testing::Test {
           caixas.push_back({sTexto, sTitulo, iEstilo});
           return IDOK;
         });
+    form->DefinirOpcoes(Opcoes());
     form->Mostrar(SW_SHOWNORMAL);
     Bombear();
+  }
+
+  // The runs of these tests see 2026, whatever the machine's date.
+  static TOpcoesOrganizacao Opcoes(TSistemaArquivos* sistema = nullptr) {
+    TOpcoesOrganizacao opcoes;
+    opcoes.sistema = sistema;
+    opcoes.relogio = [] { return 2026; };
+    opcoes.nCopiasSimultaneas = 1;
+    return opcoes;
   }
 
   void TearDown() override {
@@ -277,10 +287,7 @@ TEST_F(JanelaWin32, ConverterOrganizaEMostraOResultado) {
   teste::EscreverArquivo(tmp.Caminho() / "o" / "leia.txt", "x");
   bool bOcupadoDuranteACopia = false;
   sistema.antesDeCopiar = [&](const TCaminho&) { bOcupadoDuranteACopia = form->CursorOcupado(); };
-  TOpcoesOrganizacao opcoes;
-  opcoes.sistema = &sistema;
-  opcoes.nCopiasSimultaneas = 1;
-  form->DefinirOpcoes(opcoes);
+  form->DefinirOpcoes(Opcoes(&sistema));
 
   Clicar(TIdControle::Button2);
   EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Arquivos organizados com sucesso.");
@@ -405,10 +412,7 @@ TEST_F(JanelaWin32, FecharDuranteAExecucaoEsperaOFim) {
   const HWND h = form->Handle();
   bool bAbertaNaCopia = true;
   sistema.antesDeCopiar = [&](const TCaminho&) { bAbertaNaCopia &= IsWindow(h) != FALSE; };
-  TOpcoesOrganizacao opcoes;
-  opcoes.sistema = &sistema;
-  opcoes.nCopiasSimultaneas = 1;
-  form->DefinirOpcoes(opcoes);
+  form->DefinirOpcoes(Opcoes(&sistema));
   // The close request waits in the queue; the run meets it when it processes messages.
   PostMessageW(h, WM_CLOSE, 0, 0);
   Clicar(TIdControle::Button2);
@@ -425,10 +429,7 @@ TEST_F(JanelaWin32, SegundoConverterDuranteAExecucaoRodaInteiro) {
   sistema.antesDeCopiar = [&](const TCaminho&) {
     nMaximoAninhado = std::max(nMaximoAninhado, form->ExecucoesEmAndamento());
   };
-  TOpcoesOrganizacao opcoes;
-  opcoes.sistema = &sistema;
-  opcoes.nCopiasSimultaneas = 1;
-  form->DefinirOpcoes(opcoes);
+  form->DefinirOpcoes(Opcoes(&sistema));
   PostMessageW(C(TIdControle::Button2), BM_CLICK, 0, 0);
   Clicar(TIdControle::Button2);
   EXPECT_EQ(nMaximoAninhado, 2);
@@ -460,9 +461,6 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
 
   PrepararPastas(2);
   teste::EscreverArquivo(tmp.Caminho() / "o" / "2" / (kChave + "-procNFe.xml"), "nfe 0");
-  TOpcoesOrganizacao opcoes;
-  opcoes.relogio = [] { return 2026; };
-  form->DefinirOpcoes(opcoes);
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSimular, 0);
   EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "d"));  // nothing written, not even a folder
   const std::wstring sResumo =
