@@ -557,7 +557,7 @@ class TOrganizacao {
   bool fbSimular;
   TCaminho fsNaoListar;
   TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado
-  std::size_t fnReconhecidos = 0;  // entries recognised by the first pass
+  std::size_t fnReconhecidos = 0;             // entries recognised by the first pass
   std::unordered_map<std::string, std::uint32_t> fIndiceMotivos;
   TFalhas fFalhas;
   TResultadoOrganizacao fResultado;

@@ -104,7 +104,6 @@ int AbrirLeitura(const char* sCaminho) {
   return ::open(sCaminho, iFlags);
 }
 
-
 // Copies src (of nTamanho bytes when it was opened) into dst; false with errno set on failure.
 bool CopiarConteudo(int src, int dst, off_t nTamanho) {
 #ifdef __linux__

@@ -67,7 +67,7 @@ std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::pat
 TEST(Decisoes, UmaSituacaoPorArquivoListado) {
   TCenario c;
   EscreverArquivo(c.origem / "a" / (kNFe07 + "-procNFe.xml"), "nota");
-  EscreverArquivo(c.origem / "b" / (kNFe07 + "-procNFe.xml"), "nota");        // the same bytes
+  EscreverArquivo(c.origem / "b" / (kNFe07 + "-procNFe.xml"), "nota");          // the same bytes
   EscreverArquivo(c.origem / "c" / (kNFe07 + "-procNFe.xml"), "outra versão");  // numbered
   EscreverArquivo(c.origem / "d" / (kMesmaNotaOutraChave + "-procNFe.xml"), "x");
   EscreverArquivo(c.origem / "e" / ("NFe" + kNFe07 + ".xml"), "nota");
@@ -97,12 +97,11 @@ TEST(Decisoes, UmaSituacaoPorArquivoListado) {
             "7 listados: 3 copiados, 1 igual ao existente, 1 não reconhecido, 1 com chave "
             "inválida, 1 falha");
   // Only the new bytes were written: the equal file wrote nothing.
-  EXPECT_EQ(Arvore(c.destino),
-            (std::map<std::string, std::string>{
-                {C + "NFe/202607/" + kNFe07 + "-nfe.xml", "nota"},
-                {C + "NFe/202607/" + kNFe07 + "-nfe-2.xml", "outra versão"},
-                {C + "NFCe/202607/" + kNFCe07 + "-nfe.xml", "nfce"},
-            }));
+  EXPECT_EQ(Arvore(c.destino), (std::map<std::string, std::string>{
+                                   {C + "NFe/202607/" + kNFe07 + "-nfe.xml", "nota"},
+                                   {C + "NFe/202607/" + kNFe07 + "-nfe-2.xml", "outra versão"},
+                                   {C + "NFCe/202607/" + kNFCe07 + "-nfe.xml", "nfce"},
+                               }));
 }
 
 TEST(Decisoes, ExecucaoInterrompidaRegistraSoOMotivo) {
@@ -190,7 +189,8 @@ TEST(Decisoes, ReexecucaoNaoReescreveOQueJaEstaIgual) {
   EXPECT_EQ(r.Contar(TSituacao::Copiado), 1u);
   EXPECT_EQ(c.sistema.nEscritas, 2);  // one copy and one time stamp
   EXPECT_EQ(Arvore(c.destino), arvore);
-  EXPECT_EQ(fs::last_write_time(nfce), fs::last_write_time(c.origem / "c" / (kNFCe07 + "-procNFe.xml")));
+  EXPECT_EQ(fs::last_write_time(nfce),
+            fs::last_write_time(c.origem / "c" / (kNFCe07 + "-procNFe.xml")));
 }
 
 TEST(Decisoes, ComparacaoQueFalhaEhUmaFalhaNaoUmaCopiaNumerada) {
@@ -206,8 +206,9 @@ TEST(Decisoes, ComparacaoQueFalhaEhUmaFalhaNaoUmaCopiaNumerada) {
             std::vector<std::string>{"a/" + kNFe07 + "-procNFe.xml: falhou (Permissão negada) -> " +
                                      kNFe07 + "-nfe.xml"});
   EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
-  EXPECT_EQ(c.janela.fOps.end()[-2], "Mensagem: " + (c.origem / "a" / (kNFe07 + "-procNFe.xml")).string() +
-                                      ": Permissão negada");
+  EXPECT_EQ(
+      c.janela.fOps.end()[-2],
+      "Mensagem: " + (c.origem / "a" / (kNFe07 + "-procNFe.xml")).string() + ": Permissão negada");
   EXPECT_EQ(Arvore(c.destino).size(), 2u);  // the note and the empty NFCe folder
 }
 
@@ -228,12 +229,12 @@ TEST(Relatorio, AspasSeparadoresCodificacaoEChaveComoTexto) {
   const TResultadoOrganizacao r = c.Organizar();
   const std::string s = TextoRelatorio(*r.registro);
   const std::string o = c.origem.string() + static_cast<char>(kSeparador);
-  const std::string d = (c.destino / "11222333000181" / "NFe" / "202607").string() +
-                        static_cast<char>(kSeparador);
+  const std::string d =
+      (c.destino / "11222333000181" / "NFe" / "202607").string() + static_cast<char>(kSeparador);
   std::string sEsperado = "\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n" + o + kNFe07 +
                           "-procNFe.xml;copiado;\"=\"\"" + kNFe07 + "\"\"\";" + d + kNFe07 +
-                          "-nfe.xml;\r\n\"" + o + sPastaCsv +
-                          static_cast<char>(kSeparador) + "=SOMA(1).txt\";não reconhecido;;;\r\n";
+                          "-nfe.xml;\r\n\"" + o + sPastaCsv + static_cast<char>(kSeparador) +
+                          "=SOMA(1).txt\";não reconhecido;;;\r\n";
 #ifndef _WIN32
   sEsperado += o + "z/nome-\xEF\xBF\xBD-ruim.txt;não reconhecido;;;\r\n";
 #endif
