@@ -10,7 +10,7 @@ TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultan
   if (nSimultaneas == 0) {
     nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
   }
-  fnLimiteFila = 64 * std::size_t{nSimultaneas};
+  fnLimiteFila = 256 * std::size_t{nSimultaneas};
   if (nSimultaneas > 1) {
     for (unsigned i = 0; i < nSimultaneas; ++i) {
       fTrabalhadores.emplace_back([this] { Trabalhar(); });
@@ -19,9 +19,9 @@ TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultan
 }
 
 TCopiasParalelas::~TCopiasParalelas() {
+  Despachar();
   {
     std::unique_lock trava(fMutex);
-    fTemTarefa.notify_all();
     ++fnEsperandoFim;
     fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
     --fnEsperandoFim;
@@ -75,6 +75,19 @@ void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCam
     fProntos.push_back(std::move(resultado));
     return;
   }
+  // Tasks are small (a re-run only compares): they are handed over in groups, so that the lock
+  // and the wake-ups are paid once per group.
+  constexpr std::size_t kGrupo = 32;
+  fPendentes.push_back(std::move(tarefa));
+  if (fPendentes.size() >= kGrupo) {
+    Despachar();
+  }
+}
+
+void TCopiasParalelas::Despachar() {
+  if (fPendentes.empty()) {
+    return;
+  }
   bool bAcordar = false;
   {
     std::unique_lock trava(fMutex);
@@ -83,12 +96,14 @@ void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCam
       fTemEspaco.wait(trava, [this] { return fFila.size() < fnLimiteFila / 2; });
       --fnEsperandoEspaco;
     }
-    fFila.push_back(std::move(tarefa));
-    // Tasks are small (a re-run only compares): a worker is woken only when one is idle.
-    bAcordar = fnOciosos > 0;
+    for (TTarefa& t : fPendentes) {
+      fFila.push_back(std::move(t));
+    }
+    bAcordar = fnOciosos > 0;  // busy workers find the new tasks by themselves
   }
+  fPendentes.clear();
   if (bAcordar) {
-    fTemTarefa.notify_one();
+    fTemTarefa.notify_all();
   }
 }
 
@@ -100,11 +115,9 @@ std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Colher() {
 }
 
 std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
+  Despachar();
   std::vector<TResultado> resultados;
   std::unique_lock trava(fMutex);
-  if (!fFila.empty() && fnOciosos > 0) {
-    fTemTarefa.notify_all();
-  }
   ++fnEsperandoFim;
   fTudoPronto.wait(trava, [this] { return fFila.empty() && fnEmAndamento == 0; });
   --fnEsperandoFim;
@@ -113,7 +126,7 @@ std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
 }
 
 void TCopiasParalelas::Trabalhar() {
-  constexpr std::size_t kLote = 8;
+  constexpr std::size_t kLote = 16;
   std::vector<TTarefa> lote;
   std::vector<TResultado> resultados;
   std::unique_lock trava(fMutex);

@@ -35,7 +35,7 @@ class TCopiasParalelas {
   TCopiasParalelas(const TCopiasParalelas&) = delete;
   TCopiasParalelas& operator=(const TCopiasParalelas&) = delete;
 
-  // Queues a copy; waits while the queue is full.
+  // Queues a task; waits while the queue is full. Tasks reach the workers a few at a time.
   void Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino);
   // The results of the copies finished so far.
   std::vector<TResultado> Colher();
@@ -49,6 +49,8 @@ class TCopiasParalelas {
     TCaminho sDestino;
   };
   void Trabalhar();
+  // Hands the tasks gathered by the caller to the workers.
+  void Despachar();
   TResultado Executar(const TTarefa& tarefa);
 
   TSistemaArquivos& fSistema;
@@ -58,6 +60,7 @@ class TCopiasParalelas {
   std::condition_variable fTemEspaco;
   std::condition_variable fTudoPronto;
   std::deque<TTarefa> fFila;
+  std::vector<TTarefa> fPendentes;  // gathered by the caller, not yet handed over
   std::vector<TResultado> fProntos;
   std::size_t fnEmAndamento = 0;
   std::size_t fnLimiteFila = 0;

@@ -111,7 +111,7 @@ class TRegistroCopias {
     if (fSlots.empty()) {
       return std::nullopt;
     }
-    const std::uint32_t iSlot = fSlots[Posicao(id)];
+    const std::uint32_t iSlot = fSlots[Posicao(id, Hash(id))];
     if (iSlot == 0) {
       return std::nullopt;
     }
@@ -122,7 +122,10 @@ class TRegistroCopias {
     if ((fnUsados + 1) * 2 > fSlots.size()) {
       Crescer();
     }
-    fSlots[Posicao(id)] = iEntrada + 1;
+    const std::uint64_t h = Hash(id);
+    const std::size_t i = Posicao(id, h);
+    fSlots[i] = iEntrada + 1;
+    fMarcas[i] = Marca(h);
     ++fnUsados;
   }
 
@@ -141,24 +144,34 @@ class TRegistroCopias {
     }
     return h ^ (h >> 29);
   }
+  static std::uint32_t Marca(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
 
-  // The slot of id: the one holding it, or the empty one where it belongs.
-  std::size_t Posicao(const TIdentidade& id) const {
+  // The slot of id: the one holding it, or the empty one where it belongs. A slot's mark (the
+  // high bits of its hash) spares reading back the names of most other slots on the way.
+  std::size_t Posicao(const TIdentidade& id, std::uint64_t h) const {
     const std::size_t nMascara = fSlots.size() - 1;
-    for (std::size_t i = Hash(id) & nMascara;; i = (i + 1) & nMascara) {
+    const std::uint32_t iMarca = Marca(h);
+    for (std::size_t i = h & nMascara;; i = (i + 1) & nMascara) {
       const std::uint32_t iSlot = fSlots[i];
-      if (iSlot == 0 || IdentidadeDe(iSlot - 1) == id) {
+      if (iSlot == 0 || (fMarcas[i] == iMarca && IdentidadeDe(iSlot - 1) == id)) {
         return i;
       }
     }
   }
 
   void Crescer() {
-    std::vector<std::uint32_t> antigos(std::max<std::size_t>(64, fSlots.size() * 2), 0);
+    const std::size_t nNovo = std::max<std::size_t>(64, fSlots.size() * 2);
+    std::vector<std::uint32_t> antigos(nNovo, 0);
+    std::vector<std::uint32_t> marcasAntigas(nNovo, 0);
     antigos.swap(fSlots);
+    marcasAntigas.swap(fMarcas);
     for (std::uint32_t iSlot : antigos) {
       if (iSlot != 0) {
-        fSlots[Posicao(IdentidadeDe(iSlot - 1))] = iSlot;
+        const TIdentidade id = IdentidadeDe(iSlot - 1);
+        const std::uint64_t h = Hash(id);
+        const std::size_t i = Posicao(id, h);
+        fSlots[i] = iSlot;
+        fMarcas[i] = Marca(h);
       }
     }
   }
@@ -166,6 +179,7 @@ class TRegistroCopias {
   const TListaCaminhos& fLista;
   const std::vector<TDecisao>& fDecisoes;
   std::vector<std::uint32_t> fSlots;
+  std::vector<std::uint32_t> fMarcas;
   std::size_t fnUsados = 0;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> fVariantes;
 };
