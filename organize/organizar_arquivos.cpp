@@ -79,6 +79,11 @@ std::u16string ChaveDoArquivo(TTrechoCaminho sCaminho) {
   return sChave;
 }
 
+// The value of a two-digit field of a key the validator accepted (it holds digits only).
+int DoisDigitos(const std::u16string& sCampo) {
+  return (sCampo[0] - u'0') * 10 + (sCampo[1] - u'0');
+}
+
 std::string Formatar(std::string_view sModelo, std::string_view sValor) {
   std::string s(sModelo);
   const auto iPos = s.find('%');
@@ -468,7 +473,7 @@ class TOrganizacao {
       }
       const bool bNFe = validaChave.Modelo() == u"55";
       d.iPasta =
-          CodigoPasta(bNFe, StrToIntDef(validaChave.Ano(), 0), StrToIntDef(validaChave.Mes(), 0));
+          CodigoPasta(bNFe, DoisDigitos(validaChave.Ano()), DoisDigitos(validaChave.Mes()));
       sFile = (bNFe ? fRegistro->sCaminhoNFe : fRegistro->sCaminhoNFCe) + kSeparador +
               CaminhoDeAscii(u"20" + validaChave.Ano() + validaChave.Mes());
       std::optional<std::string> sErroPasta;
