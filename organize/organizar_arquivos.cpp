@@ -472,8 +472,7 @@ class TOrganizacao {
         continue;
       }
       const bool bNFe = validaChave.Modelo() == u"55";
-      d.iPasta =
-          CodigoPasta(bNFe, DoisDigitos(validaChave.Ano()), DoisDigitos(validaChave.Mes()));
+      d.iPasta = CodigoPasta(bNFe, DoisDigitos(validaChave.Ano()), DoisDigitos(validaChave.Mes()));
       sFile = (bNFe ? fRegistro->sCaminhoNFe : fRegistro->sCaminhoNFCe) + kSeparador +
               CaminhoDeAscii(u"20" + validaChave.Ano() + validaChave.Mes());
       std::optional<std::string> sErroPasta;
