@@ -560,7 +560,7 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU: {
       // The form, its labels and the gauge; the fields keep their own edit menu.
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      if (lParam == -1) {  // from the keyboard: at the window's centre
+      if (p.x == -1 && p.y == -1) {  // from the keyboard: at the window's centre
         RECT r;
         GetWindowRect(hWnd, &r);
         p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
