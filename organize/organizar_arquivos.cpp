@@ -67,9 +67,8 @@ const TCaminho& Terminacao(TTipoArquivo tipo) {
   return TextosNativos().sTerminacao[static_cast<std::size_t>(tipo)];
 }
 
-// The first 44 characters (UTF-16 code units) of the file name; a shorter name whole.
-std::u16string ChaveDoArquivo(TTrechoCaminho sCaminho) {
-  const TTrechoCaminho sNome = NomeDoArquivo(sCaminho);
+// The first 44 characters (UTF-16 code units) of a file name; a shorter name whole.
+std::u16string ChaveDoNome(TTrechoCaminho sNome) {
   const TTrechoCaminho sInicio = sNome.substr(0, kTamanhoChave);
   if (std::all_of(sInicio.begin(), sInicio.end(), [](auto c) { return c >= 0 && c < 0x80; })) {
     return std::u16string(sInicio.begin(), sInicio.end());
@@ -78,6 +77,14 @@ std::u16string ChaveDoArquivo(TTrechoCaminho sCaminho) {
   sChave.resize(std::min(sChave.size(), kTamanhoChave));
   return sChave;
 }
+
+std::u16string ChaveDoArquivo(TTrechoCaminho sCaminho) {
+  return ChaveDoNome(NomeDoArquivo(sCaminho));
+}
+
+// Month folder codes: 13 per year (months 1 to 12) and 100 years per model, NF-e first.
+constexpr int kCodigosPorAno = 13;
+constexpr int kCodigosPorModelo = 100 * kCodigosPorAno;
 
 // The value of a two-digit field of a key the validator accepted (it holds digits only).
 int DoisDigitos(const std::u16string& sCampo) {
@@ -456,7 +463,9 @@ class TOrganizacao {
         fJanela.ProcessMessages();
         continue;
       }
-      const std::u16string sChave = ChaveDoArquivo(sEntrada);
+      // The name is found once: the key and the name's identity are both read from it.
+      const TTrechoCaminho sNome = NomeDoArquivo(sEntrada);
+      const std::u16string sChave = ChaveDoNome(sNome);
       std::optional<std::string> sRecusa;
       try {
         validaChave.SetChaveNFe(sChave);
@@ -473,8 +482,7 @@ class TOrganizacao {
       }
       const bool bNFe = validaChave.Modelo() == u"55";
       d.iPasta = CodigoPasta(bNFe, DoisDigitos(validaChave.Ano()), DoisDigitos(validaChave.Mes()));
-      sFile = (bNFe ? fRegistro->sCaminhoNFe : fRegistro->sCaminhoNFCe) + kSeparador +
-              CaminhoDeAscii(u"20" + validaChave.Ano() + validaChave.Mes());
+      sFile = fRegistro->PastaMes(d.iPasta);
       std::optional<std::string> sErroPasta;
       if (!pastaPronta[d.iPasta]) {
         if (!fbSimular && !fSistema.DiretorioExiste(sFile)) {
@@ -494,7 +502,7 @@ class TOrganizacao {
         sFile.push_back(kSeparador);
         sFile.append(CaminhoDeAscii(sChave));
         sFile.append(Terminacao(*d.tipo));
-        DecidirNome(sArquivos, sFile, i, registro, copias);
+        DecidirNome(sArquivos, sNome.substr(0, kTamanhoChave), sFile, i, registro, copias);
         if (I % 256 == 0) {
           Apurar(sArquivos, copias.Colher());  // now and then, so that few results pile up
         }
@@ -517,16 +525,18 @@ class TOrganizacao {
     }
   }
 
-  // Chooses the target name of entry I, whose plain target is sAlvo. The first entry of a name
+  // Chooses the target name of entry I, whose plain target is sAlvo and whose name begins with
+  // sChaveDoNome. The first entry of a name
   // takes the plain name; a later one whose bytes equal those of an entry that holds one of the
   // name's targets is settled as equal (nothing written); any other takes a name freed by a
   // failed copy, or the next number. The first entry of a name goes to a worker at once; the
   // rare later ones wait for the tasks under way, since they need their outcome.
-  void DecidirNome(const TListaCaminhos& sArquivos, const TCaminho& sAlvo, std::uint32_t I,
-                   TRegistroCopias& registro, TCopiasParalelas& copias) {
+  void DecidirNome(const TListaCaminhos& sArquivos, TTrechoCaminho sChaveDoNome,
+                   const TCaminho& sAlvo, std::uint32_t I, TRegistroCopias& registro,
+                   TCopiasParalelas& copias) {
     TDecisao& d = fRegistro->decisoes[I];
     const TTrechoCaminho sEntrada = sArquivos[I];
-    const TRegistroCopias::TIdentidade id{NomeDoArquivo(sEntrada).substr(0, kTamanhoChave), d.tipo};
+    const TRegistroCopias::TIdentidade id{sChaveDoNome, d.tipo};
     const std::optional<std::uint32_t> iPrimeira = registro.Procurar(id);
     if (!iPrimeira) {
       registro.Registrar(id, I);
@@ -606,7 +616,7 @@ std::string_view TextoSituacao(TSituacao situacao) {
 }
 
 std::uint16_t CodigoPasta(bool bNFe, int iAno, int iMes) {
-  return static_cast<std::uint16_t>((bNFe ? 0 : 100 * 13) + iAno * 13 + iMes);
+  return static_cast<std::uint16_t>((bNFe ? 0 : kCodigosPorModelo) + iAno * kCodigosPorAno + iMes);
 }
 
 std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
@@ -621,10 +631,18 @@ TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
     return {};
   }
   const TDecisao& d = decisoes[i];
-  const bool bNFe = d.iPasta < 100 * 13;
-  const int iResto = d.iPasta % (100 * 13);
-  const int iAno = iResto / 13;
-  const int iMes = iResto % 13;
+  TCaminho s = PastaMes(d.iPasta);
+  s.push_back(kSeparador);
+  s.append(CaminhoDeAscii(Chave(i)));
+  s.append(Terminacao(*d.tipo));
+  return NomeNumerado(s, d.nNumero);
+}
+
+TCaminho TRegistroOrganizacao::PastaMes(std::uint16_t iPasta) const {
+  const bool bNFe = iPasta < kCodigosPorModelo;
+  const int iResto = iPasta % kCodigosPorModelo;
+  const int iAno = iResto / kCodigosPorAno;
+  const int iMes = iResto % kCodigosPorAno;
   const char sAnoMes[] = {'2',
                           '0',
                           static_cast<char>('0' + iAno / 10),
@@ -634,10 +652,7 @@ TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
   TCaminho s = bNFe ? sCaminhoNFe : sCaminhoNFCe;
   s.push_back(kSeparador);
   s.append(std::begin(sAnoMes), std::end(sAnoMes));
-  s.push_back(kSeparador);
-  s.append(CaminhoDeAscii(Chave(i)));
-  s.append(Terminacao(*d.tipo));
-  return NomeNumerado(s, d.nNumero);
+  return s;
 }
 
 std::string LinhaResumo(const TResultadoOrganizacao& r) {

@@ -87,6 +87,8 @@ struct TRegistroOrganizacao {
   std::u16string Chave(std::size_t i) const;
   // The target path of an entry; empty when it has none.
   TCaminho Destino(std::size_t i) const;
+  // The month folder of a TDecisao::iPasta code: the issuer's NFe or NFCe folder, then "20YYMM".
+  TCaminho PastaMes(std::uint16_t iPasta) const;
   const std::string& Motivo(std::size_t i) const { return motivos[decisoes[i].iMotivo]; }
 };
 

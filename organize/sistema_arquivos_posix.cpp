@@ -171,17 +171,26 @@ TCaminho NomeTemporario(const TCaminho& sDestino) {
   return sDestino + ".ordivax-" + IdProcesso() + "-" + std::to_string(gnTemporarios++) + ".tmp";
 }
 
+// Creates a new temporary file beside sDestino, under a name no other file has.
+TStatus CriarTemporario(const TCaminho& sDestino, mode_t iModo, TDescritor& fd,
+                        TCaminho& sTemporario) {
+  for (int iTentativa = 0; fd.get() < 0; ++iTentativa) {
+    sTemporario = NomeTemporario(sDestino);
+    fd.Assumir(::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iModo));
+    if (fd.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+  }
+  return TStatus::Ok();
+}
+
 // Writes the copy to a named temporary file beside the target and renames it over the target.
 TStatus CopiarComNomeTemporario(int src, const struct stat& st, const TCaminho& sDestino) {
   TCaminho sTemporario;
   TDescritor dst;
-  for (int iTentativa = 0; dst.get() < 0; ++iTentativa) {
-    sTemporario = NomeTemporario(sDestino);
-    dst.Assumir(
-        ::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
-    if (dst.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
-      return TStatus::Erro(TextoErro(errno));
-    }
+  if (TStatus status = CriarTemporario(sDestino, st.st_mode & 0777, dst, sTemporario);
+      !status.bOk) {
+    return status;
   }
   const auto falhar = [&](int iErro) {
     ::unlink(sTemporario.c_str());
@@ -411,12 +420,8 @@ class TSistemaPosix : public TSistemaArquivos {
   TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override {
     TCaminho sTemporario;
     TDescritor fd;
-    for (int iTentativa = 0; fd.get() < 0; ++iTentativa) {
-      sTemporario = NomeTemporario(sCaminho);
-      fd.Assumir(::open(sTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (fd.get() < 0 && (errno != EEXIST || iTentativa > 100)) {
-        return TStatus::Erro(TextoErro(errno));
-      }
+    if (TStatus status = CriarTemporario(sCaminho, 0666, fd, sTemporario); !status.bOk) {
+      return status;
     }
     for (std::size_t nFeito = 0; nFeito < sConteudo.size();) {
       const ssize_t n = ::write(fd.get(), sConteudo.data() + nFeito, sConteudo.size() - nFeito);

@@ -134,6 +134,12 @@ class TBuscaWindows : public TBuscaPasta {
 
 std::atomic<std::uint64_t> gnTemporarios{0};
 
+// A name beside sDestino for a file written whole and then renamed over it.
+TCaminho NomeTemporario(const TCaminho& sDestino) {
+  return sDestino + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(gnTemporarios++) + L".tmp";
+}
+
 // The length of the part of an extended path that cannot be created: "\\?\C:\" or
 // "\\?\UNC\server\share".
 std::size_t TamanhoDaRaiz(const std::wstring& s) {
@@ -241,8 +247,7 @@ class TSistemaWindows : public TSistemaArquivos {
     const std::wstring sOrigemEstendida = CaminhoEstendido(sOrigem);
     TCaminho sTemporario;
     for (int iTentativa = 0;; ++iTentativa) {
-      sTemporario = sDestino + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                    std::to_wstring(gnTemporarios++) + L".tmp";
+      sTemporario = NomeTemporario(sDestino);
       // The system copy keeps the last-modification time and the attributes.
       if (CopyFileW(sOrigemEstendida.c_str(), CaminhoEstendido(sTemporario).c_str(), TRUE)) {
         break;
@@ -342,9 +347,7 @@ class TSistemaWindows : public TSistemaArquivos {
   }
 
   TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override {
-    const std::wstring sTemporario =
-        CaminhoEstendido(sCaminho + L".ordivax-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                         std::to_wstring(gnTemporarios++) + L".tmp");
+    const std::wstring sTemporario = CaminhoEstendido(NomeTemporario(sCaminho));
     DWORD iErro = ERROR_SUCCESS;
     {
       THandle h(CreateFileW(sTemporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

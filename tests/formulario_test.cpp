@@ -78,6 +78,19 @@ void Preparar(const teste::TPastaTemporaria& tmp, TVisaoDeTeste& visao, int n) {
   visao.sDestino = Texto(tmp, "d");
 }
 
+// A view and its logic, with a source "o" of n notes and an empty destination "d" typed into
+// the fields; the runs see 2026.
+struct TCenario {
+  teste::TPastaTemporaria tmp;
+  TVisaoDeTeste visao;
+  TLogicaFormulario logica{visao, nullptr};
+
+  explicit TCenario(int nNotas) {
+    Preparar(tmp, visao, nNotas);
+    logica.DefinirOpcoes(Em2026());
+  }
+};
+
 TEST(Formulario, TabelaDeControles) {
   // Name, geometry at 96 DPI, text and tab order, in the order of creation.
   const struct {
@@ -187,20 +200,16 @@ TEST(Formulario, ExcecaoDeUmHandlerVaiParaACaixaDeErro) {
 }
 
 TEST(Formulario, ConverterUsaOsTextosTomadosAntesDaExecucao) {
-  teste::TPastaTemporaria tmp;
-  TVisaoDeTeste visao;
-  Preparar(tmp, visao, 3);
-  TLogicaFormulario logica(visao, nullptr);
-  logica.DefinirOpcoes(Em2026());
+  TCenario c(3);
   // Edits made while the run handles messages do not reach it.
-  visao.aoProcessar = [&] { visao.sDestino = u"outra pasta que não existe"; };
-  logica.Button2Click();
-  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
-  EXPECT_EQ(visao.gauge.MaxValue(), 3);
-  EXPECT_EQ(visao.gauge.Progress(), 3);
-  EXPECT_TRUE(visao.mensagens.empty());
-  EXPECT_EQ(visao.cursores, (std::vector<bool>{true, false}));
-  EXPECT_TRUE(std::filesystem::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
+  c.visao.aoProcessar = [&] { c.visao.sDestino = u"outra pasta que não existe"; };
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(c.visao.gauge.MaxValue(), 3);
+  EXPECT_EQ(c.visao.gauge.Progress(), 3);
+  EXPECT_TRUE(c.visao.mensagens.empty());
+  EXPECT_EQ(c.visao.cursores, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(std::filesystem::exists(c.tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
                                       (kChave + "-nfe.xml")));
 }
 
@@ -222,107 +231,91 @@ TEST(Formulario, TextoDoCampoViraCaminhoSemRetoques) {
 }
 
 TEST(Formulario, ConverterDentroDeUmaExecucaoRodaInteiroEOCursorFicaNormal) {
-  teste::TPastaTemporaria tmp;
-  TVisaoDeTeste visao;
-  Preparar(tmp, visao, 4);
-  TLogicaFormulario logica(visao, nullptr);
-  logica.DefinirOpcoes(Em2026());
+  TCenario c(4);
   int nAninhadas = 0;
   bool bCursorAposAninhada = true;
-  visao.aoProcessar = [&] {
-    nAninhadas = logica.ExecucoesEmAndamento();
-    logica.Button2Click();
-    bCursorAposAninhada = logica.CursorOcupado();
+  c.visao.aoProcessar = [&] {
+    nAninhadas = c.logica.ExecucoesEmAndamento();
+    c.logica.Button2Click();
+    bCursorAposAninhada = c.logica.CursorOcupado();
   };
-  logica.Button2Click();
+  c.logica.Button2Click();
   EXPECT_EQ(nAninhadas, 1);
-  EXPECT_EQ(logica.ExecucoesEmAndamento(), 0);
+  EXPECT_EQ(c.logica.ExecucoesEmAndamento(), 0);
   // The cursor is a state, not a count: the nested run's busy cursor changes nothing, its end
   // leaves the normal cursor for the rest of the first run, and the first run's own end changes
   // nothing either.
   EXPECT_FALSE(bCursorAposAninhada);
-  EXPECT_EQ(visao.cursores, (std::vector<bool>{true, false}));
-  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(c.visao.cursores, (std::vector<bool>{true, false}));
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
 }
 
 TEST(Formulario, FecharDuranteAExecucaoEsperaAExecucaoMaisExterna) {
-  teste::TPastaTemporaria tmp;
-  TVisaoDeTeste visao;
-  Preparar(tmp, visao, 3);
-  TLogicaFormulario logica(visao, nullptr);
-  logica.DefinirOpcoes(Em2026());
-  EXPECT_TRUE(logica.PodeFechar());  // no run: closes at once
+  TCenario c(3);
+  EXPECT_TRUE(c.logica.PodeFechar());  // no run: closes at once
   bool bPodiaFechar = true;
   int nFechamentosNaAninhada = -1;
-  visao.aoProcessar = [&] {
-    bPodiaFechar = logica.PodeFechar();
+  c.visao.aoProcessar = [&] {
+    bPodiaFechar = c.logica.PodeFechar();
     // A nested run ends first; the window still waits for the outer one.
-    logica.Button2Click();
-    nFechamentosNaAninhada = visao.nFechamentos;
+    c.logica.Button2Click();
+    nFechamentosNaAninhada = c.visao.nFechamentos;
   };
-  logica.Button2Click();
+  c.logica.Button2Click();
   EXPECT_FALSE(bPodiaFechar);
   EXPECT_EQ(nFechamentosNaAninhada, 0);
-  EXPECT_EQ(visao.nFechamentos, 1);
-  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(c.visao.nFechamentos, 1);
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
   // Only once: a later run does not close the window again.
-  logica.Button2Click();
-  EXPECT_EQ(visao.nFechamentos, 1);
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.nFechamentos, 1);
 }
 
 TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
-  teste::TPastaTemporaria tmp;
-  TVisaoDeTeste visao;
-  Preparar(tmp, visao, 2);
+  TCenario c(2);
   // Two copies of one note: the second is equal to what the first writes.
-  teste::EscreverArquivo(tmp.Caminho() / "o" / "1" / (kChave + "-procNFe.xml"), "nfe 0");
-  teste::EscreverArquivo(tmp.Caminho() / "o" / "leia.txt", "x");
-  TLogicaFormulario logica(visao, nullptr);
-  logica.DefinirOpcoes(Em2026());
-  EXPECT_FALSE(logica.TemRelatorio());  // "Salvar relatório…" is disabled before the first
-  logica.Simular();
-  EXPECT_TRUE(std::filesystem::is_empty(tmp.Caminho() / "d"));
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / "1" / (kChave + "-procNFe.xml"), "nfe 0");
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / "leia.txt", "x");
+  EXPECT_FALSE(c.logica.TemRelatorio());  // "Salvar relatório…" is disabled before the first
+  c.logica.Simular();
+  EXPECT_TRUE(std::filesystem::is_empty(c.tmp.Caminho() / "d"));
   const std::string sResumo =
       "3 listados: 1 copiado, 1 igual ao existente, 1 não reconhecido, 0 com chave inválida, "
       "0 falhas";
-  EXPECT_EQ(visao.mensagens, std::vector<std::string>{sResumo});
-  EXPECT_EQ(visao.sDica, sResumo);
-  EXPECT_EQ(visao.gauge.Progress(), 3);
-  EXPECT_TRUE(logica.TemRelatorio());
+  EXPECT_EQ(c.visao.mensagens, std::vector<std::string>{sResumo});
+  EXPECT_EQ(c.visao.sDica, sResumo);
+  EXPECT_EQ(c.visao.gauge.Progress(), 3);
+  EXPECT_TRUE(c.logica.TemRelatorio());
 
   // The report of the preview goes where the save dialog says; a cancelled dialog writes none.
   std::u16string sArquivo;
-  logica.DefinirSeletorRelatorio([&](std::u16string_view) { return sArquivo; });
-  logica.SalvarRelatorio();
-  sArquivo = Texto(tmp, "relatorio.csv");
-  logica.SalvarRelatorio();
-  const std::string sRelatorio = teste::LerArquivo(tmp.Caminho() / "relatorio.csv");
+  c.logica.DefinirSeletorRelatorio([&](std::u16string_view) { return sArquivo; });
+  c.logica.SalvarRelatorio();
+  sArquivo = Texto(c.tmp, "relatorio.csv");
+  c.logica.SalvarRelatorio();
+  const std::string sRelatorio = teste::LerArquivo(c.tmp.Caminho() / "relatorio.csv");
   EXPECT_EQ(sRelatorio.rfind("\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n", 0), 0u);
   EXPECT_NE(sRelatorio.find(";igual ao existente;"), std::string::npos);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Caminho()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c.tmp.Caminho()),
                           std::filesystem::directory_iterator()),
             3);  // o, d and the report
 
   // The real run that follows writes, and replaces the tooltip.
-  logica.Button2Click();
-  EXPECT_EQ(visao.sDica, sResumo);
-  EXPECT_EQ(teste::Arvore(tmp.Caminho() / "d").size(), 2u);  // the copy and the empty NFCe
-  EXPECT_EQ(visao.mensagens.size(), 1u);                     // a run shows no summary box
-  EXPECT_EQ(visao.sStatus, "Arquivos organizados com sucesso.");
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sDica, sResumo);
+  EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d").size(), 2u);  // the copy and the empty NFCe
+  EXPECT_EQ(c.visao.mensagens.size(), 1u);                     // a run shows no summary box
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
 }
 
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
-  teste::TPastaTemporaria tmp;
-  TVisaoDeTeste visao;
-  Preparar(tmp, visao, 1);
-  TLogicaFormulario logica(visao, nullptr);
-  logica.DefinirOpcoes(Em2026());
-  logica.Button2Click();
-  logica.DefinirSeletorRelatorio(
-      [&](std::u16string_view) { return Texto(tmp, "nao-existe/relatorio.csv"); });
-  logica.SalvarRelatorio();
-  ASSERT_EQ(visao.erros.size(), 1u);
-  EXPECT_EQ(visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);
+  TCenario c(1);
+  c.logica.Button2Click();
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view) { return Texto(c.tmp, "nao-existe/relatorio.csv"); });
+  c.logica.SalvarRelatorio();
+  ASSERT_EQ(c.visao.erros.size(), 1u);
+  EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);
 }
 
 }  // namespace

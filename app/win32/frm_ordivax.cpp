@@ -296,6 +296,10 @@ HMENU TfrmOrdivax::CriarMenuContexto() const {
 
 void TfrmOrdivax::Simular() {
   fLogica.Simular();
+  RepostarSaida();
+}
+
+void TfrmOrdivax::RepostarSaida() {
   if (fLogica.ExecucoesEmAndamento() == 0 && fbSairPendente) {
     fbSairPendente = false;
     PostQuitMessage(fiCodigoSaida);
@@ -422,10 +426,7 @@ void TfrmOrdivax::ProcessarMensagens() {
 
 void TfrmOrdivax::Button2Click() {
   fLogica.Button2Click();
-  if (fLogica.ExecucoesEmAndamento() == 0 && fbSairPendente) {
-    fbSairPendente = false;
-    PostQuitMessage(fiCodigoSaida);
-  }
+  RepostarSaida();
 }
 
 std::u16string TfrmOrdivax::TextoDoCampo(TCampo campo) {

@@ -100,6 +100,8 @@ class TfrmOrdivax : private TVisaoFormulario {
     return Controle(campo == TCampo::Origem ? TIdControle::Edit1 : TIdControle::Edit2);
   }
   void RedesenharGauge();
+  // After the outermost run: the end of the application met inside it takes effect now.
+  void RepostarSaida();
 
   HINSTANCE fhInstancia;
   HWND fhWnd = nullptr;
