@@ -1,0 +1,526 @@
+#include "conteudo/reconhecer_xml.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "conteudo/leitor_xml.h"
+#include "conteudo/textos.h"
+
+namespace ordivax {
+
+namespace {
+
+// An NF-e nests a dozen levels at most; a document nesting deeper is of another kind.
+constexpr std::size_t kProfundidadeMaxima = 64;
+// More nodes than a document of kMaximoXml bytes can hold: a parser going round in circles.
+constexpr std::size_t kNosMaximos = std::size_t{1} << 21;
+// A key is 44 characters; what is kept of a longer text still reads as too long.
+constexpr std::size_t kTextoMaximo = 256;
+constexpr std::size_t kTamanhoChave = 44;
+constexpr std::string_view kPrefixoId = "NFe";
+constexpr std::string_view kCancelamento = "110111";
+
+TReconhecimentoXml Recusa(std::string_view sMotivo) {
+  return {std::nullopt, {}, std::string(sMotivo)};
+}
+
+std::string Substituir(std::string s, std::string_view sMarca, std::string_view sValor) {
+  const auto i = s.find(sMarca);
+  if (i != std::string::npos) {
+    s.replace(i, sMarca.size(), sValor);
+  }
+  return s;
+}
+
+TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
+  std::string sMotivo(textos::kMalformado);
+  if (posicao.iLinha > 0 && posicao.iColuna > 0) {
+    sMotivo += Substituir(Substituir(std::string(textos::kNaLinhaColuna), "%1",
+                                     std::to_string(posicao.iLinha)),
+                          "%2", std::to_string(posicao.iColuna));
+  } else if (posicao.iLinha > 0) {
+    sMotivo += Substituir(std::string(textos::kNaLinha), "%1", std::to_string(posicao.iLinha));
+  }
+  return Recusa(sMotivo);
+}
+
+bool ComecaCom(std::string_view s, std::string_view sInicio) {
+  return s.substr(0, sInicio.size()) == sInicio;
+}
+
+bool EspacoXml(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char Minuscula(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Minuscula(a[i]) != Minuscula(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The encoding named by an XML declaration ("<?xml version=... encoding=...?>"), if it names one
+// that can be read; a declaration too broken to read is left to the parser.
+std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaracao) {
+  const auto i = sDeclaracao.find("encoding");
+  if (i == std::string_view::npos || i == 0 || !EspacoXml(sDeclaracao[i - 1])) {
+    return std::nullopt;
+  }
+  std::size_t p = i + 8;
+  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
+    ++p;
+  }
+  if (p >= sDeclaracao.size() || sDeclaracao[p] != '=') {
+    return std::nullopt;
+  }
+  ++p;
+  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
+    ++p;
+  }
+  if (p >= sDeclaracao.size() || (sDeclaracao[p] != '"' && sDeclaracao[p] != '\'')) {
+    return std::nullopt;
+  }
+  const auto iFim = sDeclaracao.find(sDeclaracao[p], p + 1);
+  if (iFim == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return sDeclaracao.substr(p + 1, iFim - p - 1);
+}
+
+// What comes before the root element, looked at the same way on every platform.
+struct TPrologo {
+  bool bOutroTipo = false;  // another byte order, another declared encoding, or a DTD
+  std::optional<std::size_t> iSemRaiz;  // where a document with no root element stops making sense
+};
+
+// Another byte order (UTF-16 or UTF-32), another declared encoding or a document type declaration
+// make the document one of another kind: the parser is never shown a DTD. A prolog that runs out
+// before a start tag is malformed (a parser was seen failing on a lone declaration).
+TPrologo LerPrologo(std::string_view s) {
+  if (!s.empty()) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    const auto b1 = s.size() > 1 ? static_cast<unsigned char>(s[1]) : 0xFFu;
+    if (b0 == 0x00 || b0 == 0xFE || b0 == 0xFF || (b0 == '<' && b1 == 0x00)) {
+      return {true, std::nullopt};
+    }
+  }
+  std::size_t p = 0;
+  for (;;) {
+    while (p < s.size() && EspacoXml(s[p])) {
+      ++p;
+    }
+    const std::string_view sResto = s.substr(p);
+    if (ComecaCom(sResto, "<?")) {
+      const auto iFim = sResto.find("?>");
+      if (iFim == std::string_view::npos) {
+        return {false, p};
+      }
+      const std::string_view sInstrucao = sResto.substr(0, iFim);
+      if (p == 0 && ComecaCom(sInstrucao, "<?xml") && sInstrucao.size() > 5 &&
+          EspacoXml(sInstrucao[5])) {
+        const auto sCodificacao = CodificacaoDeclarada(sInstrucao);
+        if (sCodificacao && !IguaisSemCaixa(*sCodificacao, "UTF-8")) {
+          return {true, std::nullopt};
+        }
+      }
+      p += iFim + 2;
+    } else if (ComecaCom(sResto, "<!--")) {
+      const auto iFim = sResto.find("-->", 4);
+      if (iFim == std::string_view::npos) {
+        return {false, p};
+      }
+      p += iFim + 3;
+    } else if (ComecaCom(sResto, "<!DOCTYPE")) {
+      return {true, std::nullopt};
+    } else if (sResto.size() < 2 || sResto[0] != '<' || sResto[1] == '!' || sResto[1] == '/' ||
+               EspacoXml(sResto[1])) {
+      return {false, p};
+    } else {
+      return {};
+    }
+  }
+}
+
+// The line and column (in characters) of byte iByte.
+xml::TPosicaoXml PosicaoDoByte(std::string_view s, std::size_t iByte) {
+  xml::TPosicaoXml posicao{1, 1};
+  for (std::size_t i = 0; i < iByte && i < s.size(); ++i) {
+    if (s[i] == '\n') {
+      ++posicao.iLinha;
+      posicao.iColuna = 1;
+    } else if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      ++posicao.iColuna;
+    }
+  }
+  return posicao;
+}
+
+// The length of the UTF-8 sequence at s[i] when it is a well-formed character XML allows
+// (no overlong forms, surrogates, code points past U+10FFFF or C0 controls but tab, LF and CR);
+// 0 otherwise.
+std::size_t CaractereValido(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) {
+    return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  }
+  const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F) || (c == 0xF0 && b(1) < 0x90) ||
+      (c == 0xF4 && b(1) > 0x8F)) {
+    return 0;
+  }
+  return n;
+}
+
+// An entity reference XML knows without a DTD: the five predefined ones or a character
+// reference. Documents with a DTD are refused before, so no other can be declared.
+bool ReferenciaValida(std::string_view s) {
+  for (std::string_view sNome : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+    if (ComecaCom(s, sNome)) {
+      return true;
+    }
+  }
+  if (!ComecaCom(s, "#")) {
+    return false;
+  }
+  const bool bHex = ComecaCom(s, "#x");
+  std::size_t i = bHex ? 2 : 1;
+  const std::size_t iInicio = i;
+  while (i < s.size() && i < 12 &&
+         ((s[i] >= '0' && s[i] <= '9') ||
+          (bHex && ((s[i] >= 'a' && s[i] <= 'f') || (s[i] >= 'A' && s[i] <= 'F'))))) {
+    ++i;
+  }
+  return i > iInicio && i < s.size() && s[i] == ';';
+}
+
+// The same checks of the bytes on every platform, whatever each parser lets by: the text must be
+// UTF-8 of characters XML allows, and every '&' outside comments, CDATA sections and processing
+// instructions must begin a reference XML knows, and the document must not stop in the middle of
+// a markup. Returns where the first fault lies.
+std::optional<xml::TPosicaoXml> FalhaNosBytes(std::string_view s) {
+  // After the root element only comments, processing instructions and whitespace may follow, and
+  // each ends in '>': a document that does not was cut short.
+  const auto iUltimo = s.find_last_not_of(" \t\r\n");
+  if (iUltimo == std::string_view::npos || s[iUltimo] != '>') {
+    return PosicaoDoByte(s, s.size());
+  }
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '<') {
+      const std::string_view sResto = s.substr(i);
+      std::string_view sFim;
+      if (ComecaCom(sResto, "<!--")) {
+        sFim = "-->";
+      } else if (ComecaCom(sResto, "<![CDATA[")) {
+        sFim = "]]>";
+      } else if (ComecaCom(sResto, "<?")) {
+        sFim = "?>";
+      }
+      if (!sFim.empty()) {
+        const auto iFim = s.find(sFim, i + 2);
+        const std::size_t iAte = iFim == std::string_view::npos ? s.size() : iFim + sFim.size();
+        for (std::size_t k = i; k < iAte;) {
+          const std::size_t n = CaractereValido(s, k);
+          if (n == 0) {
+            return PosicaoDoByte(s, k);
+          }
+          k += n;
+        }
+        i = iAte;
+        continue;
+      }
+    } else if (c == '&' && !ReferenciaValida(s.substr(i + 1))) {
+      return PosicaoDoByte(s, i);
+    }
+    const std::size_t n = CaractereValido(s, i);
+    if (n == 0) {
+      return PosicaoDoByte(s, i);
+    }
+    i += n;
+  }
+  return std::nullopt;
+}
+
+// The elements whose place matters, in the NF-e namespace; any other is Outro.
+enum class TElemento : std::uint8_t {
+  Outro,
+  NfeProc,
+  NFe,
+  InfNFe,
+  ProtNFe,
+  InfProt,
+  ChNFe,
+  ProcEventoNFe,
+  Evento,
+  InfEvento,
+  TpEvento,
+  RetEvento,
+  ResNFe,
+  ResEvento,
+};
+
+TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
+  if (sNamespace != kNamespaceNFe) {
+    return TElemento::Outro;
+  }
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 13> kNomes = {{
+      {"nfeProc", TElemento::NfeProc},
+      {"NFe", TElemento::NFe},
+      {"infNFe", TElemento::InfNFe},
+      {"protNFe", TElemento::ProtNFe},
+      {"infProt", TElemento::InfProt},
+      {"chNFe", TElemento::ChNFe},
+      {"procEventoNFe", TElemento::ProcEventoNFe},
+      {"evento", TElemento::Evento},
+      {"infEvento", TElemento::InfEvento},
+      {"tpEvento", TElemento::TpEvento},
+      {"retEvento", TElemento::RetEvento},
+      {"resNFe", TElemento::ResNFe},
+      {"resEvento", TElemento::ResEvento},
+  }};
+  for (const auto& [sNomeConhecido, elemento] : kNomes) {
+    if (sNome == sNomeConhecido) {
+      return elemento;
+    }
+  }
+  return TElemento::Outro;
+}
+
+// A value the document may repeat: the first is kept, and a different later one is noted.
+struct TValor {
+  std::optional<std::string> s;
+  bool bDivergente = false;
+
+  void Definir(std::string sNovo) {
+    if (!s) {
+      s = std::move(sNovo);
+    } else if (*s != sNovo) {
+      bDivergente = true;
+    }
+  }
+};
+
+// "NFe" followed by 44 characters: the key of the infNFe's Id.
+std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId) {
+  if (!sId || !ComecaCom(*sId, kPrefixoId)) {
+    return std::nullopt;
+  }
+  std::string sChave = sId->substr(kPrefixoId.size());
+  std::size_t nCaracteres = 0;
+  for (char c : sChave) {
+    nCaracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  if (nCaracteres != kTamanhoChave) {
+    return std::nullopt;
+  }
+  return sChave;
+}
+
+class TReconhecedor {
+ public:
+  explicit TReconhecedor(std::string_view sDocumento) : fsDocumento(sDocumento) {}
+
+  TReconhecimentoXml Executar() {
+    std::unique_ptr<xml::TLeitorXml> leitor = xml::AbrirLeitorXml(fsDocumento);
+    std::size_t nNos = 0;
+    while (leitor->Proximo()) {
+      if (++nNos > kNosMaximos) {
+        return Malformado(leitor->Posicao());
+      }
+      switch (leitor->Tipo()) {
+        case xml::TNo::Inicio:
+          if (auto recusa = Abrir(*leitor)) {
+            return *recusa;
+          }
+          break;
+        case xml::TNo::Fim:
+          Fechar();
+          break;
+        case xml::TNo::Texto:
+          if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura &&
+              fsCapturado.size() < kTextoMaximo) {
+            const std::string_view sTexto = leitor->Texto();
+            fsCapturado.append(sTexto.substr(0, kTextoMaximo - fsCapturado.size()));
+          }
+          break;
+        case xml::TNo::Doctype:
+          return Recusa(textos::kOutroTipo);
+        case xml::TNo::Outro:
+          break;
+      }
+    }
+    if (const auto& erro = leitor->Erro()) {
+      return Malformado(erro->posicao);
+    }
+    if (!fRaiz || !fPilha.empty()) {
+      return Malformado(leitor->Posicao());
+    }
+    if (fRecusa) {
+      return *fRecusa;
+    }
+    return *fRaiz == TElemento::NfeProc ? Nota() : Evento();
+  }
+
+ private:
+  // The verdict a start tag settles at once, if any: nesting deeper than an NF-e's, or a second
+  // root.
+  std::optional<TReconhecimentoXml> Abrir(xml::TLeitorXml& leitor) {
+    if (fPilha.size() >= kProfundidadeMaxima) {
+      return Recusa(textos::kOutroTipo);
+    }
+    const TElemento elemento = Elemento(leitor.Namespace(), leitor.Nome());
+    if (fPilha.empty()) {
+      if (fRaiz) {
+        return Malformado(leitor.Posicao());  // a second root, should the parser let it by
+      }
+      fRaiz = elemento;
+      switch (elemento) {
+        case TElemento::NfeProc:
+        case TElemento::ProcEventoNFe:
+          break;
+        case TElemento::NFe:
+        case TElemento::Evento:
+          fRecusa = Recusa(textos::kSemProtocolo);
+          break;
+        case TElemento::ResNFe:
+        case TElemento::ResEvento:
+          fRecusa = Recusa(textos::kResumo);
+          break;
+        default:
+          fRecusa = Recusa(textos::kOutroTipo);
+          break;
+      }
+    }
+    fPilha.push_back(elemento);
+    if (Caminho({TElemento::NfeProc, TElemento::NFe, TElemento::InfNFe})) {
+      if (std::optional<std::string> sId = leitor.Atributo("Id")) {
+        fId.Definir(std::move(*sId));
+      } else {
+        fbIdAusente = true;
+      }
+    } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe})) {
+      fbProtocolo = true;
+    } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe, TElemento::InfProt,
+                        TElemento::ChNFe})) {
+      Capturar(fChaveProtocolo);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
+                        TElemento::ChNFe})) {
+      Capturar(fChaveEvento);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
+                        TElemento::TpEvento})) {
+      Capturar(fTipoEvento);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::RetEvento, TElemento::InfEvento,
+                        TElemento::ChNFe})) {
+      Capturar(fChaveRetorno);
+    }
+    return std::nullopt;
+  }
+
+  void Fechar() {
+    if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura) {
+      fpCaptura->Definir(std::move(fsCapturado));
+      fsCapturado.clear();
+      fpCaptura = nullptr;
+    }
+    if (!fPilha.empty()) {
+      fPilha.pop_back();
+    }
+  }
+
+  bool Caminho(std::initializer_list<TElemento> caminho) const {
+    return fPilha.size() == caminho.size() && std::equal(caminho.begin(), caminho.end(),
+                                                         fPilha.begin());
+  }
+
+  void Capturar(TValor& valor) {
+    fpCaptura = &valor;
+    fnProfundidadeCaptura = fPilha.size();
+    fsCapturado.clear();
+  }
+
+  TReconhecimentoXml Nota() const {
+    if (!fbProtocolo) {
+      return Recusa(textos::kSemProtocolo);
+    }
+    const std::optional<std::string> sChave = ChaveDoId(fId.s);
+    if (!sChave || fbIdAusente || !fChaveProtocolo.s || fChaveProtocolo.s->empty()) {
+      return Recusa(textos::kChaveAusente);
+    }
+    if (fId.bDivergente || fChaveProtocolo.bDivergente || *fChaveProtocolo.s != *sChave) {
+      return Recusa(textos::kChavesDiferentes);
+    }
+    return {TDocumentoXml::Nota, *sChave, {}};
+  }
+
+  TReconhecimentoXml Evento() const {
+    if (!fChaveEvento.s || fChaveEvento.s->empty()) {
+      return Recusa(textos::kChaveAusente);
+    }
+    if (fChaveEvento.bDivergente || fChaveRetorno.bDivergente ||
+        (fChaveRetorno.s && *fChaveRetorno.s != *fChaveEvento.s)) {
+      return Recusa(textos::kChavesDiferentes);
+    }
+    const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kCancelamento;
+    return {bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s,
+            {}};
+  }
+
+  std::string_view fsDocumento;
+  std::optional<TElemento> fRaiz;
+  // The verdict a root other than nfeProc or procEventoNFe gives, should the document be
+  // well-formed to its end: what a parser reports of a malformed document before its error
+  // differs between parsers, the error itself does not.
+  std::optional<TReconhecimentoXml> fRecusa;
+  std::vector<TElemento> fPilha;
+  TValor* fpCaptura = nullptr;
+  std::size_t fnProfundidadeCaptura = 0;
+  std::string fsCapturado;
+  TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno;
+  bool fbIdAusente = false;
+  bool fbProtocolo = false;
+};
+
+}  // namespace
+
+TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
+  if (sDocumento.size() > kMaximoXml) {
+    return Recusa(textos::kGrandeDemais);
+  }
+  if (ComecaCom(sDocumento, "\xEF\xBB\xBF")) {
+    sDocumento.remove_prefix(3);  // UTF-8's byte order mark
+  }
+  const TPrologo prologo = LerPrologo(sDocumento);
+  if (prologo.bOutroTipo) {
+    return Recusa(textos::kOutroTipo);
+  }
+  if (prologo.iSemRaiz) {
+    return Malformado(PosicaoDoByte(sDocumento, *prologo.iSemRaiz));
+  }
+  if (const std::optional<xml::TPosicaoXml> falha = FalhaNosBytes(sDocumento)) {
+    return Malformado(*falha);
+  }
+  return TReconhecedor(sDocumento).Executar();
+}
+
+}  // namespace ordivax

@@ -1,0 +1,19 @@
+// Why a file was not recognised by its XML content, exactly as the report writes it.
+#pragma once
+
+#include <string_view>
+
+namespace ordivax::textos {
+
+inline constexpr std::string_view kGrandeDemais = "arquivo grande demais para um XML de NF-e";
+inline constexpr std::string_view kSemProtocolo = "sem protocolo de autorização";
+inline constexpr std::string_view kResumo = "resumo, não o documento";
+inline constexpr std::string_view kOutroTipo = "XML de outro tipo";
+inline constexpr std::string_view kChaveAusente = "chave ausente no XML";
+inline constexpr std::string_view kChavesDiferentes = "chaves diferentes no XML";
+inline constexpr std::string_view kMalformado = "XML malformado";
+// The place of a malformation: %1 the line, %2 the column.
+inline constexpr std::string_view kNaLinhaColuna = " na linha %1, coluna %2";
+inline constexpr std::string_view kNaLinha = " na linha %1";
+
+}  // namespace ordivax::textos

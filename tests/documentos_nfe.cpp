@@ -1,0 +1,64 @@
+#include "tests/documentos_nfe.h"
+
+namespace ordivax::teste {
+
+namespace {
+
+std::string Assinatura(const std::string& sReferencia) {
+  return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+         "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+         "<Reference URI=\"#" +
+         sReferencia +
+         "\"><DigestValue>q0Yw7LhWm1O1yTz8b6C6hOe6qC0=</DigestValue></Reference></SignedInfo>"
+         "<SignatureValue>SGVsbG8gTkYtZSBzaWduYXR1cmU=</SignatureValue></Signature>";
+}
+
+}  // namespace
+
+std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo) {
+  const std::string sProt = sChaveProtocolo.empty() ? sChave : sChaveProtocolo;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+         "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+         sChave + "\"><ide><cUF>" + sChave.substr(0, 2) +
+         "</cUF><natOp>VENDA DE MERCADORIA</natOp><mod>" + sChave.substr(20, 2) +
+         "</mod><serie>1</serie><nNF>123</nNF><dhEmi>2026-07-10T10:00:00-03:00</dhEmi></ide>"
+         "<emit><CNPJ>" +
+         sChave.substr(6, 14) +
+         "</CNPJ><xNome>EMPRESA DE TESTE LTDA</xNome><enderEmit><xMun>SÃO PAULO</xMun>"
+         "</enderEmit></emit><det nItem=\"1\"><prod><xProd>PRODUTO &amp; CIA</xProd>"
+         "<vProd>10.00</vProd></prod></det><total><ICMSTot><vNF>10.00</vNF></ICMSTot></total>"
+         "</infNFe>" +
+         Assinatura("NFe" + sChave) +
+         "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009</verAplic>"
+         "<chNFe>" +
+         sProt +
+         "</chNFe><dhRecbto>2026-07-10T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt>"
+         "<digVal>q0Yw7LhWm1O1yTz8b6C6hOe6qC0=</digVal><cStat>100</cStat>"
+         "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+std::string EventoAutorizado(const std::string& sChave, const std::string& sTipo, int nSequencia,
+                             const std::string& sChaveRetorno) {
+  const std::string sRet = sChaveRetorno.empty() ? sChave : sChaveRetorno;
+  const std::string sSeq = std::to_string(nSequencia);
+  const std::string sId = "ID" + sTipo + sChave + (nSequencia < 10 ? "0" : "") + sSeq;
+  const std::string sDescricao =
+      sTipo == "110111" ? "Cancelamento" : "Carta de Correção";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+         "<evento versao=\"1.00\"><infEvento Id=\"" +
+         sId + "\"><cOrgao>" + sChave.substr(0, 2) + "</cOrgao><tpAmb>1</tpAmb><CNPJ>" +
+         sChave.substr(6, 14) + "</CNPJ><chNFe>" + sChave +
+         "</chNFe><dhEvento>2026-07-11T09:00:00-03:00</dhEvento><tpEvento>" + sTipo +
+         "</tpEvento><nSeqEvento>" + sSeq +
+         "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
+         sDescricao + "</descEvento></detEvento></infEvento>" + Assinatura(sId) +
+         "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>135</cStat>"
+         "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" +
+         sRet + "</chNFe><tpEvento>" + sTipo + "</tpEvento><nSeqEvento>" + sSeq +
+         "</nSeqEvento><nProt>135260000000002</nProt></infEvento></retEvento></procEventoNFe>";
+}
+
+}  // namespace ordivax::teste

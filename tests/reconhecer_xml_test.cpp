@@ -1,0 +1,216 @@
+// One table of documents, run on every platform's parser with the same verdicts.
+#include "conteudo/reconhecer_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/documentos_nfe.h"
+
+namespace ordivax {
+namespace {
+
+using teste::EventoAutorizado;
+using teste::NotaAutorizada;
+
+const std::string kNFe = "35260711222333000181550010000001231123456786";
+const std::string kNFCe = "35260711222333000181650010000001231123456789";
+const std::string kOutra = "35260711222333000181550010000001231123456780";
+const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
+
+std::string Trocar(std::string s, const std::string& sDe, const std::string& sPara) {
+  const auto i = s.find(sDe);
+  EXPECT_NE(i, std::string::npos) << sDe;
+  if (i != std::string::npos) {
+    s.replace(i, sDe.size(), sPara);
+  }
+  return s;
+}
+
+std::string TrocarTodos(std::string s, const std::string& sDe, const std::string& sPara) {
+  for (auto i = s.find(sDe); i != std::string::npos; i = s.find(sDe, i + sPara.size())) {
+    s.replace(i, sDe.size(), sPara);
+  }
+  return s;
+}
+
+// The note laid out one element per line, indented, as a person's editor would save it.
+std::string Indentado(const std::string& s) {
+  std::string sSaida;
+  int nNivel = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '<' && i > 0) {
+      const bool bFim = s[i + 1] == '/';
+      if (bFim) {
+        --nNivel;
+      }
+      if (bFim && s[i - 1] != '>') {
+        sSaida += s[i];  // a closing tag after text stays on the text's line
+        continue;
+      }
+      sSaida += "\r\n" + std::string(static_cast<std::size_t>(std::max(nNivel, 0)) * 2, ' ');
+      if (!bFim && s[i + 1] != '?' && s[i + 1] != '!') {
+        ++nNivel;
+      }
+    } else if (s[i] == '>' && i > 0 && s[i - 1] == '/') {
+      --nNivel;
+    }
+    sSaida += s[i];
+  }
+  return sSaida;
+}
+
+struct TCaso {
+  std::string sNome;
+  std::string sDocumento;
+  std::optional<TDocumentoXml> documento;
+  std::string sChave;   // when recognised
+  std::string sMotivo;  // when not: the reason, or its beginning for malformed documents
+};
+
+std::vector<TCaso> Casos() {
+  const std::string sNota = NotaAutorizada(kNFe);
+  const std::string sCorpo = sNota.substr(sNota.find("?>") + 2);
+  const std::string sNFe =
+      sNota.substr(sNota.find("<NFe "), sNota.find("<protNFe") - sNota.find("<NFe "));
+  const std::string sCancelamento = EventoAutorizado(kNFe, "110111");
+  std::string sProfundo = "<nfeProc xmlns=\"" + kNs + "\">";
+  for (int i = 0; i < 100; ++i) {
+    sProfundo += "<a>";
+  }
+  using D = TDocumentoXml;
+  return {
+      {"nota", sNota, D::Nota, kNFe, ""},
+      {"NFC-e", NotaAutorizada(kNFCe), D::Nota, kNFCe, ""},
+      {"cancelamento", sCancelamento, D::Cancelamento, kNFe, ""},
+      {"carta de correção", EventoAutorizado(kNFe, "110110", 2), D::Evento, kNFe, ""},
+      {"manifestação", EventoAutorizado(kNFe, "210200"), D::Evento, kNFe, ""},
+      {"com BOM", "\xEF\xBB\xBF" + sNota, D::Nota, kNFe, ""},
+      {"sem declaração", sCorpo, D::Nota, kNFe, ""},
+      {"declaração em minúsculas", Trocar(sNota, "UTF-8", "utf-8"), D::Nota, kNFe, ""},
+      {"comentários e instrução de processamento",
+       "<?xml version=\"1.0\"?>\n<!-- gerado pelo emissor -->\n<?xml-stylesheet href=\"a.xsl\"?>" +
+           Trocar(sCorpo, "<protNFe", "<!-- protocolo --><?emissor v2?><protNFe"),
+       D::Nota, kNFe, ""},
+      {"prefixo de namespace",
+       TrocarTodos(TrocarTodos(TrocarTodos(sCorpo, "<", "<nfe:"), "<nfe:/", "</nfe:"),
+                   "xmlns=", "xmlns:nfe="),
+       D::Nota, kNFe, ""},
+      {"indentado", Indentado(sNota), D::Nota, kNFe, ""},
+      {"evento indentado", Indentado(sCancelamento), D::Cancelamento, kNFe, ""},
+      {"evento sem retorno",
+       sCancelamento.substr(0, sCancelamento.find("<retEvento")) + "</procEventoNFe>",
+       D::Cancelamento, kNFe, ""},
+      {"chave em CDATA", Trocar(sNota, "<chNFe>" + kNFe, "<chNFe><![CDATA[" + kNFe + "]]>"),
+       D::Nota, kNFe, ""},
+      // Not recognised, with the reason.
+      {"NFe sem protocolo", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + sNFe, {}, "",
+       "sem protocolo de autorização"},
+      {"nfeProc sem protNFe", sNota.substr(0, sNota.find("<protNFe")) + "</nfeProc>", {}, "",
+       "sem protocolo de autorização"},
+      {"evento sem protocolo",
+       "<evento xmlns=\"" + kNs + "\"><infEvento><chNFe>" + kNFe + "</chNFe></infEvento></evento>",
+       {}, "", "sem protocolo de autorização"},
+      {"resumo de nota", "<resNFe xmlns=\"" + kNs + "\"><chNFe>" + kNFe + "</chNFe></resNFe>", {},
+       "", "resumo, não o documento"},
+      {"resumo de evento",
+       "<resEvento xmlns=\"" + kNs + "\"><chNFe>" + kNFe + "</chNFe></resEvento>", {}, "",
+       "resumo, não o documento"},
+      {"outro namespace", TrocarTodos(sNota, kNs, "http://example.com/nfe"), {}, "",
+       "XML de outro tipo"},
+      {"sem namespace", TrocarTodos(sNota, " xmlns=\"" + kNs + "\"", ""), {}, "",
+       "XML de outro tipo"},
+      {"outro XML", "<?xml version=\"1.0\"?><planilha><linha/></planilha>", {}, "",
+       "XML de outro tipo"},
+      {"outra raiz do namespace", "<retConsSitNFe xmlns=\"" + kNs + "\"/>", {}, "",
+       "XML de outro tipo"},
+      {"DOCTYPE",
+       "<?xml version=\"1.0\"?><!DOCTYPE nfeProc [<!ENTITY x \"y\">]>" + sCorpo, {}, "",
+       "XML de outro tipo"},
+      {"DOCTYPE depois de comentário", "<!-- x --><!DOCTYPE nfeProc SYSTEM \"http://a/b.dtd\">" +
+                                           sCorpo,
+       {}, "", "XML de outro tipo"},
+      {"ISO-8859-1 declarado", Trocar(sNota, "UTF-8", "ISO-8859-1"), {}, "",
+       "XML de outro tipo"},
+      {"UTF-16 com BOM", std::string("\xFF\xFE<\0n\0", 6), {}, "", "XML de outro tipo"},
+      {"aninhamento fundo demais", sProfundo, {}, "", "XML de outro tipo"},
+      {"Id sem o prefixo", Trocar(sNota, "Id=\"NFe", "Id=\""), {}, "", "chave ausente no XML"},
+      {"Id curto", Trocar(sNota, "Id=\"NFe" + kNFe, "Id=\"NFe" + kNFe.substr(1)), {}, "",
+       "chave ausente no XML"},
+      {"Id ausente", Trocar(sNota, " Id=\"NFe" + kNFe + "\"", ""), {}, "",
+       "chave ausente no XML"},
+      {"protocolo sem chave", Trocar(sNota, "<chNFe>" + kNFe + "</chNFe>", ""), {}, "",
+       "chave ausente no XML"},
+      {"nota fora do namespace",
+       Trocar(sNota, "<NFe xmlns=\"" + kNs + "\">", "<NFe xmlns=\"\">"), {}, "",
+       "chave ausente no XML"},
+      {"evento sem chave", Trocar(sCancelamento, "<chNFe>" + kNFe + "</chNFe>", ""), {}, "",
+       "chave ausente no XML"},
+      {"chaves diferentes na nota", NotaAutorizada(kNFe, kOutra), {}, "",
+       "chaves diferentes no XML"},
+      {"chaves diferentes no evento", EventoAutorizado(kNFe, "110111", 1, kOutra), {}, "",
+       "chaves diferentes no XML"},
+      // Not well-formed: the reason says where.
+      {"truncado", sNota.substr(0, sNota.size() / 2), {}, "", "XML malformado na linha 1"},
+      {"truncado no fim", sNota.substr(0, sNota.size() - 3), {}, "", "XML malformado na linha"},
+      {"truncado indentado", Indentado(sNota).substr(0, 900), {}, "", "XML malformado na linha"},
+      {"duas raízes", sNota + "<nfeProc xmlns=\"" + kNs + "\"/>", {}, "",
+       "XML malformado na linha"},
+      {"tag trocada", Trocar(sNota, "</protNFe>", "</protNfe>"), {}, "",
+       "XML malformado na linha"},
+      {"entidade desconhecida", Trocar(sNota, "&amp;", "&nbsp;"), {}, "",
+       "XML malformado na linha"},
+      {"bytes que não são UTF-8", Trocar(sNota, "SÃO", "S\xC3O"), {}, "",
+       "XML malformado na linha"},
+      {"vazio", "", {}, "", "XML malformado"},
+      {"texto", "não é XML", {}, "", "XML malformado na linha"},
+      {"grande demais", sNota + std::string(kMaximoXml, ' '), {}, "",
+       "arquivo grande demais para um XML de NF-e"},
+  };
+}
+
+TEST(ReconhecerXml, VereditoDeCadaDocumento) {
+  for (const TCaso& c : Casos()) {
+    SCOPED_TRACE(c.sNome);
+    const TReconhecimentoXml r = ReconhecerXml(c.sDocumento);
+    EXPECT_EQ(r.documento, c.documento) << r.sMotivo;
+    if (c.documento) {
+      EXPECT_EQ(r.sChave, c.sChave);
+      EXPECT_EQ(r.sMotivo, "");
+    } else {
+      EXPECT_EQ(r.sMotivo.substr(0, c.sMotivo.size()), c.sMotivo);
+      if (c.sMotivo == "XML malformado na linha") {
+        EXPECT_NE(r.sMotivo.find(", coluna "), std::string::npos) << r.sMotivo;
+      }
+    }
+  }
+}
+
+// A key longer or stranger than 44 digits is still handed over whole enough for the validator to
+// refuse it: recognition is not validation.
+TEST(ReconhecerXml, ChaveDoEventoSemValidar) {
+  const std::string sLonga(600, '9');
+  const TReconhecimentoXml r = ReconhecerXml(EventoAutorizado(sLonga, "110110"));
+  ASSERT_EQ(r.documento, TDocumentoXml::Evento);
+  EXPECT_GT(r.sChave.size(), 44u);
+  EXPECT_EQ(ReconhecerXml(EventoAutorizado("3526071122233300018155ABC", "110110")).sChave,
+            "3526071122233300018155ABC");
+}
+
+// A document cut anywhere is malformed, never accepted nor read forever (a parser was seen waiting
+// for the rest of a truncated document without end).
+TEST(ReconhecerXml, DocumentoCortadoEmQualquerPonto) {
+  for (const std::string& sInteiro :
+       {NotaAutorizada(kNFe), EventoAutorizado(kNFe, "110111"), Indentado(NotaAutorizada(kNFe))}) {
+    for (std::size_t n = 0; n < sInteiro.size(); n += 3) {
+      const TReconhecimentoXml r = ReconhecerXml(sInteiro.substr(0, n));
+      ASSERT_FALSE(r.documento) << n;
+      ASSERT_EQ(r.sMotivo.substr(0, 14), "XML malformado") << n << ": " << r.sMotivo;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ordivax
