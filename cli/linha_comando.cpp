@@ -77,6 +77,7 @@ struct TPedidoOrganizar {
   std::string sRelatorio;
   bool bRelatorio = false;
   bool bSimular = false;
+  bool bConteudo = false;
 };
 
 int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::ostream& erro,
@@ -84,6 +85,7 @@ int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::
   TOpcoesOrganizacao opcoes;
   opcoes.relogio = relogio;
   opcoes.bSimular = pedido.bSimular;
+  opcoes.bConteudo = pedido.bConteudo;
   // A report that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
@@ -197,6 +199,7 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
           ->add_option("--relatorio", pedido.sRelatorio, std::string(textos::kAjudaRelatorio))
           ->type_name("ARQUIVO.csv");
   cmdOrganizar->add_flag("--simular", pedido.bSimular, std::string(textos::kAjudaSimular));
+  cmdOrganizar->add_flag("--conteudo", pedido.bConteudo, std::string(textos::kAjudaConteudo));
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");

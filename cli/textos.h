@@ -31,6 +31,9 @@ inline constexpr std::string_view kAjudaRelatorio =
     "motivo (abre no Excel)";
 inline constexpr std::string_view kAjudaSimular =
     "Só simula: decide tudo e compara com o destino, sem gravar nada nele";
+inline constexpr std::string_view kAjudaConteudo =
+    "Reconhece também pelo conteúdo os .xml cujo nome não é reconhecido: nota autorizada "
+    "(nfeProc com protocolo) ou evento com protocolo (procEventoNFe)";
 inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";
 inline constexpr std::string_view kAjudaDestino = "Pasta onde a árvore organizada é criada";

@@ -14,7 +14,7 @@ bool EhPontoOuPontoPonto(TTrechoCaminho sNome) {
 
 void ListarPasta(const TCaminho& sDiretorio, TBuscaPasta& busca, bool bSub,
                  TListaCaminhos& Arquivos, TSistemaArquivos& sistema,
-                 std::vector<TIdPasta>& ancestrais) {
+                 std::vector<TIdPasta>& ancestrais, const std::optional<TIdPasta>& idDeFora) {
   TEntradaPasta entrada;
   TCaminho sSubpasta;
   while (busca.Proxima(entrada)) {
@@ -32,11 +32,11 @@ void ListarPasta(const TCaminho& sDiretorio, TBuscaPasta& busca, bool bSub,
       continue;
     }
     const TIdPasta id = subBusca->Id();
-    if (std::find(ancestrais.begin(), ancestrais.end(), id) != ancestrais.end()) {
-      continue;  // a link back to a folder we are already inside
+    if (std::find(ancestrais.begin(), ancestrais.end(), id) != ancestrais.end() || id == idDeFora) {
+      continue;  // a link back to a folder we are already inside, or the folder left out
     }
     ancestrais.push_back(id);
-    ListarPasta(sSubpasta, *subBusca, bSub, Arquivos, sistema, ancestrais);
+    ListarPasta(sSubpasta, *subBusca, bSub, Arquivos, sistema, ancestrais, idDeFora);
     ancestrais.pop_back();
   }
 }
@@ -44,13 +44,13 @@ void ListarPasta(const TCaminho& sDiretorio, TBuscaPasta& busca, bool bSub,
 }  // namespace
 
 void ListarArquivos(const TCaminho& Diretorio, bool Sub, TListaCaminhos& Arquivos,
-                    TSistemaArquivos& sistema) {
+                    TSistemaArquivos& sistema, const std::optional<TIdPasta>& idDeFora) {
   std::unique_ptr<TBuscaPasta> busca = sistema.AbrirBusca(Diretorio);
-  if (!busca) {
+  if (!busca || busca->Id() == idDeFora) {
     return;
   }
   std::vector<TIdPasta> ancestrais{busca->Id()};
-  ListarPasta(Diretorio, *busca, Sub, Arquivos, sistema, ancestrais);
+  ListarPasta(Diretorio, *busca, Sub, Arquivos, sistema, ancestrais, idDeFora);
 }
 
 }  // namespace ordivax

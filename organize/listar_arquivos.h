@@ -5,9 +5,12 @@
 // A folder that cannot be opened contributes nothing and raises nothing; an error in the
 // middle of a folder ends that folder's listing with what was found so far. A folder that is
 // already on the current descent path (reached again through a link) is not entered again.
+// A folder given as left out (the run's destination, when it lies inside the source) is not
+// entered at all, nor listed when it is Diretorio itself.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "organize/caminho.h"
 #include "organize/lista_caminhos.h"
@@ -23,6 +26,7 @@ constexpr bool TemAtributo(std::int32_t Attr, std::int32_t Val) {
 // Appends to Arquivos the path of every file in Diretorio (Diretorio as passed, the separator,
 // the name), and with Sub those of every subfolder at any depth.
 void ListarArquivos(const TCaminho& Diretorio, bool Sub, TListaCaminhos& Arquivos,
-                    TSistemaArquivos& sistema = SistemaArquivosPadrao());
+                    TSistemaArquivos& sistema = SistemaArquivosPadrao(),
+                    const std::optional<TIdPasta>& idDeFora = std::nullopt);
 
 }  // namespace ordivax

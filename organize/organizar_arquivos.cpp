@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "organize/conteudo_paralelo.h"
 #include "organize/copias_paralelas.h"
 #include "organize/lista_caminhos.h"
 #include "organize/listar_arquivos.h"
@@ -82,6 +83,39 @@ std::u16string ChaveDoArquivo(TTrechoCaminho sCaminho) {
   return ChaveDoNome(NomeDoArquivo(sCaminho));
 }
 
+// A name that ends in ".xml", in any case: the files worth reading for their content.
+bool TerminaEmXml(TTrechoCaminho sNome) {
+  constexpr std::string_view kExtensao = ".xml";
+  if (sNome.size() < kExtensao.size()) {
+    return false;
+  }
+  const TTrechoCaminho sFim = sNome.substr(sNome.size() - kExtensao.size());
+  for (std::size_t i = 0; i < kExtensao.size(); ++i) {
+    auto c = sFim[i];
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<TCaractereCaminho>(c - 'A' + 'a');
+    }
+    if (c != static_cast<TCaractereCaminho>(kExtensao[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The documents recognised by content give the same kinds, and so the same endings, as the
+// recognition texts of a name.
+TTipoArquivo TipoDoDocumento(TDocumentoXml documento) {
+  switch (documento) {
+    case TDocumentoXml::Nota:
+      return TTipoArquivo::Nota;
+    case TDocumentoXml::Cancelamento:
+      return TTipoArquivo::Cancelamento;
+    case TDocumentoXml::Evento:
+      break;
+  }
+  return TTipoArquivo::Evento;
+}
+
 // Month folder codes: 13 per year (months 1 to 12) and 100 years per model, NF-e first.
 constexpr int kCodigosPorAno = 13;
 constexpr int kCodigosPorModelo = 100 * kCodigosPorAno;
@@ -100,12 +134,11 @@ std::string Formatar(std::string_view sModelo, std::string_view sValor) {
 
 // Which copies this run has written, so that several files mapping to one name are all kept.
 // A name is identified by the key and the kind of file; the table stores only the index of the
-// listing entry that first wrote it and reads the name back from the listing.
+// listing entry that first wrote it and reads the name back from the run's record.
 class TRegistroCopias {
  public:
-  // Both outlive the registry: they belong to the run's record.
-  TRegistroCopias(const TListaCaminhos& lista, const std::vector<TDecisao>& decisoes)
-      : fLista(lista), fDecisoes(decisoes) {}
+  // The run's record outlives the registry.
+  explicit TRegistroCopias(const TRegistroOrganizacao& registro) : fRegistro(registro) {}
 
   struct TIdentidade {
     TTrechoCaminho sChave;
@@ -115,7 +148,7 @@ class TRegistroCopias {
 
   // The kind comes from the entry's decision: recognition runs once per entry.
   TIdentidade IdentidadeDe(std::size_t iEntrada) const {
-    return {NomeDoArquivo(fLista[iEntrada]).substr(0, kTamanhoChave), fDecisoes[iEntrada].tipo};
+    return {fRegistro.TrechoChave(iEntrada), fRegistro.decisoes[iEntrada].tipo};
   }
 
   // The entry that first wrote this name in the run, if any.
@@ -188,8 +221,7 @@ class TRegistroCopias {
     }
   }
 
-  const TListaCaminhos& fLista;
-  const std::vector<TDecisao>& fDecisoes;
+  const TRegistroOrganizacao& fRegistro;
   std::vector<std::uint32_t> fSlots;
   std::vector<std::uint32_t> fMarcas;
   std::size_t fnUsados = 0;
@@ -274,6 +306,7 @@ class TOrganizacao {
         fRelogio(opcoes.relogio),
         fnCopiasSimultaneas(opcoes.nCopiasSimultaneas),
         fbSimular(opcoes.bSimular),
+        fbConteudo(opcoes.bConteudo),
         fsNaoListar(opcoes.sNaoListar) {}
 
   TResultadoOrganizacao Executar() {
@@ -296,12 +329,15 @@ class TOrganizacao {
     fJanela.DefinirCursor(TCursor::crHourGlass);
 
     TListaCaminhos& sArquivos = registro->arquivos;
-    ListarArquivos(fsOrigem, true, sArquivos, fSistema);
+    ListarArquivos(fsOrigem, true, sArquivos, fSistema, fIdDestino);
     DeixarDeFora(sArquivos);
     fResultado.nListados = sArquivos.Count();
     fJanela.DefinirMaximo(Int32(sArquivos.Count()));
 
     registro->decisoes.assign(sArquivos.Count(), TDecisao{});
+    if (fbConteudo) {
+      PrepararConteudo(sArquivos);
+    }
     if (const std::optional<std::string> sErro = AcharEmitente(sArquivos, validaChave)) {
       fJanela.ShowMessage(*sErro);
       registro->decisoes.clear();
@@ -356,7 +392,66 @@ class TOrganizacao {
     if (!fSistema.DiretorioExiste(fsDestino)) {
       return Recusar(textos::kDestinoNaoExiste);
     }
+    fIdDestino = PastaDeFora();
+    if (fIdDestino && IdDaPasta(fsOrigem) == fIdDestino) {
+      return Recusar(textos::kDestinoEhOrigem);
+    }
     return std::nullopt;
+  }
+
+  // The identity of a folder; none when the system will not give it (it then matches nothing).
+  std::optional<TIdPasta> IdDaPasta(const TCaminho& sPasta) {
+    std::unique_ptr<TBuscaPasta> busca = fSistema.AbrirBusca(sPasta);
+    if (!busca) {
+      return std::nullopt;
+    }
+    const TIdPasta id = busca->Id();
+    return id == TIdPasta{} ? std::nullopt : std::optional<TIdPasta>(id);
+  }
+
+  // Recognising by content, the destination must never be a source: a numbered copy listed first
+  // could otherwise be written over its plain-named sibling before that one is read. Its folder
+  // is left out of the listing; being the source itself, it is refused with the inputs.
+  std::optional<TIdPasta> PastaDeFora() {
+    return fbConteudo ? IdDaPasta(fsDestino) : std::nullopt;
+  }
+
+  // Recognises every name first, then hands the ".xml" files no name rule recognised to the
+  // workers that read their content.
+  void PrepararConteudo(const TListaCaminhos& sArquivos) {
+    std::vector<std::uint32_t> candidatos;
+    for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
+      TDecisao& d = fRegistro->decisoes[i];
+      d.tipo = Reconhecer(sArquivos[i]);
+      if (!d.tipo && TerminaEmXml(NomeDoArquivo(sArquivos[i]))) {
+        candidatos.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    fConteudo = std::make_unique<TConteudoParalelo>(fSistema, sArquivos, std::move(candidatos),
+                                                    fnCopiasSimultaneas);
+  }
+
+  // Settles how entry I is recognised: by name, or by content when asked and the name rule
+  // passed it over. Runs once per entry, in listing order.
+  void ReconhecerEntrada(std::size_t I) {
+    TDecisao& d = fRegistro->decisoes[I];
+    if (!fConteudo) {
+      d.tipo = Reconhecer(fRegistro->arquivos[I]);
+      return;
+    }
+    if (fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
+      return;  // recognised by name (or not an XML) when the content was prepared
+    }
+    TConteudoParalelo::TResultado r = fConteudo->Obter(fkConteudo++);
+    if (r.sFalha) {
+      Falhar(static_cast<std::uint32_t>(I), fRegistro->arquivos[I], *r.sFalha);
+    } else if (!r.reconhecimento.documento) {
+      d.iMotivo = Motivo(r.reconhecimento.sMotivo);
+    } else {
+      d.tipo = TipoDoDocumento(*r.reconhecimento.documento);
+      fRegistro->chavesDoConteudo.Acrescentar(CaminhoDeUtf8(r.reconhecimento.sChave));
+      d.iChave = static_cast<std::uint32_t>(fRegistro->chavesDoConteudo.Count());
+    }
   }
 
   // Leaves the report this run writes out of its own listing, should it lie in the source.
@@ -392,12 +487,12 @@ class TOrganizacao {
     for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
       // What is recognised here is kept: recognition runs once per entry.
       fnReconhecidos = i + 1;
-      fRegistro->decisoes[i].tipo = Reconhecer(sArquivos[i]);
+      ReconhecerEntrada(i);
       if (!fRegistro->decisoes[i].tipo) {
         continue;
       }
       try {
-        validaChave.SetChaveNFe(ChaveDoArquivo(sArquivos[i]));
+        validaChave.SetChaveNFe(fRegistro->Chave(i));
       } catch (const EConvertError& e) {
         return std::string(e.what());
       }
@@ -447,7 +542,7 @@ class TOrganizacao {
   // copies to the workers. The window is kept alive from the first decision on.
   void Decidir(const TListaCaminhos& sArquivos, TValidaChaveNFe& validaChave) {
     std::vector<TDecisao>& decisoes = fRegistro->decisoes;
-    TRegistroCopias registro(sArquivos, decisoes);
+    TRegistroCopias registro(*fRegistro);
     TCopiasParalelas copias(fSistema, fnCopiasSimultaneas, fbSimular);
     // Month folders known to exist (or, in a preview, looked at), by their code.
     std::vector<char> pastaPronta(CodigoPasta(false, 99, 12) + 1, 0);
@@ -456,16 +551,17 @@ class TOrganizacao {
       const TTrechoCaminho sEntrada = sArquivos[I];
       TDecisao& d = decisoes[I];
       if (I >= fnReconhecidos) {
-        d.tipo = Reconhecer(sEntrada);
+        ReconhecerEntrada(I);
       }
       if (!d.tipo) {
         fJanela.DefinirProgresso(Int32(I + 1));
         fJanela.ProcessMessages();
         continue;
       }
-      // The name is found once: the key and the name's identity are both read from it.
-      const TTrechoCaminho sNome = NomeDoArquivo(sEntrada);
-      const std::u16string sChave = ChaveDoNome(sNome);
+      // The key is found once, from the name or the content; the name's identity is read from
+      // the same place.
+      const TTrechoCaminho sTrechoChave = fRegistro->TrechoChave(I);
+      const std::u16string sChave = fRegistro->Chave(I);
       std::optional<std::string> sRecusa;
       try {
         validaChave.SetChaveNFe(sChave);
@@ -502,7 +598,7 @@ class TOrganizacao {
         sFile.push_back(kSeparador);
         sFile.append(CaminhoDeAscii(sChave));
         sFile.append(Terminacao(*d.tipo));
-        DecidirNome(sArquivos, sNome.substr(0, kTamanhoChave), sFile, i, registro, copias);
+        DecidirNome(sArquivos, sTrechoChave, sFile, i, registro, copias);
         if (I % 256 == 0) {
           Apurar(sArquivos, copias.Colher());  // now and then, so that few results pile up
         }
@@ -525,7 +621,7 @@ class TOrganizacao {
     }
   }
 
-  // Chooses the target name of entry I, whose plain target is sAlvo and whose name begins with
+  // Chooses the target name of entry I, whose plain target is sAlvo and whose key is
   // sChaveDoNome. The first entry of a name
   // takes the plain name; a later one whose bytes equal those of an entry that holds one of the
   // name's targets is settled as equal (nothing written); any other takes a name freed by a
@@ -583,12 +679,17 @@ class TOrganizacao {
   TRelogio fRelogio;
   unsigned fnCopiasSimultaneas;
   bool fbSimular;
+  bool fbConteudo;
   TCaminho fsNaoListar;
   TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado
   std::size_t fnReconhecidos = 0;             // entries recognised by the first pass
+  std::optional<TIdPasta> fIdDestino;         // left out of the listing
   std::unordered_map<std::string, std::uint32_t> fIndiceMotivos;
   TFalhas fFalhas;
   TResultadoOrganizacao fResultado;
+  // Declared after the record it reads (held by fResultado): its workers stop first.
+  std::unique_ptr<TConteudoParalelo> fConteudo;
+  std::size_t fkConteudo = 0;  // the next of its files the run takes
 };
 
 std::string Plural(std::size_t n, std::string_view sSingular, std::string_view sPlural) {
@@ -623,7 +724,17 @@ std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
   if (i >= decisoes.size() || !decisoes[i].tipo) {
     return {};
   }
+  if (decisoes[i].iChave != 0) {
+    return Utf16DeCaminho(chavesDoConteudo[decisoes[i].iChave - 1]);
+  }
   return ChaveDoArquivo(arquivos[i]);
+}
+
+TTrechoCaminho TRegistroOrganizacao::TrechoChave(std::size_t i) const {
+  if (decisoes[i].iChave != 0) {
+    return chavesDoConteudo[decisoes[i].iChave - 1];
+  }
+  return NomeDoArquivo(arquivos[i]).substr(0, kTamanhoChave);
 }
 
 TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {

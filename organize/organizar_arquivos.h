@@ -5,6 +5,12 @@
 // The issuer CNPJ is that of the first recognised file; the rest comes from each file's key.
 // Source files are only read.
 //
+// When asked (bConteudo), a ".xml" file the name rule passes over is recognised by its XML
+// content instead: an authorised note or an event with its protocol gives its kind and its key,
+// which then follow the same rules as a key read from a name; anything else is not recognised,
+// with the reason. The destination's own folder is then left out of the listing, should it lie
+// inside the source: organized copies are recognisable by content.
+//
 // Each listed entry is settled once into a TDecisao (its kind, the target name, what happens to
 // it and why), and the decisions are then carried out: a target that already holds the source's
 // bytes is not written again. The decisions of a run are its record (TRegistroOrganizacao), from
@@ -43,6 +49,8 @@ struct TOpcoesOrganizacao {
   bool bSimular = false;
   // A file the listing leaves out (the report this run writes, should it lie in the source).
   TCaminho sNaoListar{};
+  // Recognise also by XML content the ".xml" files the name rule passes over.
+  bool bConteudo = false;
 };
 
 // The kind of a recognised file, by the first recognition text found in its path.
@@ -52,7 +60,7 @@ enum class TTipoArquivo : std::uint8_t { Nota, Cancelamento, Evento };
 enum class TSituacao : std::uint8_t {
   Copiado,           // written (under its plain or a numbered name)
   IgualAoExistente,  // the target already held exactly the source's bytes: nothing written
-  NaoReconhecido,    // no recognition text in the path
+  NaoReconhecido,    // no recognition text in the path (and, by content, the reason)
   ChaveInvalida,     // the key was refused (the validator's message is the reason)
   Falhou,            // a folder, comparison or copy failed (the system's reason)
   Interrompido,      // the run stopped before copying (an input check or the issuer's key)
@@ -68,6 +76,9 @@ struct TDecisao {
   std::uint16_t iPasta = 0;   // the month folder: see TRegistroOrganizacao::Destino
   std::uint32_t nNumero = 0;  // 0: no target; 1: the plain name; n: "-n" before ".xml"
   std::uint32_t iMotivo = 0;  // index into TRegistroOrganizacao::motivos; 0: no reason
+  // 0: the key is read from the file name; n: recognised by content, the key is
+  // TRegistroOrganizacao::chavesDoConteudo[n - 1].
+  std::uint32_t iChave = 0;
 };
 
 // The record of one run: every listed path with its decision, in listing order. When the run
@@ -77,14 +88,17 @@ struct TRegistroOrganizacao {
   TListaCaminhos arquivos;
   std::vector<TDecisao> decisoes;
   std::vector<std::string> motivos{std::string()};
+  TListaCaminhos chavesDoConteudo;  // the keys read from files recognised by content
   TCaminho sCaminhoNFe;
   TCaminho sCaminhoNFCe;
   bool bSimulado = false;
   std::optional<std::string> sInterrompido;  // the message of a run that stopped early
 
-  // The 44 characters read as the key of a recognised entry (fewer when the name is shorter);
-  // empty when the entry was not recognised.
+  // The 44 characters read as the key of a recognised entry (fewer when the name is shorter), or
+  // the key read from its content; empty when the entry was not recognised.
   std::u16string Chave(std::size_t i) const;
+  // The same key as the path's characters (the name's first 44 when read from the name).
+  TTrechoCaminho TrechoChave(std::size_t i) const;
   // The target path of an entry; empty when it has none.
   TCaminho Destino(std::size_t i) const;
   // The month folder of a TDecisao::iPasta code: the issuer's NFe or NFCe folder, then "20YYMM".

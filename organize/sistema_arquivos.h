@@ -1,6 +1,6 @@
 // The narrow door through which the organizing run reaches the disk: folder search, directory
-// test, folder creation, whole-file copy, comparisons, the copy of a modification time and the
-// writing of a whole small file (the report). SistemaArquivosPadrao() is the real disk; tests
+// test, folder creation, whole-file copy, comparisons, the copy of a modification time, and the
+// reading and writing of a whole small file (an XML to recognise, the report). SistemaArquivosPadrao() is the real disk; tests
 // wrap it to inject failures.
 //
 // Failures are values: a TStatus carries the system's own error text. Nothing here throws
@@ -85,6 +85,11 @@ class TSistemaArquivos {
   // failure sCaminho is as it was and no temporary file is left.
   virtual TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) = 0;
   virtual TStatus RemoverArquivo(const TCaminho& sCaminho) = 0;
+  // Reads a whole regular file of at most nMaximo bytes into sConteudo. A larger file is not
+  // read: bGrandeDemais is set and sConteudo left empty. Something that is not a regular file
+  // is an error.
+  virtual TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                             bool& bGrandeDemais) = 0;
   // True when both paths name the same existing file (links followed).
   virtual bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) = 0;
 };

@@ -444,6 +444,37 @@ class TSistemaPosix : public TSistemaArquivos {
     return TStatus::Ok();
   }
 
+  TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                     bool& bGrandeDemais) override {
+    sConteudo.clear();
+    bGrandeDemais = false;
+    TDescritor fd(AbrirLeitura(sCaminho.c_str()));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return TStatus::Erro("não é um arquivo comum");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > nMaximo) {
+      bGrandeDemais = true;
+      return TStatus::Ok();
+    }
+    // One byte more than the size read at the open tells a file that grew meanwhile.
+    sConteudo.resize(static_cast<std::size_t>(st.st_size) + 1);
+    const ssize_t n = LerTudo(fd.get(), sConteudo.data(), sConteudo.size());
+    if (n < 0) {
+      sConteudo.clear();
+      return TStatus::Erro(TextoErro(errno));
+    }
+    sConteudo.resize(static_cast<std::size_t>(n));
+    if (sConteudo.size() > nMaximo) {
+      sConteudo.clear();
+      bGrandeDemais = true;
+    }
+    return TStatus::Ok();
+  }
+
   TStatus RemoverArquivo(const TCaminho& sCaminho) override {
     return ::unlink(sCaminho.c_str()) == 0 ? TStatus::Ok() : TStatus::Erro(TextoErro(errno));
   }

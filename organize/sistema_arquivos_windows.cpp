@@ -381,6 +381,46 @@ class TSistemaWindows : public TSistemaArquivos {
     return TStatus::Ok();
   }
 
+  TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                     bool& bGrandeDemais) override {
+    sConteudo.clear();
+    bGrandeDemais = false;
+    THandle h(AbrirParaLeitura(sCaminho, FILE_FLAG_SEQUENTIAL_SCAN));
+    LARGE_INTEGER tamanho{};
+    if (!h.valido() || !GetFileSizeEx(h.get(), &tamanho)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+      return TStatus::Erro("não é um arquivo comum");
+    }
+    if (static_cast<std::uint64_t>(tamanho.QuadPart) > nMaximo) {
+      bGrandeDemais = true;
+      return TStatus::Ok();
+    }
+    // One byte more than the size read at the open tells a file that grew meanwhile.
+    sConteudo.resize(static_cast<std::size_t>(tamanho.QuadPart) + 1);
+    std::size_t nLidos = 0;
+    for (;;) {
+      DWORD n = 0;
+      if (!ReadFile(h.get(), sConteudo.data() + nLidos,
+                    static_cast<DWORD>(sConteudo.size() - nLidos), &n, nullptr)) {
+        const DWORD iErro = GetLastError();
+        sConteudo.clear();
+        return TStatus::Erro(TextoErro(iErro));
+      }
+      nLidos += n;
+      if (n == 0 || nLidos == sConteudo.size()) {
+        break;
+      }
+    }
+    sConteudo.resize(nLidos);
+    if (sConteudo.size() > nMaximo) {
+      sConteudo.clear();
+      bGrandeDemais = true;
+    }
+    return TStatus::Ok();
+  }
+
   TStatus RemoverArquivo(const TCaminho& sCaminho) override {
     return DeleteFileW(CaminhoEstendido(sCaminho).c_str())
                ? TStatus::Ok()

@@ -9,6 +9,9 @@ inline constexpr std::string_view kInformeOrigem = "Informe a pasta de origem";
 inline constexpr std::string_view kOrigemNaoExiste = "Pasta de origem não existe";
 inline constexpr std::string_view kInformeDestino = "Informe a pasta de destino";
 inline constexpr std::string_view kDestinoNaoExiste = "Pasta de destino não existe";
+// Recognising by content, the copies in the destination would be read again as sources.
+inline constexpr std::string_view kDestinoEhOrigem =
+    "Pasta de destino não pode ser a de origem ao reconhecer pelo conteúdo";
 inline constexpr std::string_view kOrganizando = "Organizando Arquivos";
 inline constexpr std::string_view kSucesso = "Arquivos organizados com sucesso.";
 // The end of a preview, which writes nothing in the destination.

@@ -160,6 +160,17 @@ TStatus TSistemaDeTeste::RemoverArquivo(const TCaminho& sCaminho) {
   return fReal.RemoverArquivo(sCaminho);
 }
 
+TStatus TSistemaDeTeste::LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo,
+                                    std::string& sConteudo, bool& bGrandeDemais) {
+  ++nLeituras;
+  if (Contem(sCaminho, sFalharLeitura)) {
+    sConteudo.clear();
+    bGrandeDemais = false;
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.LerArquivo(sCaminho, nMaximo, sConteudo, bGrandeDemais);
+}
+
 bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
   return fReal.MesmoArquivo(sA, sB);
 }

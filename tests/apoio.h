@@ -69,6 +69,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) override;
   TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override;
   TStatus RemoverArquivo(const TCaminho& sCaminho) override;
+  TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                     bool& bGrandeDemais) override;
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;
 
   // Creating a folder whose path contains this text fails with the given reason.
@@ -78,6 +80,10 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::string sMotivo = "falha simulada";
   // Comparing a file whose path contains this text fails (it cannot be read).
   std::string sFalharComparacao;
+  // Reading a whole file (an XML to recognise) whose path contains this text fails.
+  std::string sFalharLeitura;
+  // Whole files read to be recognised by their content.
+  std::atomic<int> nLeituras{0};
   // Writing a whole file (the report) whose path contains this text fails.
   std::string sFalharGravacao;
   // Called before each copy with the source path.
