@@ -3,6 +3,7 @@
 #include "ordivax_versao.h"
 #include "organize/caminho.h"
 #include "tests/apoio.h"
+#include "tests/documentos_nfe.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,36 @@ TEST(LinhaComandoOrganizar, ResumoRelatorioESimulacao) {
       << sPrevia;
   EXPECT_NE(sPrevia.find(kSep + "leia-me.txt;não reconhecido;;;\r\n"), std::string::npos);
   EXPECT_EQ(std::count(sPrevia.begin(), sPrevia.end(), '\n'), 6);  // the header and 5 files
+}
+
+// With --conteudo a note named by another system is organized under the name of its key; the
+// destination may not then be the source itself.
+TEST(LinhaComandoOrganizar, ReconhecimentoPeloConteudo) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  fs::create_directories(destino);
+  teste::EscreverArquivo(origem / ("NFe" + kValida + ".xml"), teste::NotaAutorizada(kValida));
+  teste::EscreverArquivo(origem / "resumo.xml",
+                         "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>");
+
+  Saida r = Executar({"organizar", origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 2);  // by name nothing is recognised
+
+  r = Executar({"organizar", "--conteudo", origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_EQ(r.sSaida,
+            "Organizando Arquivos\nArquivos organizados com sucesso.\n2 listados: 1 copiado, 0 "
+            "iguais ao existente, 1 não reconhecido, 0 com chave inválida, 0 falhas\n");
+  EXPECT_TRUE(fs::exists(destino / "11222333000181" / "NFe" / "202607" / (kValida + "-nfe.xml")));
+
+  r = Executar({"organizar", "--conteudo", origem.string(), origem.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_NE((r.sSaida + r.sErro)
+                .find("Pasta de destino não pode ser a de origem ao reconhecer pelo conteúdo"),
+            std::string::npos)
+      << r.sSaida << r.sErro;
+  EXPECT_NE(Executar({"organizar", "--help"}).sSaida.find("--conteudo"), std::string::npos);
 }
 
 TEST(LinhaComandoOrganizar, RelatorioQueNaoPodeSerGravadoEhRecusadoAntes) {
