@@ -135,6 +135,18 @@ void TLogicaFormulario::SalvarRelatorio() {
   });
 }
 
+void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
+  fPreferencias = preferencias;
+  fbConteudo = fPreferencias != nullptr && fPreferencias->LerConteudo();
+}
+
+void TLogicaFormulario::AlternarConteudo() {
+  fbConteudo = !fbConteudo;
+  if (fPreferencias != nullptr) {
+    fPreferencias->GravarConteudo(fbConteudo);
+  }
+}
+
 void TLogicaFormulario::Executar(bool bSimular) {
   ++fnExecucoes;
   ExecutarProtegido([&] {
@@ -144,6 +156,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     TJanela janela(*this);
     TOpcoesOrganizacao opcoes = fOpcoes;
     opcoes.bSimular = bSimular;
+    opcoes.bConteudo = fbConteudo;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
     fsUltimoResumo = LinhaResumo(r);

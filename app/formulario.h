@@ -160,10 +160,22 @@ using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo
 namespace formulario {
 inline constexpr const char* kMenuSimular = "Simular…";
 inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
+// A check item: the runs of the window also recognise ".xml" files by their content.
+inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo do XML";
 inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
 inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
 inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";
 }  // namespace formulario
+
+// Where the window keeps its settings between sessions: Qt's settings on Linux, the registry
+// under HKEY_CURRENT_USER\Software\Ordivax on Windows. A setting that cannot be read is off;
+// one that cannot be written is kept for this session only.
+class TPreferencias {
+ public:
+  virtual ~TPreferencias() = default;
+  virtual bool LerConteudo() = 0;
+  virtual void GravarConteudo(bool bConteudo) = 0;
+};
 
 // The three handlers and the rules around them: the texts are taken before the run; runs nest
 // (a "Converter" click handled inside a run starts a whole run); a close asked for during a run
@@ -194,6 +206,12 @@ class TLogicaFormulario {
   void DefinirSeletorRelatorio(TSeletorArquivo seletor) { fSeletorRelatorio = std::move(seletor); }
   // Options of the runs started by Button2Click (tests replace the disk and the clock).
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fOpcoes = std::move(opcoes); }
+  // The window's settings, read at once; they outlive this logic.
+  void DefinirPreferencias(TPreferencias* preferencias);
+  // The check item "Reconhecer também pelo conteúdo do XML": on or off for the next runs, and
+  // remembered for the next session.
+  bool ReconhecerConteudo() const { return fbConteudo; }
+  void AlternarConteudo();
 
   int ExecucoesEmAndamento() const { return fnExecucoes; }
   bool CursorOcupado() const { return fbCursorOcupado; }
@@ -213,6 +231,8 @@ class TLogicaFormulario {
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
   std::string fsUltimoResumo;
   TOpcoesOrganizacao fOpcoes;
+  TPreferencias* fPreferencias = nullptr;
+  bool fbConteudo = false;
   int fnExecucoes = 0;
   bool fbFecharAoTerminar = false;
   bool fbCursorOcupado = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/apoio.h"
+#include "tests/documentos_nfe.h"
 
 namespace ordivax {
 namespace {
@@ -306,6 +307,44 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
   EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d").size(), 2u);  // the copy and the empty NFCe
   EXPECT_EQ(c.visao.mensagens.size(), 1u);                     // a run shows no summary box
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+}
+
+// Settings kept in memory, as the registry or Qt's settings would keep them.
+class TPreferenciasDeTeste : public TPreferencias {
+ public:
+  bool LerConteudo() override { return bConteudo; }
+  void GravarConteudo(bool b) override {
+    bConteudo = b;
+    ++nGravacoes;
+  }
+  bool bConteudo = false;
+  int nGravacoes = 0;
+};
+
+// "Reconhecer também pelo conteúdo do XML": off by default, read from the settings when the
+// window opens, written back at each change, and used by the runs that follow.
+TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
+  TCenario c(0);
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / ("NFe" + kChave + ".xml"),
+                         teste::NotaAutorizada(kChave));
+  EXPECT_FALSE(c.logica.ReconhecerConteudo());
+
+  TPreferenciasDeTeste preferencias;
+  preferencias.bConteudo = true;  // as the last session left it
+  c.logica.DefinirPreferencias(&preferencias);
+  EXPECT_TRUE(c.logica.ReconhecerConteudo());
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d").count("11222333000181/NFe/202607/" + kChave +
+                                                         "-nfe.xml"),
+            1u);
+
+  c.logica.AlternarConteudo();
+  EXPECT_FALSE(c.logica.ReconhecerConteudo());
+  EXPECT_FALSE(preferencias.bConteudo);
+  EXPECT_EQ(preferencias.nGravacoes, 1);
+  c.logica.Simular();  // by name nothing is recognised now
+  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 copiados", 0), 0u);
 }
 
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {

@@ -2,10 +2,12 @@
 #include "app/qt/frm_ordivax.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -73,9 +75,14 @@ void PrepararPastas(const ordivax::teste::TPastaTemporaria& tmp, TfrmOrdivax& fo
 
 class FrmOrdivaxTest : public QObject {
   Q_OBJECT
+  QTemporaryDir fConfiguracoes;
 
  private slots:
-  void initTestCase() { QApplication::setApplicationName(QStringLiteral("Ordivax")); }
+  void initTestCase() {
+    QApplication::setApplicationName(QStringLiteral("Ordivax"));
+    // The window's settings go to a folder of the test's own, never the user's.
+    qputenv("XDG_CONFIG_HOME", fConfiguracoes.path().toUtf8());
+  }
 
   void EstadoInicial() {
     TfrmOrdivax form;
@@ -306,7 +313,7 @@ class FrmOrdivaxTest : public QObject {
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().size(), 3);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Simular…"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Salvar relatório…"));
     QVERIFY(!menu->actions()[1]->isEnabled());  // nothing to save before the first run
@@ -328,6 +335,30 @@ class FrmOrdivaxTest : public QObject {
         [&](QWidget*, const QString&) { return QString::fromStdString(relatorio.string()); });
     menu->actions()[1]->trigger();
     QVERIFY(ordivax::teste::LerArquivo(relatorio).find(";copiado;") != std::string::npos);
+  }
+
+  // The check item is off at first, and a change is kept in the settings for the next window.
+  void ReconhecerPeloConteudoFicaGuardado() {
+    QVERIFY(fConfiguracoes.isValid());
+    std::unique_ptr<QMenu> menu;
+    {
+      TfrmOrdivax form;
+      menu.reset(form.CriarMenuContexto());
+      QAction* item = menu->actions().at(2);
+      QCOMPARE(item->text(), QStringLiteral("Reconhecer também pelo conteúdo do XML"));
+      QVERIFY(item->isCheckable());
+      QVERIFY(!item->isChecked());
+      item->trigger();
+      menu.reset();
+    }
+    const QString sArquivo = fConfiguracoes.path() + QStringLiteral("/Ordivax/Ordivax.conf");
+    QVERIFY2(QFile::exists(sArquivo), qPrintable(sArquivo));
+    TfrmOrdivax outra;
+    menu.reset(outra.CriarMenuContexto());
+    QVERIFY(menu->actions().at(2)->isChecked());
+    menu->actions().at(2)->trigger();
+    menu.reset(outra.CriarMenuContexto());
+    QVERIFY(!menu->actions().at(2)->isChecked());
   }
 
   void GaugeLimitaAPosicao() {

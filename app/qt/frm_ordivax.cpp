@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <algorithm>
 
 #include "app/textos_janela.h"
@@ -41,6 +42,21 @@ void MostrarMensagem(QWidget* pai, const QString& sTexto) {
   caixa.exec();
 }
 
+// The window's settings in Qt's own place for them (on Linux ~/.config/Ordivax/Ordivax.conf).
+class TPreferenciasQt : public TPreferencias {
+ public:
+  bool LerConteudo() override { return fConfiguracoes.value(kChaveConteudo, false).toBool(); }
+  void GravarConteudo(bool bConteudo) override {
+    fConfiguracoes.setValue(kChaveConteudo, bConteudo);
+    fConfiguracoes.sync();
+  }
+
+ private:
+  static inline const QString kChaveConteudo = QStringLiteral("ReconhecerConteudo");
+  QSettings fConfiguracoes{QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Ordivax"), QStringLiteral("Ordivax")};
+};
+
 TfrmOrdivax::TfrmOrdivax(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -50,6 +66,8 @@ TfrmOrdivax::TfrmOrdivax(QWidget* parent)
   fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTitulo) {
     return SelecionarArquivoRelatorio(this, Texto(sTitulo)).toStdU16String();
   });
+  fPreferencias = std::make_unique<TPreferenciasQt>();
+  fLogica.DefinirPreferencias(fPreferencias.get());
   setObjectName(QStringLiteral("frmOrdivax"));
   setWindowTitle(QString::fromUtf8(formulario::kTitulo));
   setFont(FonteDaJanela());
@@ -128,6 +146,10 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   QAction* salvar = menu->addAction(QString::fromUtf8(formulario::kMenuSalvarRelatorio), this,
                                     &TfrmOrdivax::SalvarRelatorio);
   salvar->setEnabled(fLogica.TemRelatorio());
+  QAction* conteudo = menu->addAction(QString::fromUtf8(formulario::kMenuConteudo));
+  conteudo->setCheckable(true);
+  conteudo->setChecked(fLogica.ReconhecerConteudo());
+  connect(conteudo, &QAction::triggered, this, &TfrmOrdivax::AlternarConteudo);
   return menu;
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "app/formulario.h"
 #include "app/qt/gauge.h"
@@ -28,8 +29,9 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void DefinirSeletorPasta(TSeletorPastaQt seletor);
   void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
-  // The context menu of the form, its labels and the gauge: "Simular…" and "Salvar relatório…"
-  // (disabled before the first run or preview). The caller owns it.
+  // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…"
+  // (disabled before the first run or preview) and the check item "Reconhecer também pelo
+  // conteúdo do XML", kept in Qt's settings. The caller owns it.
   QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.
   void ExecutarProtegido(const std::function<void()>& handler) {
@@ -54,6 +56,7 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void Button3Click() { fLogica.Button3Click(); }
   void Simular() { fLogica.Simular(); }
   void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
+  void AlternarConteudo() { fLogica.AlternarConteudo(); }
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -61,6 +64,7 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void showEvent(QShowEvent* evento) override;
 
  private:
+  std::unique_ptr<TPreferencias> fPreferencias;
   // TVisaoFormulario
   std::u16string TextoDoCampo(TCampo campo) override;
   void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) override;
