@@ -359,6 +359,7 @@ class FrmOrdivaxTest : public QObject {
     menu->actions().at(2)->trigger();
     menu.reset(outra.CriarMenuContexto());
     QVERIFY(!menu->actions().at(2)->isChecked());
+    menu.reset();  // before the window that parents it
   }
 
   void GaugeLimitaAPosicao() {
