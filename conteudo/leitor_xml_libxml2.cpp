@@ -27,8 +27,9 @@ class TLeitorLibxml2 final : public TLeitorXml {
       fErro = TErroXml{{}, "documento grande demais"};
       return;
     }
-    fLeitor = xmlReaderForMemory(sDocumento.data(), static_cast<int>(sDocumento.size()), nullptr,
-                                 "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    fLeitor =
+        xmlReaderForMemory(sDocumento.data(), static_cast<int>(sDocumento.size()), nullptr, "UTF-8",
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (fLeitor == nullptr) {
       fErro = TErroXml{{}, "leitor não criado"};
       return;

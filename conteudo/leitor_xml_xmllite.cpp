@@ -2,9 +2,9 @@
 // header but no import library). DTDs are prohibited and the nesting is capped by the parser
 // itself; a reader that asks for more input than the whole document, or that keeps going round
 // without moving, is stopped and the document taken as malformed.
-#include <windows.h>
 #include <objbase.h>
 #include <shlwapi.h>
+#include <windows.h>
 #include <xmllite.h>
 
 #include <mutex>
@@ -20,7 +20,7 @@ using TCriarLeitor = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 // CreateXmlReader from xmllite.dll in the system folder (never from beside the program or the
 // current folder); null when it cannot be loaded.
 TCriarLeitor CriarLeitor() {
-  static TCriarLeitor fn = [] () -> TCriarLeitor {
+  static TCriarLeitor fn = []() -> TCriarLeitor {
     wchar_t sPasta[MAX_PATH];
     const UINT n = GetSystemDirectoryW(sPasta, MAX_PATH);
     if (n == 0 || n >= MAX_PATH - 16) {
@@ -32,7 +32,8 @@ TCriarLeitor CriarLeitor() {
     if (h == nullptr) {
       return nullptr;
     }
-    return reinterpret_cast<TCriarLeitor>(reinterpret_cast<void*>(GetProcAddress(h, "CreateXmlReader")));
+    return reinterpret_cast<TCriarLeitor>(
+        reinterpret_cast<void*>(GetProcAddress(h, "CreateXmlReader")));
   }();
   return fn;
 }
@@ -41,7 +42,8 @@ std::string Utf8(const wchar_t* s, UINT n) {
   if (s == nullptr || n == 0) {
     return {};
   }
-  const int nBytes = WideCharToMultiByte(CP_UTF8, 0, s, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  const int nBytes =
+      WideCharToMultiByte(CP_UTF8, 0, s, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
   std::string sUtf8(static_cast<std::size_t>(nBytes > 0 ? nBytes : 0), '\0');
   if (nBytes > 0) {
     WideCharToMultiByte(CP_UTF8, 0, s, static_cast<int>(n), sUtf8.data(), nBytes, nullptr, nullptr);

@@ -37,9 +37,9 @@ std::string Substituir(std::string s, std::string_view sMarca, std::string_view 
 TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
   std::string sMotivo(textos::kMalformado);
   if (posicao.iLinha > 0 && posicao.iColuna > 0) {
-    sMotivo += Substituir(Substituir(std::string(textos::kNaLinhaColuna), "%1",
-                                     std::to_string(posicao.iLinha)),
-                          "%2", std::to_string(posicao.iColuna));
+    sMotivo += Substituir(
+        Substituir(std::string(textos::kNaLinhaColuna), "%1", std::to_string(posicao.iLinha)), "%2",
+        std::to_string(posicao.iColuna));
   } else if (posicao.iLinha > 0) {
     sMotivo += Substituir(std::string(textos::kNaLinha), "%1", std::to_string(posicao.iLinha));
   }
@@ -100,7 +100,7 @@ std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaraca
 
 // What comes before the root element, looked at the same way on every platform.
 struct TPrologo {
-  bool bOutroTipo = false;  // another byte order, another declared encoding, or a DTD
+  bool bOutroTipo = false;              // another byte order, another declared encoding, or a DTD
   std::optional<std::size_t> iSemRaiz;  // where a document with no root element stops making sense
 };
 
@@ -175,8 +175,10 @@ std::size_t CaractereValido(std::string_view s, std::size_t i) {
   if (c < 0x80) {
     return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
   }
-  const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  const std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
   if (n == 0 || i + n > s.size()) {
     return 0;
   }
@@ -449,8 +451,8 @@ class TReconhecedor {
   }
 
   bool Caminho(std::initializer_list<TElemento> caminho) const {
-    return fPilha.size() == caminho.size() && std::equal(caminho.begin(), caminho.end(),
-                                                         fPilha.begin());
+    return fPilha.size() == caminho.size() &&
+           std::equal(caminho.begin(), caminho.end(), fPilha.begin());
   }
 
   void Capturar(TValor& valor) {
@@ -482,8 +484,8 @@ class TReconhecedor {
       return Recusa(textos::kChavesDiferentes);
     }
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kCancelamento;
-    return {bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s,
-            {}};
+    return {
+        bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s, {}};
   }
 
   std::string_view fsDocumento;

@@ -412,9 +412,7 @@ class TOrganizacao {
   // Recognising by content, the destination must never be a source: a numbered copy listed first
   // could otherwise be written over its plain-named sibling before that one is read. Its folder
   // is left out of the listing; being the source itself, it is refused with the inputs.
-  std::optional<TIdPasta> PastaDeFora() {
-    return fbConteudo ? IdDaPasta(fsDestino) : std::nullopt;
-  }
+  std::optional<TIdPasta> PastaDeFora() { return fbConteudo ? IdDaPasta(fsDestino) : std::nullopt; }
 
   // Recognises every name first, then hands the ".xml" files no name rule recognised to the
   // workers that read their content.

@@ -1,7 +1,7 @@
 // The narrow door through which the organizing run reaches the disk: folder search, directory
 // test, folder creation, whole-file copy, comparisons, the copy of a modification time, and the
-// reading and writing of a whole small file (an XML to recognise, the report). SistemaArquivosPadrao() is the real disk; tests
-// wrap it to inject failures.
+// reading and writing of a whole small file (an XML to recognise, the report).
+// SistemaArquivosPadrao() is the real disk; tests wrap it to inject failures.
 //
 // Failures are values: a TStatus carries the system's own error text. Nothing here throws
 // except on exhausted memory.

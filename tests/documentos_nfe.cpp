@@ -44,8 +44,7 @@ std::string EventoAutorizado(const std::string& sChave, const std::string& sTipo
   const std::string sRet = sChaveRetorno.empty() ? sChave : sChaveRetorno;
   const std::string sSeq = std::to_string(nSequencia);
   const std::string sId = "ID" + sTipo + sChave + (nSequencia < 10 ? "0" : "") + sSeq;
-  const std::string sDescricao =
-      sTipo == "110111" ? "Cancelamento" : "Carta de Correção";
+  const std::string sDescricao = sTipo == "110111" ? "Cancelamento" : "Carta de Correção";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
          "<evento versao=\"1.00\"><infEvento Id=\"" +

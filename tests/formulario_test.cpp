@@ -335,8 +335,8 @@ TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
   EXPECT_TRUE(c.logica.ReconhecerConteudo());
   c.logica.Button2Click();
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
-  EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d").count("11222333000181/NFe/202607/" + kChave +
-                                                         "-nfe.xml"),
+  EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d")
+                .count("11222333000181/NFe/202607/" + kChave + "-nfe.xml"),
             1u);
 
   c.logica.AlternarConteudo();

@@ -14,6 +14,7 @@
 
 #include "app/win32/frm_ordivax.h"
 #include "tests/apoio.h"
+#include "tests/documentos_nfe.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -58,6 +59,12 @@ struct TCaixa {
 class JanelaWin32 : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every window starts from the settings of a first session.
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
+    AbrirJanela();
+  }
+
+  void AbrirJanela() {
     form = std::make_unique<TfrmOrdivax>(GetModuleHandleW(nullptr));
     ASSERT_NE(form->Handle(), nullptr) << "a janela não foi criada (sem display?)";
     form->DefinirCaixaMensagem(
@@ -447,17 +454,17 @@ std::wstring TextoDoItem(HMENU hMenu, UINT iPosicao) {
 TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
   // Before the first run or preview the report cannot be saved.
   HMENU hMenu = form->CriarMenuContexto();
-  ASSERT_EQ(GetMenuItemCount(hMenu), 2);
+  ASSERT_EQ(GetMenuItemCount(hMenu), 3);
   EXPECT_EQ(TextoDoItem(hMenu, 0), L"Simular…");
   EXPECT_EQ(TextoDoItem(hMenu, 1), L"Salvar relatório…");
   EXPECT_TRUE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
   DestroyMenu(hMenu);
-  // The same two items close the system menu.
+  // The same items close the system menu.
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
   const int n = GetMenuItemCount(hSistema);
-  ASSERT_GE(n, 3);
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 2)), L"Simular…");
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 1)), L"Salvar relatório…");
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 3)), L"Simular…");
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 2)), L"Salvar relatório…");
 
   PrepararPastas(2);
   teste::EscreverArquivo(tmp.Caminho() / "o" / "2" / (kChave + "-procNFe.xml"), "nfe 0");
@@ -480,6 +487,49 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
   const std::string sTexto = teste::LerArquivo(sRelatorio);
   EXPECT_NE(sTexto.find(";copiado;"), std::string::npos);
   EXPECT_NE(sTexto.find(";igual ao existente;"), std::string::npos);
+}
+
+// "Reconhecer também pelo conteúdo do XML": off in a first session, switched from either menu,
+// kept in HKEY_CURRENT_USER\Software\Ordivax for the next window, and used by its runs.
+TEST_F(JanelaWin32, ReconhecerPeloConteudoFicaNoRegistro) {
+  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
+  const UINT iUltimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 1);
+  EXPECT_EQ(TextoDoItem(hSistema, iUltimo), L"Reconhecer também pelo conteúdo do XML");
+  HMENU hMenu = form->CriarMenuContexto();
+  EXPECT_EQ(TextoDoItem(hMenu, 2), L"Reconhecer também pelo conteúdo do XML");
+  EXPECT_FALSE(GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
+  DestroyMenu(hMenu);
+
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConteudo, 0);
+  DWORD iValor = 0;
+  DWORD nTamanho = sizeof iValor;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo, RRF_RT_REG_DWORD,
+                         nullptr, &iValor, &nTamanho),
+            ERROR_SUCCESS);
+  EXPECT_EQ(iValor, 1u);
+  SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSistema),
+               MAKELPARAM(0, 1));
+  EXPECT_TRUE(GetMenuState(hSistema, kCmdConteudo, MF_BYCOMMAND) & MF_CHECKED);
+
+  // A new session finds it on, and its run organizes a note named by another system.
+  TearDown();
+  AbrirJanela();
+  EXPECT_TRUE(form->ReconhecerConteudo());
+  hMenu = form->CriarMenuContexto();
+  EXPECT_TRUE(GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
+  DestroyMenu(hMenu);
+  teste::EscreverArquivo(tmp.Caminho() / "o" / ("NFe" + kChave + ".xml"),
+                         teste::NotaAutorizada(kChave));
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  Clicar(TIdControle::Button2);
+  EXPECT_TRUE(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
+                         (kChave + "-nfe.xml")));
+
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConteudo, 0);
+  EXPECT_FALSE(form->ReconhecerConteudo());
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
 }
 
 }  // namespace

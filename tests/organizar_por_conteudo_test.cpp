@@ -73,10 +73,8 @@ void EscreverPastaMista(const fs::path& origem) {
   EscreverArquivo(origem / "a" / ("NFe" + kNFe07 + ".xml"), NotaAutorizada(kNFe07));
   EscreverArquivo(origem / "a" / (kNFCe07 + ".XML"), NotaAutorizada(kNFCe07));
   EscreverArquivo(origem / "b" / (kNFe07 + "-110111-1.xml"), EventoAutorizado(kNFe07, "110111"));
-  EscreverArquivo(origem / "b" / (kNFe07 + "-110110-1.xml"),
-                  EventoAutorizado(kNFe07, "110110", 1));
-  EscreverArquivo(origem / "b" / (kNFe07 + "-110110-2.xml"),
-                  EventoAutorizado(kNFe07, "110110", 2));
+  EscreverArquivo(origem / "b" / (kNFe07 + "-110110-1.xml"), EventoAutorizado(kNFe07, "110110", 1));
+  EscreverArquivo(origem / "b" / (kNFe07 + "-110110-2.xml"), EventoAutorizado(kNFe07, "110110", 2));
   // Recognised by name: handled as ever, never read (its content is not even XML).
   EscreverArquivo(origem / "c" / (kNFe08 + "-procNFe.xml"), "nota pelo nome");
   EscreverArquivo(origem / "c" / (kNFe08 + "-procEventoNFe.xml"), "cancelamento pelo nome");
@@ -97,24 +95,23 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
   TCenario c;
   EscreverPastaMista(c.origem);
   const TResultadoOrganizacao r = c.Organizar();
-  EXPECT_EQ(
-      Situacoes(r, c.origem),
-      (std::vector<std::string>{
-          "a/" + kNFCe07 + ".XML: copiado -> " + kNFCe07 + "-nfe.xml",
-          "a/NFe" + kNFe07 + ".xml: copiado -> " + kNFe07 + "-nfe.xml",
-          "b/" + kNFe07 + "-110110-1.xml: copiado -> " + kNFe07 + "-eve-cce.xml",
-          "b/" + kNFe07 + "-110110-2.xml: copiado -> " + kNFe07 + "-eve-cce-2.xml",
-          "b/" + kNFe07 + "-110111-1.xml: copiado -> " + kNFe07 + "-eve-canc.xml",
-          "c/" + kNFe08 + "-procEventoNFe.xml: copiado -> " + kNFe08 + "-eve-cce.xml",
-          "c/" + kNFe08 + "-procNFe.xml: copiado -> " + kNFe08 + "-nfe.xml",
-          "d/assinada.xml: não reconhecido (sem protocolo de autorização)",
-          "d/chave-errada.xml: chave inválida (A chave informada é inválida.)",
-          "d/cortada.xml: não reconhecido (XML malformado na linha 1, coluna 301)",
-          "d/grande.xml: não reconhecido (arquivo grande demais para um XML de NF-e)",
-          "d/leia-me.txt: não reconhecido",
-          "d/planilha.xml: não reconhecido (XML de outro tipo)",
-          "d/resumo.Xml: não reconhecido (resumo, não o documento)",
-      }));
+  EXPECT_EQ(Situacoes(r, c.origem),
+            (std::vector<std::string>{
+                "a/" + kNFCe07 + ".XML: copiado -> " + kNFCe07 + "-nfe.xml",
+                "a/NFe" + kNFe07 + ".xml: copiado -> " + kNFe07 + "-nfe.xml",
+                "b/" + kNFe07 + "-110110-1.xml: copiado -> " + kNFe07 + "-eve-cce.xml",
+                "b/" + kNFe07 + "-110110-2.xml: copiado -> " + kNFe07 + "-eve-cce-2.xml",
+                "b/" + kNFe07 + "-110111-1.xml: copiado -> " + kNFe07 + "-eve-canc.xml",
+                "c/" + kNFe08 + "-procEventoNFe.xml: copiado -> " + kNFe08 + "-eve-cce.xml",
+                "c/" + kNFe08 + "-procNFe.xml: copiado -> " + kNFe08 + "-nfe.xml",
+                "d/assinada.xml: não reconhecido (sem protocolo de autorização)",
+                "d/chave-errada.xml: chave inválida (A chave informada é inválida.)",
+                "d/cortada.xml: não reconhecido (XML malformado na linha 1, coluna 301)",
+                "d/grande.xml: não reconhecido (arquivo grande demais para um XML de NF-e)",
+                "d/leia-me.txt: não reconhecido",
+                "d/planilha.xml: não reconhecido (XML de outro tipo)",
+                "d/resumo.Xml: não reconhecido (resumo, não o documento)",
+            }));
   EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
   // Only the ".xml" files no name recognised were read.
   EXPECT_EQ(c.sistema.nLeituras, 11);
@@ -125,8 +122,8 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
   const std::string sRelatorio = TextoRelatorio(*r.registro);
   for (const char* sMotivo :
        {"sem protocolo de autorização", "XML malformado na linha 1, coluna 301",
-        "arquivo grande demais para um XML de NF-e", "XML de outro tipo",
-        "resumo, não o documento", "A chave informada é inválida."}) {
+        "arquivo grande demais para um XML de NF-e", "XML de outro tipo", "resumo, não o documento",
+        "A chave informada é inválida."}) {
     EXPECT_NE(sRelatorio.find(sMotivo), std::string::npos) << sMotivo;
   }
   EXPECT_NE(sRelatorio.find("chave-errada.xml;chave inválida;\"=\"\"" + kDigitoErrado),
@@ -185,8 +182,8 @@ TEST(OrganizarPorConteudo, EmitenteEColisoesComoPeloNome) {
                 "c/NFe" + kNFe07 + ".xml: igual ao existente -> " + kNFe07 + "-nfe.xml",
                 "d/" + kNFe07 + ".xml: copiado -> " + kNFe07 + "-nfe-2.xml",
             }));
-  EXPECT_TRUE(fs::exists(c.destino / "12ABC34501DE35" / "NFe" / "202607" /
-                         (kNFe07 + "-nfe-2.xml")));
+  EXPECT_TRUE(
+      fs::exists(c.destino / "12ABC34501DE35" / "NFe" / "202607" / (kNFe07 + "-nfe-2.xml")));
 
   // The organized tree can be organized again: the same targets, nothing written.
   const int nEscritas = c.sistema.nEscritas;

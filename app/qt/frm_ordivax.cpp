@@ -53,8 +53,8 @@ class TPreferenciasQt : public TPreferencias {
 
  private:
   static inline const QString kChaveConteudo = QStringLiteral("ReconhecerConteudo");
-  QSettings fConfiguracoes{QSettings::NativeFormat, QSettings::UserScope,
-                           QStringLiteral("Ordivax"), QStringLiteral("Ordivax")};
+  QSettings fConfiguracoes{QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ordivax"),
+                           QStringLiteral("Ordivax")};
 };
 
 TfrmOrdivax::TfrmOrdivax(QWidget* parent)

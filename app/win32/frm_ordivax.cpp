@@ -186,6 +186,33 @@ std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitul
   return std::u16string(sArquivo.begin(), sArquivo.end());
 }
 
+namespace {
+
+// The window's settings in the registry, under the current user.
+class TPreferenciasRegistro : public TPreferencias {
+ public:
+  bool LerConteudo() override {
+    DWORD iValor = 0;
+    DWORD nTamanho = sizeof iValor;
+    return RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo, RRF_RT_REG_DWORD,
+                        nullptr, &iValor, &nTamanho) == ERROR_SUCCESS &&
+           iValor != 0;
+  }
+  void GravarConteudo(bool bConteudo) override {
+    HKEY hChave = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kChavePreferencias, 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &hChave, nullptr) != ERROR_SUCCESS) {
+      return;  // kept for this session only
+    }
+    const DWORD iValor = bConteudo ? 1 : 0;
+    RegSetValueExW(hChave, kValorConteudo, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iValor),
+                   sizeof iValor);
+    RegCloseKey(hChave);
+  }
+};
+
+}  // namespace
+
 TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
     : fhInstancia(hInstancia),
       fCaixa([](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
@@ -194,6 +221,8 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(fhWnd, sTitulo);
       }) {
+  fPreferencias = std::make_unique<TPreferenciasRegistro>();
+  fLogica.DefinirPreferencias(fPreferencias.get());
   RegistrarClasses(hInstancia);
   WNDCLASSEXW classe{};
   classe.cbSize = sizeof classe;
@@ -281,6 +310,8 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
                 Largo(std::string_view(formulario::kMenuSimular)).c_str());
     AppendMenuW(hSistema, MF_STRING, kCmdSalvarRelatorio,
                 Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+    AppendMenuW(hSistema, MF_STRING, kCmdConteudo,
+                Largo(std::string_view(formulario::kMenuConteudo)).c_str());
   }
   Dispor(DpiDaJanela(fhWnd), nullptr);
 }
@@ -291,6 +322,8 @@ HMENU TfrmOrdivax::CriarMenuContexto() const {
               Largo(std::string_view(formulario::kMenuSimular)).c_str());
   AppendMenuW(hMenu, MF_STRING | (fLogica.TemRelatorio() ? 0u : MF_GRAYED), kCmdSalvarRelatorio,
               Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+  AppendMenuW(hMenu, MF_STRING | (fLogica.ReconhecerConteudo() ? MF_CHECKED : MF_UNCHECKED),
+              kCmdConteudo, Largo(std::string_view(formulario::kMenuConteudo)).c_str());
   return hMenu;
 }
 
@@ -574,6 +607,8 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
         Simular();
       } else if (iCmd == kCmdSalvarRelatorio) {
         SalvarRelatorio();
+      } else if (iCmd == kCmdConteudo) {
+        AlternarConteudo();
       }
       return 0;
     }
@@ -581,6 +616,8 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(lParam) != 0) {  // the system menu
         EnableMenuItem(reinterpret_cast<HMENU>(wParam), kCmdSalvarRelatorio,
                        MF_BYCOMMAND | (fLogica.TemRelatorio() ? MF_ENABLED : MF_GRAYED));
+        CheckMenuItem(reinterpret_cast<HMENU>(wParam), kCmdConteudo,
+                      MF_BYCOMMAND | (fLogica.ReconhecerConteudo() ? MF_CHECKED : MF_UNCHECKED));
       }
       break;
     case WM_SYSCOMMAND:
@@ -590,6 +627,10 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
       }
       if ((wParam & 0xFFF0) == kCmdSalvarRelatorio) {
         SalvarRelatorio();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == kCmdConteudo) {
+        AlternarConteudo();
         return 0;
       }
       break;

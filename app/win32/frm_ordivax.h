@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/formulario.h"
@@ -28,7 +29,11 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo);
 
 // The commands of the context menu, also at the end of the system menu.
-enum : UINT { kCmdSimular = 0x0110, kCmdSalvarRelatorio = 0x0120 };
+enum : UINT { kCmdSimular = 0x0110, kCmdSalvarRelatorio = 0x0120, kCmdConteudo = 0x0130 };
+
+// Where the window's settings live: HKEY_CURRENT_USER\<kChavePreferencias>.
+inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
+inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
 
 class TfrmOrdivax : private TVisaoFormulario {
  public:
@@ -67,6 +72,9 @@ class TfrmOrdivax : private TVisaoFormulario {
   // The items of the context menu and of the system menu.
   void Simular();
   void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
+  // The check item "Reconhecer também pelo conteúdo do XML", kept in the registry.
+  void AlternarConteudo() { fLogica.AlternarConteudo(); }
+  bool ReconhecerConteudo() const { return fLogica.ReconhecerConteudo(); }
   // The context menu as it would open now (the caller destroys it).
   HMENU CriarMenuContexto() const;
   // The status line's tooltip text.
@@ -104,6 +112,7 @@ class TfrmOrdivax : private TVisaoFormulario {
   void RepostarSaida();
 
   HINSTANCE fhInstancia;
+  std::unique_ptr<TPreferencias> fPreferencias;
   HWND fhWnd = nullptr;
   std::array<HWND, kControles.size()> fControles{};
   HFONT fhFonte = nullptr;
