@@ -22,12 +22,14 @@ instalar_pacotes() {
 }
 
 # What every build needs.
-PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev"
+PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
+  libxml2-dev"
 # The window.
 PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
-# Checks, the Windows cross build with its window under Wine on a virtual display, and the
+# Checks, the fuzzers (Clang with its libFuzzer and sanitizer runtimes, which clang only
+# recommends), the Windows cross build with its window under Wine on a virtual display, and the
 # release packages (NSIS installer, .deb with its computed dependencies).
-PACOTES_TESTE="clang-format g++-mingw-w64-x86-64-posix wine64 googletest xvfb xauth fonts-wine
-  nsis unzip dpkg-dev file"
+PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 googletest
+  xvfb xauth fonts-wine nsis unzip dpkg-dev file"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: formatting, the normal build and its
 # .deb, the AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the
-# run's tests, and the Windows build under Wine with its window and its packages.
+# run's tests, the fuzzers for a minute each, and the Windows build under Wine with its window and
+# its packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencias.sh
@@ -41,6 +42,9 @@ for t in ordivax_organize_tests ordivax_formulario_tests ordivax_cli_tests; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1 |
     tee -a "$registro"
 done
+
+echo "== Fuzzing (libFuzzer, ASan e UBSan): o reconhecimento pelo conteúdo e a chave de acesso"
+scripts/fuzz.sh 60
 
 if [ -x scripts/test-windows.sh ]; then
   echo "== Build para Windows (MinGW-w64) com testes no Wine"
