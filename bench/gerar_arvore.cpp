@@ -3,17 +3,25 @@
 // unrecognised files and a few invalid keys. Keys and CNPJs carry proper check digits. The same
 // seed gives the same tree.
 //
-//   gerar_arvore DESTINO QUANTIDADE [SEMENTE]
+// With --conteudo the files are real documents named as other systems name them, to be
+// recognised by their content: authorised notes (with 1 to 40 items) named "<chave>.xml" or
+// "NFe<chave>.xml", events with their protocol named "<chave>-<tpEvento>-<nSeqEvento>.xml",
+// summaries and PDFs that are not organized.
+//
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "organize/lista_caminhos.h"
 #include "organize/listar_arquivos.h"
+#include "tests/documentos_nfe.h"
 #include "validation/chave_acesso.h"
 #include "validation/modulo11.h"
 #include "validation/util_texto.h"
@@ -80,6 +88,36 @@ class TGerador {
     return s;
   }
 
+  // One file of the mix of real documents: its name and its content.
+  std::pair<std::string, std::string> Documento() {
+    const int r = Num(0, 99);
+    if (r < 70) {
+      const std::string k = Chave(r < 45 ? 55 : 65);
+      fRecentes.push_back(k);
+      if (fRecentes.size() > 2000) {
+        fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
+      }
+      return {(r < 10 ? "NFe" : "") + k + ".xml", teste::NotaAutorizada(k, {}, Num(1, 40))};
+    }
+    const std::string k =
+        fRecentes.empty()
+            ? Chave(55)
+            : fRecentes[static_cast<std::size_t>(Num(0, static_cast<int>(fRecentes.size()) - 1))];
+    if (r < 95) {
+      const std::string sTipo = r < 76 ? "110111" : r < 90 ? "110110" : "210200";
+      const int nSeq = sTipo == "110110" ? Num(1, 3) : 1;
+      return {k + "-" + sTipo + "-" + std::to_string(nSeq) + ".xml",
+              teste::EventoAutorizado(k, sTipo, nSeq)};
+    }
+    if (r < 98) {
+      return {"res" + k + ".xml",
+              "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+              "versao=\"1.01\"><chNFe>" +
+                  k + "</chNFe><cSitNFe>1</cSitNFe></resNFe>"};
+    }
+    return {k + ".pdf", Conteudo(k)};
+  }
+
   // One file name (and its content key) of the mix.
   std::string Nome(std::string& sChaveConteudo) {
     const int r = Num(0, 99);
@@ -137,12 +175,13 @@ bool Escrever(const fs::path& p, const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE]\n";
+    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
   const long nTotal = std::atol(argv[2]);
   TGerador gerador(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
+  const bool bConteudo = argc > 4 && std::string(argv[4]) == "--conteudo";
   constexpr long kPorPasta = 1000;
   for (long i = 0; i < nTotal; ++i) {
     char sPasta[32];
@@ -152,15 +191,26 @@ int main(int argc, char** argv) {
       fs::create_directories(pasta);
     }
     std::string sChave;
-    const std::string sNome = gerador.Nome(sChave);
-    if (!Escrever(pasta / sNome, gerador.Conteudo(sChave))) {
+    std::string sNome;
+    std::string sConteudo;
+    if (bConteudo) {
+      std::tie(sNome, sConteudo) = gerador.Documento();
+    } else {
+      sNome = gerador.Nome(sChave);
+      sConteudo = gerador.Conteudo(sChave);
+    }
+    if (!Escrever(pasta / sNome, sConteudo)) {
       std::cerr << "falha ao escrever " << (pasta / sNome) << "\n";
       return 1;
     }
   }
   // The first recognised file in listing order decides the issuer; make sure it is valid so
-  // that every run of the benchmark goes the whole way.
+  // that every run of the benchmark goes the whole way (documents have valid keys only).
   TListaCaminhos lista;
+  if (bConteudo) {
+    std::cout << nTotal << " documentos em " << raiz.string() << "\n";
+    return 0;
+  }
   ListarArquivos(raiz.native(), true, lista);
   TValidaChaveNFe valida(u"");
   for (std::size_t i = 0; i < lista.Count(); ++i) {

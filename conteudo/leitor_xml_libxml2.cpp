@@ -1,9 +1,11 @@
-// The reader on libxml2's xmlTextReader: no network, no DTD loaded, entities left unsubstituted,
-// the parser's messages kept off the terminal and the first one kept with its place.
+// The reading on libxml2's SAX2 interface, which builds no tree: no network, no DTD loaded,
+// entities left unsubstituted, the parser's messages kept off the terminal and the first error
+// kept with its place.
 #include <libxml/parser.h>
-#include <libxml/xmlreader.h>
+#include <libxml/parserInternals.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 #include "conteudo/leitor_xml.h"
@@ -20,126 +22,128 @@ std::uint32_t Positivo(int i) {
   return i > 0 ? static_cast<std::uint32_t>(i) : 0;
 }
 
-class TLeitorLibxml2 final : public TLeitorXml {
+// SAX2 gives each attribute as five pointers: local name, prefix, namespace URI, value, end.
+class TAtributosLibxml2 final : public TAtributosXml {
  public:
-  explicit TLeitorLibxml2(std::string_view sDocumento) {
-    if (sDocumento.size() > INT_MAX) {
-      fErro = TErroXml{{}, "documento grande demais"};
-      return;
-    }
-    fLeitor =
-        xmlReaderForMemory(sDocumento.data(), static_cast<int>(sDocumento.size()), nullptr, "UTF-8",
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (fLeitor == nullptr) {
-      fErro = TErroXml{{}, "leitor não criado"};
-      return;
-    }
-    xmlTextReaderSetStructuredErrorHandler(fLeitor, &TLeitorLibxml2::AoErro, this);
-  }
-  ~TLeitorLibxml2() override {
-    if (fLeitor != nullptr) {
-      xmlFreeTextReader(fLeitor);
-    }
-  }
-  TLeitorLibxml2(const TLeitorLibxml2&) = delete;
-  TLeitorLibxml2& operator=(const TLeitorLibxml2&) = delete;
-
-  bool Proximo() override {
-    if (fErro || fLeitor == nullptr) {
-      return false;
-    }
-    if (fFimPendente) {  // the end of an empty element, which libxml2 does not report
-      fFimPendente = false;
-      fTipo = TNo::Fim;
-      return true;
-    }
-    const int r = xmlTextReaderRead(fLeitor);
-    if (r != 1) {
-      if (r < 0 && !fErro) {
-        fErro = TErroXml{PosicaoAtual(), "erro de leitura"};
+  TAtributosLibxml2(const xmlChar** atributos, int n) : fAtributos(atributos), fn(n) {}
+  std::optional<std::string_view> Valor(std::string_view sNome) const override {
+    for (int i = 0; i < fn; ++i) {
+      const xmlChar* const* a = fAtributos + 5 * i;
+      if (a[2] == nullptr && Visao(a[0]) == sNome) {
+        return std::string_view(reinterpret_cast<const char*>(a[3]),
+                                static_cast<std::size_t>(a[4] - a[3]));
       }
-      return false;
     }
-    switch (xmlTextReaderNodeType(fLeitor)) {
-      case XML_READER_TYPE_ELEMENT:
-        fTipo = TNo::Inicio;
-        fFimPendente = xmlTextReaderIsEmptyElement(fLeitor) == 1;
-        break;
-      case XML_READER_TYPE_END_ELEMENT:
-        fTipo = TNo::Fim;
-        break;
-      case XML_READER_TYPE_TEXT:
-      case XML_READER_TYPE_CDATA:
-      case XML_READER_TYPE_WHITESPACE:
-      case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        fTipo = TNo::Texto;
-        break;
-      case XML_READER_TYPE_DOCUMENT_TYPE:
-        fTipo = TNo::Doctype;
-        break;
-      default:
-        fTipo = TNo::Outro;
-        break;
-    }
-    return true;
+    return std::nullopt;
   }
-
-  TNo Tipo() const override { return fTipo; }
-  std::string_view Namespace() const override {
-    return Visao(xmlTextReaderConstNamespaceUri(fLeitor));
-  }
-  std::string_view Nome() const override { return Visao(xmlTextReaderConstLocalName(fLeitor)); }
-  std::string_view Texto() const override { return Visao(xmlTextReaderConstValue(fLeitor)); }
-
-  std::optional<std::string> Atributo(std::string_view sNome) override {
-    const std::string sProcurado(sNome);
-    xmlChar* s = xmlTextReaderGetAttributeNs(
-        fLeitor, reinterpret_cast<const xmlChar*>(sProcurado.c_str()), nullptr);
-    if (s == nullptr) {
-      return std::nullopt;
-    }
-    std::string sValor(reinterpret_cast<const char*>(s));
-    xmlFree(s);
-    return sValor;
-  }
-
-  TPosicaoXml Posicao() const override { return PosicaoAtual(); }
-  const std::optional<TErroXml>& Erro() const override { return fErro; }
 
  private:
-  TPosicaoXml PosicaoAtual() const {
-    if (fLeitor == nullptr) {
+  const xmlChar** fAtributos;
+  int fn;
+};
+
+struct TLeitura {
+  TReceptorXml& receptor;
+  xmlParserCtxtPtr ctxt = nullptr;
+  bool bParada = false;
+  std::optional<TErroXml> erro;
+
+  TPosicaoXml Posicao() const {
+    if (ctxt == nullptr || ctxt->input == nullptr) {
       return {};
     }
-    return {Positivo(xmlTextReaderGetParserLineNumber(fLeitor)),
-            Positivo(xmlTextReaderGetParserColumnNumber(fLeitor))};
+    return {Positivo(ctxt->input->line), Positivo(ctxt->input->col)};
   }
-
-  static void AoErro(void* pDados, xmlErrorPtr erro) {
-    auto* leitor = static_cast<TLeitorLibxml2*>(pDados);
-    if (erro == nullptr || erro->level < XML_ERR_ERROR || leitor->fErro) {
-      return;
+  void Seguir(bool bContinuar) {
+    if (!bContinuar && !bParada) {
+      bParada = true;
+      xmlStopParser(ctxt);
     }
-    std::string sMensagem = erro->message != nullptr ? erro->message : "";
-    while (!sMensagem.empty() && (sMensagem.back() == '\n' || sMensagem.back() == ' ')) {
-      sMensagem.pop_back();
-    }
-    leitor->fErro = TErroXml{{Positivo(erro->line), Positivo(erro->int2)}, std::move(sMensagem)};
   }
-
-  xmlTextReaderPtr fLeitor = nullptr;
-  TNo fTipo = TNo::Outro;
-  bool fFimPendente = false;
-  std::optional<TErroXml> fErro;
 };
+
+TLeitura& Leitura(void* p) {
+  return *static_cast<TLeitura*>(p);
+}
+
+void AoIniciar(void* p, const xmlChar* sNome, const xmlChar*, const xmlChar* sUri, int,
+               const xmlChar**, int nAtributos, int, const xmlChar** atributos) {
+  TLeitura& l = Leitura(p);
+  if (!l.bParada) {
+    const TAtributosLibxml2 lista(atributos, nAtributos);
+    l.Seguir(l.receptor.Inicio(Visao(sUri), Visao(sNome), lista, l.Posicao()));
+  }
+}
+
+void AoTerminar(void* p, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TLeitura& l = Leitura(p);
+  if (!l.bParada) {
+    l.Seguir(l.receptor.Fim());
+  }
+}
+
+void AoTexto(void* p, const xmlChar* s, int n) {
+  TLeitura& l = Leitura(p);
+  if (!l.bParada && n > 0) {
+    l.Seguir(l.receptor.Texto(
+        std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(n))));
+  }
+}
+
+void AoDoctype(void* p, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TLeitura& l = Leitura(p);
+  if (!l.bParada) {
+    l.Seguir(l.receptor.Doctype());
+  }
+}
+
+void AoErro(void* p, xmlErrorPtr erro) {
+  TLeitura& l = Leitura(p);
+  if (erro == nullptr || erro->level < XML_ERR_ERROR || l.erro || l.bParada) {
+    return;
+  }
+  std::string sMensagem = erro->message != nullptr ? erro->message : "";
+  while (!sMensagem.empty() && (sMensagem.back() == '\n' || sMensagem.back() == ' ')) {
+    sMensagem.pop_back();
+  }
+  l.erro = TErroXml{{Positivo(erro->line), Positivo(erro->int2)}, std::move(sMensagem)};
+}
 
 }  // namespace
 
-std::unique_ptr<TLeitorXml> AbrirLeitorXml(std::string_view sDocumento) {
+std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& receptor) {
   // libxml2's global state is set up once, before any thread parses.
   static std::once_flag iniciado;
   std::call_once(iniciado, [] { xmlInitParser(); });
-  return std::make_unique<TLeitorLibxml2>(sDocumento);
+  if (sDocumento.size() > INT_MAX) {
+    return TErroXml{{}, "documento grande demais"};
+  }
+  TLeitura leitura{
+      receptor, xmlCreateMemoryParserCtxt(sDocumento.data(), static_cast<int>(sDocumento.size())),
+      false, std::nullopt};
+  if (leitura.ctxt == nullptr) {
+    return TErroXml{{}, "leitor não criado"};
+  }
+  xmlCtxtUseOptions(leitura.ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = AoIniciar;
+  sax.endElementNs = AoTerminar;
+  sax.characters = AoTexto;
+  sax.cdataBlock = AoTexto;
+  sax.ignorableWhitespace = AoTexto;
+  sax.internalSubset = AoDoctype;
+  sax.serror = AoErro;
+  *leitura.ctxt->sax = sax;
+  leitura.ctxt->userData = &leitura;
+  xmlSwitchEncoding(leitura.ctxt, XML_CHAR_ENCODING_UTF8);
+  xmlParseDocument(leitura.ctxt);
+  if (!leitura.bParada && !leitura.erro && leitura.ctxt->wellFormed == 0) {
+    leitura.erro = TErroXml{leitura.Posicao(), "documento malformado"};
+  }
+  xmlFreeParserCtxt(leitura.ctxt);
+  return leitura.bParada ? std::nullopt : leitura.erro;
 }
 
 }  // namespace ordivax::xml

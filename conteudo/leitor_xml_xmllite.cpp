@@ -1,10 +1,11 @@
-// The reader on Windows' own XmlLite, loaded from the system folder at run time (MinGW ships its
+// The reading on Windows' own XmlLite, loaded from the system folder at run time (MinGW ships its
 // header but no import library). DTDs are prohibited and the nesting is capped by the parser
 // itself; a reader that asks for more input than the whole document, or that keeps going round
 // without moving, is stopped and the document taken as malformed.
+#include <windows.h>
+// after windows.h
 #include <objbase.h>
 #include <shlwapi.h>
-#include <windows.h>
 #include <xmllite.h>
 
 #include <mutex>
@@ -55,7 +56,9 @@ std::string Utf8(const wchar_t* s, UINT n) {
 // document of our size can hold nodes.
 constexpr std::size_t kLeiturasMaximas = std::size_t{1} << 22;
 
-class TLeitorXmlLite final : public TLeitorXml {
+enum class TNo : std::uint8_t { Inicio, Fim, Texto, Doctype, Outro };
+
+class TLeitorXmlLite final : public TAtributosXml {
  public:
   explicit TLeitorXmlLite(std::string_view sDocumento) {
     TCriarLeitor criar = CriarLeitor();
@@ -77,7 +80,7 @@ class TLeitorXmlLite final : public TLeitorXml {
       fErro = TErroXml{{}, "leitor não criado"};
     }
   }
-  ~TLeitorXmlLite() override {
+  ~TLeitorXmlLite() {
     if (fLeitor != nullptr) {
       fLeitor->Release();
     }
@@ -88,7 +91,7 @@ class TLeitorXmlLite final : public TLeitorXml {
   TLeitorXmlLite(const TLeitorXmlLite&) = delete;
   TLeitorXmlLite& operator=(const TLeitorXmlLite&) = delete;
 
-  bool Proximo() override {
+  bool Proximo() {
     if (fErro || fLeitor == nullptr || fbFim) {
       return false;
     }
@@ -157,23 +160,22 @@ class TLeitorXmlLite final : public TLeitorXml {
     return true;
   }
 
-  TNo Tipo() const override { return fTipo; }
-  std::string_view Namespace() const override { return fsNamespace; }
-  std::string_view Nome() const override { return fsNome; }
-  std::string_view Texto() const override { return fsTexto; }
+  TNo Tipo() const { return fTipo; }
+  std::string_view Namespace() const { return fsNamespace; }
+  std::string_view Nome() const { return fsNome; }
+  std::string_view Texto() const { return fsTexto; }
+  TPosicaoXml Posicao() const { return fPosicaoAnterior; }
+  const std::optional<TErroXml>& Erro() const { return fErro; }
 
-  std::optional<std::string> Atributo(std::string_view sNome) override {
+  std::optional<std::string_view> Valor(std::string_view sNome) const override {
     const std::wstring sLargo(sNome.begin(), sNome.end());  // attribute names asked are ASCII
     if (fLeitor->MoveToAttributeByName(sLargo.c_str(), L"") != S_OK) {
       return std::nullopt;
     }
-    std::string sValor = Ler(&IXmlReader::GetValue);
+    fsAtributo = Ler(&IXmlReader::GetValue);
     fLeitor->MoveToElement();
-    return sValor;
+    return std::string_view(fsAtributo);
   }
-
-  TPosicaoXml Posicao() const override { return PosicaoAtual(); }
-  const std::optional<TErroXml>& Erro() const override { return fErro; }
 
  private:
   std::string Ler(HRESULT (STDMETHODCALLTYPE IXmlReader::*fn)(LPCWSTR*, UINT*)) const {
@@ -203,13 +205,37 @@ class TLeitorXmlLite final : public TLeitorXml {
   std::size_t fnLeituras = 0;
   TPosicaoXml fPosicaoAnterior;
   std::string fsNamespace, fsNome, fsTexto;
+  mutable std::string fsAtributo;
   std::optional<TErroXml> fErro;
 };
 
 }  // namespace
 
-std::unique_ptr<TLeitorXml> AbrirLeitorXml(std::string_view sDocumento) {
-  return std::make_unique<TLeitorXmlLite>(sDocumento);
+std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& receptor) {
+  TLeitorXmlLite leitor(sDocumento);
+  while (leitor.Proximo()) {
+    bool bSeguir = true;
+    switch (leitor.Tipo()) {
+      case TNo::Inicio:
+        bSeguir = receptor.Inicio(leitor.Namespace(), leitor.Nome(), leitor, leitor.Posicao());
+        break;
+      case TNo::Fim:
+        bSeguir = receptor.Fim();
+        break;
+      case TNo::Texto:
+        bSeguir = receptor.Texto(leitor.Texto());
+        break;
+      case TNo::Doctype:
+        bSeguir = receptor.Doctype();
+        break;
+      case TNo::Outro:
+        break;
+    }
+    if (!bSeguir) {
+      return std::nullopt;
+    }
+  }
+  return leitor.Erro();
 }
 
 }  // namespace ordivax::xml

@@ -21,6 +21,8 @@ constexpr std::size_t kTextoMaximo = 256;
 constexpr std::size_t kTamanhoChave = 44;
 constexpr std::string_view kPrefixoId = "NFe";
 constexpr std::string_view kCancelamento = "110111";
+// The longest path read: procEventoNFe/evento/infEvento/chNFe.
+constexpr std::size_t kProfundidadeCaminhos = 4;
 
 TReconhecimentoXml Recusa(std::string_view sMotivo) {
   return {std::nullopt, {}, std::string(sMotivo)};
@@ -216,6 +218,41 @@ bool ReferenciaValida(std::string_view s) {
   return i > iInicio && i < s.size() && s[i] == ';';
 }
 
+// Bytes that need a closer look: C0 controls (tab, LF and CR are fine, but rare enough to look
+// at), every byte of a multi-byte character and, outside comments, CDATA sections and processing
+// instructions, '<' and '&'. Plain ASCII text is skipped in a tight loop.
+struct TBytesEspeciais {
+  std::array<bool, 256> bTexto{};
+  std::array<bool, 256> bSecao{};
+  constexpr TBytesEspeciais() {
+    for (int c = 0; c < 256; ++c) {
+      bSecao[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80;
+      bTexto[static_cast<std::size_t>(c)] =
+          bSecao[static_cast<std::size_t>(c)] || c == '<' || c == '&';
+    }
+  }
+};
+constexpr TBytesEspeciais kEspeciais;
+
+std::size_t Pular(std::string_view s, std::size_t i, const std::array<bool, 256>& especiais) {
+  while (i < s.size() && !especiais[static_cast<unsigned char>(s[i])]) {
+    ++i;
+  }
+  return i;
+}
+
+// Where the characters of s[i, iAte) stop being characters XML allows; iAte when they never do.
+std::size_t FimDosCaracteresValidos(std::string_view s, std::size_t i, std::size_t iAte) {
+  while ((i = Pular(s.substr(0, iAte), i, kEspeciais.bSecao)) < iAte) {
+    const std::size_t n = CaractereValido(s, i);
+    if (n == 0) {
+      return i;
+    }
+    i += n;
+  }
+  return iAte;
+}
+
 // The same checks of the bytes on every platform, whatever each parser lets by: the text must be
 // UTF-8 of characters XML allows, and every '&' outside comments, CDATA sections and processing
 // instructions must begin a reference XML knows, and the document must not stop in the middle of
@@ -227,10 +264,14 @@ std::optional<xml::TPosicaoXml> FalhaNosBytes(std::string_view s) {
   if (iUltimo == std::string_view::npos || s[iUltimo] != '>') {
     return PosicaoDoByte(s, s.size());
   }
-  for (std::size_t i = 0; i < s.size();) {
+  for (std::size_t i = 0; (i = Pular(s, i, kEspeciais.bTexto)) < s.size();) {
     const char c = s[i];
+    if (c == '<' && (i + 1 == s.size() || (s[i + 1] != '!' && s[i + 1] != '?'))) {
+      ++i;  // a tag: the parser reads it
+      continue;
+    }
     if (c == '<') {
-      const std::string_view sResto = s.substr(i);
+      const std::string_view sResto = s.substr(i, 9);
       std::string_view sFim;
       if (ComecaCom(sResto, "<!--")) {
         sFim = "-->";
@@ -242,18 +283,22 @@ std::optional<xml::TPosicaoXml> FalhaNosBytes(std::string_view s) {
       if (!sFim.empty()) {
         const auto iFim = s.find(sFim, i + 2);
         const std::size_t iAte = iFim == std::string_view::npos ? s.size() : iFim + sFim.size();
-        for (std::size_t k = i; k < iAte;) {
-          const std::size_t n = CaractereValido(s, k);
-          if (n == 0) {
-            return PosicaoDoByte(s, k);
-          }
-          k += n;
+        const std::size_t iFalha = FimDosCaracteresValidos(s, i, iAte);
+        if (iFalha < iAte) {
+          return PosicaoDoByte(s, iFalha);
         }
         i = iAte;
-        continue;
+      } else {
+        ++i;
       }
-    } else if (c == '&' && !ReferenciaValida(s.substr(i + 1))) {
-      return PosicaoDoByte(s, i);
+      continue;
+    }
+    if (c == '&') {
+      if (!ReferenciaValida(s.substr(i + 1, 12))) {
+        return PosicaoDoByte(s, i);
+      }
+      ++i;
+      continue;
     }
     const std::size_t n = CaractereValido(s, i);
     if (n == 0) {
@@ -339,44 +384,18 @@ std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId) {
   return sChave;
 }
 
-class TReconhecedor {
+class TReconhecedor final : public xml::TReceptorXml {
  public:
-  explicit TReconhecedor(std::string_view sDocumento) : fsDocumento(sDocumento) {}
-
-  TReconhecimentoXml Executar() {
-    std::unique_ptr<xml::TLeitorXml> leitor = xml::AbrirLeitorXml(fsDocumento);
-    std::size_t nNos = 0;
-    while (leitor->Proximo()) {
-      if (++nNos > kNosMaximos) {
-        return Malformado(leitor->Posicao());
-      }
-      switch (leitor->Tipo()) {
-        case xml::TNo::Inicio:
-          if (auto recusa = Abrir(*leitor)) {
-            return *recusa;
-          }
-          break;
-        case xml::TNo::Fim:
-          Fechar();
-          break;
-        case xml::TNo::Texto:
-          if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura &&
-              fsCapturado.size() < kTextoMaximo) {
-            const std::string_view sTexto = leitor->Texto();
-            fsCapturado.append(sTexto.substr(0, kTextoMaximo - fsCapturado.size()));
-          }
-          break;
-        case xml::TNo::Doctype:
-          return Recusa(textos::kOutroTipo);
-        case xml::TNo::Outro:
-          break;
-      }
+  TReconhecimentoXml Executar(std::string_view sDocumento) {
+    const std::optional<xml::TErroXml> erro = xml::LerXml(sDocumento, *this);
+    if (fVeredito) {
+      return *fVeredito;  // settled before the end
     }
-    if (const auto& erro = leitor->Erro()) {
+    if (erro) {
       return Malformado(erro->posicao);
     }
     if (!fRaiz || !fPilha.empty()) {
-      return Malformado(leitor->Posicao());
+      return Malformado({});
     }
     if (fRecusa) {
       return *fRecusa;
@@ -384,17 +403,22 @@ class TReconhecedor {
     return *fRaiz == TElemento::NfeProc ? Nota() : Evento();
   }
 
- private:
-  // The verdict a start tag settles at once, if any: nesting deeper than an NF-e's, or a second
-  // root.
-  std::optional<TReconhecimentoXml> Abrir(xml::TLeitorXml& leitor) {
-    if (fPilha.size() >= kProfundidadeMaxima) {
-      return Recusa(textos::kOutroTipo);
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override {
+    if (!Contar(posicao)) {
+      return false;
     }
-    const TElemento elemento = Elemento(leitor.Namespace(), leitor.Nome());
+    // Nesting deeper than an NF-e's settles it at once, as does a second root.
+    if (fPilha.size() >= kProfundidadeMaxima) {
+      return Decidir(Recusa(textos::kOutroTipo));
+    }
+    // No path that matters is deeper than kProfundidadeCaminhos: what lies below (a note's items)
+    // is not looked at.
+    const TElemento elemento =
+        fPilha.size() < kProfundidadeCaminhos ? Elemento(sNamespace, sNome) : TElemento::Outro;
     if (fPilha.empty()) {
       if (fRaiz) {
-        return Malformado(leitor.Posicao());  // a second root, should the parser let it by
+        return Decidir(Malformado(posicao));  // should the parser let it by
       }
       fRaiz = elemento;
       switch (elemento) {
@@ -415,9 +439,12 @@ class TReconhecedor {
       }
     }
     fPilha.push_back(elemento);
+    if (elemento == TElemento::Outro || fRecusa) {
+      return true;
+    }
     if (Caminho({TElemento::NfeProc, TElemento::NFe, TElemento::InfNFe})) {
-      if (std::optional<std::string> sId = leitor.Atributo("Id")) {
-        fId.Definir(std::move(*sId));
+      if (std::optional<std::string_view> sId = atributos.Valor("Id")) {
+        fId.Definir(std::string(*sId));
       } else {
         fbIdAusente = true;
       }
@@ -436,10 +463,13 @@ class TReconhecedor {
                         TElemento::ChNFe})) {
       Capturar(fChaveRetorno);
     }
-    return std::nullopt;
+    return true;
   }
 
-  void Fechar() {
+  bool Fim() override {
+    if (!Contar({})) {
+      return false;
+    }
     if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura) {
       fpCaptura->Definir(std::move(fsCapturado));
       fsCapturado.clear();
@@ -448,6 +478,35 @@ class TReconhecedor {
     if (!fPilha.empty()) {
       fPilha.pop_back();
     }
+    return true;
+  }
+
+  bool Texto(std::string_view sTexto) override {
+    if (!Contar({})) {
+      return false;
+    }
+    if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura &&
+        fsCapturado.size() < kTextoMaximo) {
+      fsCapturado.append(sTexto.substr(0, kTextoMaximo - fsCapturado.size()));
+    }
+    return true;
+  }
+
+  bool Doctype() override { return Decidir(Recusa(textos::kOutroTipo)); }
+
+ private:
+  // Stops the reading with this verdict.
+  bool Decidir(TReconhecimentoXml veredito) {
+    fVeredito = std::move(veredito);
+    return false;
+  }
+
+  // More nodes than the document can hold mean a parser going round in circles.
+  bool Contar(xml::TPosicaoXml posicao) {
+    if (++fnNos > kNosMaximos) {
+      return Decidir(Malformado(posicao));
+    }
+    return true;
   }
 
   bool Caminho(std::initializer_list<TElemento> caminho) const {
@@ -488,7 +547,8 @@ class TReconhecedor {
         bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s, {}};
   }
 
-  std::string_view fsDocumento;
+  std::optional<TReconhecimentoXml> fVeredito;
+  std::size_t fnNos = 0;
   std::optional<TElemento> fRaiz;
   // The verdict a root other than nfeProc or procEventoNFe gives, should the document be
   // well-formed to its end: what a parser reports of a malformed document before its error
@@ -522,7 +582,7 @@ TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
   if (const std::optional<xml::TPosicaoXml> falha = FalhaNosBytes(sDocumento)) {
     return Malformado(*falha);
   }
-  return TReconhecedor(sDocumento).Executar();
+  return TReconhecedor().Executar(sDocumento);
 }
 
 }  // namespace ordivax

@@ -39,7 +39,9 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
   };
   try {
     TComparacao comparacao = TComparacao::Ausente;
-    TStatus status = fSistema.CompararComDestino(tarefa.sOrigem, tarefa.sDestino, comparacao);
+    TStatus status = tarefa.bAlvoAusente
+                         ? TStatus::Ok()
+                         : fSistema.CompararComDestino(tarefa.sOrigem, tarefa.sDestino, comparacao);
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
@@ -67,8 +69,9 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
   }
 }
 
-void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino) {
-  TTarefa tarefa{iEntrada, std::move(sOrigem), std::move(sDestino)};
+void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino,
+                                  bool bAlvoAusente) {
+  TTarefa tarefa{iEntrada, std::move(sOrigem), std::move(sDestino), bAlvoAusente};
   if (fTrabalhadores.empty()) {
     TResultado resultado = Executar(tarefa);
     std::lock_guard trava(fMutex);

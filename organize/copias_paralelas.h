@@ -36,7 +36,10 @@ class TCopiasParalelas {
   TCopiasParalelas& operator=(const TCopiasParalelas&) = delete;
 
   // Queues a task; waits while the queue is full. Tasks reach the workers a few at a time.
-  void Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino);
+  // bAlvoAusente: the target's folder did not exist when the run looked at it, so there is
+  // nothing there to compare with.
+  void Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino,
+                  bool bAlvoAusente = false);
   // The results of the copies finished so far.
   std::vector<TResultado> Colher();
   // Waits until every queued copy has finished and returns the results not yet collected.
@@ -47,6 +50,7 @@ class TCopiasParalelas {
     std::uint32_t iEntrada;
     TCaminho sOrigem;
     TCaminho sDestino;
+    bool bAlvoAusente;
   };
   void Trabalhar();
   // Hands the tasks gathered by the caller to the workers.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::size_t kTamanhoChave = 44;
 constexpr std::size_t kFalhasListadas = 10;
+constexpr char kPastaExistente = 1;
+constexpr char kPastaNova = 2;
 
 // Recognition texts, tried in this order (every path holding the second also holds the third),
 // and the ending each gives to the copy's name.
@@ -542,7 +544,9 @@ class TOrganizacao {
     std::vector<TDecisao>& decisoes = fRegistro->decisoes;
     TRegistroCopias registro(*fRegistro);
     TCopiasParalelas copias(fSistema, fnCopiasSimultaneas, fbSimular);
-    // Month folders known to exist (or, in a preview, looked at), by their code.
+    // Month folders known to exist (or, in a preview, looked at), by their code: kPastaNova when
+    // the folder was not there, so that nothing in it needs comparing but what this run writes,
+    // which the registry of copies knows.
     std::vector<char> pastaPronta(CodigoPasta(false, 99, 12) + 1, 0);
     TCaminho sFile;
     for (std::size_t I = 0; I < sArquivos.Count(); ++I) {
@@ -579,14 +583,15 @@ class TOrganizacao {
       sFile = fRegistro->PastaMes(d.iPasta);
       std::optional<std::string> sErroPasta;
       if (!pastaPronta[d.iPasta]) {
-        if (!fbSimular && !fSistema.DiretorioExiste(sFile)) {
+        const bool bExiste = fSistema.DiretorioExiste(sFile);
+        if (!fbSimular && !bExiste) {
           const TStatus status = fSistema.ForceDirectories(sFile);
           if (!status.bOk) {
             sErroPasta =
                 Formatar(textos::kPastaNaoCriada, Utf8DeCaminho(sFile)) + ": " + status.sErro;
           }
         }
-        pastaPronta[d.iPasta] = !sErroPasta;
+        pastaPronta[d.iPasta] = sErroPasta ? 0 : bExiste ? kPastaExistente : kPastaNova;
       }
       const auto i = static_cast<std::uint32_t>(I);
       if (sErroPasta) {
@@ -596,7 +601,8 @@ class TOrganizacao {
         sFile.push_back(kSeparador);
         sFile.append(CaminhoDeAscii(sChave));
         sFile.append(Terminacao(*d.tipo));
-        DecidirNome(sArquivos, sTrechoChave, sFile, i, registro, copias);
+        DecidirNome(sArquivos, sTrechoChave, sFile, i, registro, copias,
+                    pastaPronta[d.iPasta] == kPastaNova);
         if (I % 256 == 0) {
           Apurar(sArquivos, copias.Colher());  // now and then, so that few results pile up
         }
@@ -627,7 +633,7 @@ class TOrganizacao {
   // rare later ones wait for the tasks under way, since they need their outcome.
   void DecidirNome(const TListaCaminhos& sArquivos, TTrechoCaminho sChaveDoNome,
                    const TCaminho& sAlvo, std::uint32_t I, TRegistroCopias& registro,
-                   TCopiasParalelas& copias) {
+                   TCopiasParalelas& copias, bool bPastaNova) {
     TDecisao& d = fRegistro->decisoes[I];
     const TTrechoCaminho sEntrada = sArquivos[I];
     const TRegistroCopias::TIdentidade id{sChaveDoNome, d.tipo};
@@ -635,7 +641,7 @@ class TOrganizacao {
     if (!iPrimeira) {
       registro.Registrar(id, I);
       d.nNumero = 1;
-      copias.Enfileirar(I, TCaminho(sEntrada), sAlvo);
+      copias.Enfileirar(I, TCaminho(sEntrada), sAlvo, bPastaNova);
       return;
     }
     Apurar(sArquivos, copias.Esperar());
@@ -667,7 +673,7 @@ class TOrganizacao {
       variantes.push_back(I);
     }
     d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
-    copias.Enfileirar(I, sOrigem, NomeNumerado(sAlvo, d.nNumero));
+    copias.Enfileirar(I, sOrigem, NomeNumerado(sAlvo, d.nNumero), bPastaNova);
   }
 
   const TCaminho& fsOrigem;

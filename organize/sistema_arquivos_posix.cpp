@@ -460,14 +460,27 @@ class TSistemaPosix : public TSistemaArquivos {
       bGrandeDemais = true;
       return TStatus::Ok();
     }
-    // One byte more than the size read at the open tells a file that grew meanwhile.
-    sConteudo.resize(static_cast<std::size_t>(st.st_size) + 1);
-    const ssize_t n = LerTudo(fd.get(), sConteudo.data(), sConteudo.size());
-    if (n < 0) {
-      sConteudo.clear();
-      return TStatus::Erro(TextoErro(errno));
+    // What the size read at the open promises, and one byte more to tell a file that grew
+    // meanwhile. A regular file usually gives all it has to one read; a short read (a network
+    // file system) is followed by more until the promised size or the end.
+    const auto nTamanho = static_cast<std::size_t>(st.st_size);
+    sConteudo.resize(nTamanho + 1);
+    std::size_t nLidos = 0;
+    while (nLidos < nTamanho) {
+      const ssize_t n = ::read(fd.get(), sConteudo.data() + nLidos, sConteudo.size() - nLidos);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        sConteudo.clear();
+        return TStatus::Erro(TextoErro(errno));
+      }
+      if (n == 0) {
+        break;
+      }
+      nLidos += static_cast<std::size_t>(n);
     }
-    sConteudo.resize(static_cast<std::size_t>(n));
+    sConteudo.resize(nLidos);
     if (sConteudo.size() > nMaximo) {
       sConteudo.clear();
       bGrandeDemais = true;

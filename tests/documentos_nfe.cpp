@@ -16,8 +16,18 @@ std::string Assinatura(const std::string& sReferencia) {
 
 }  // namespace
 
-std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo) {
+std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo,
+                           int nItens) {
   const std::string sProt = sChaveProtocolo.empty() ? sChave : sChaveProtocolo;
+  std::string sItens;
+  for (int i = 1; i < nItens; ++i) {
+    const std::string n = std::to_string(i + 1);
+    sItens += "<det nItem=\"" + n + "\"><prod><cProd>" + n + "</cProd><xProd>ITEM " + n +
+              " DE TESTE</xProd><NCM>84713012</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000"
+              "</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd></prod><imposto><ICMS><ICMS00>"
+              "<orig>0</orig><CST>00</CST><vBC>10.00</vBC><pICMS>18.00</pICMS><vICMS>1.80</vICMS>"
+              "</ICMS00></ICMS></imposto></det>";
+  }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
          "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
@@ -28,8 +38,8 @@ std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveP
          sChave.substr(6, 14) +
          "</CNPJ><xNome>EMPRESA DE TESTE LTDA</xNome><enderEmit><xMun>SÃO PAULO</xMun>"
          "</enderEmit></emit><det nItem=\"1\"><prod><xProd>PRODUTO &amp; CIA</xProd>"
-         "<vProd>10.00</vProd></prod></det><total><ICMSTot><vNF>10.00</vNF></ICMSTot></total>"
-         "</infNFe>" +
+         "<vProd>10.00</vProd></prod></det>" +
+         sItens + "<total><ICMSTot><vNF>10.00</vNF></ICMSTot></total></infNFe>" +
          Assinatura("NFe" + sChave) +
          "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009</verAplic>"
          "<chNFe>" +

@@ -7,8 +7,10 @@
 
 namespace ordivax::teste {
 
-// The note of key sChave, authorised under sChaveProtocolo (empty: the same key).
-std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo = {});
+// The note of key sChave with nItens items, authorised under sChaveProtocolo (empty: the same
+// key).
+std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo = {},
+                           int nItens = 1);
 
 // Event sTipo (e.g. "110111", a cancellation) number nSequencia of the note sChave, registered
 // under sChaveRetorno (empty: the same key).
