@@ -32,8 +32,10 @@ if [ ! -f "$src.pronto" ]; then
   touch "$src.pronto"
 fi
 
+# The previous run's output is removed and everything written so far reaches the disk before each
+# run, so that no run pays for the write-back of the one before.
 hyperfine --style basic --warmup 1 --runs "$execucoes" \
-  --prepare "rm -rf '$dst' && mkdir -p '$dst'" \
+  --prepare "rm -rf '$dst' && mkdir -p '$dst' && sync" \
   -n conteudo "'$cli' organizar --conteudo '$src' '$dst'" \
   -n "cp -r" "cp -r '$src' '$dst/copia'" \
   --export-json "$pasta/tempos-conteudo-$n.json" >&2
