@@ -7,6 +7,7 @@
 
 #include "conteudo/leitor_xml.h"
 #include "conteudo/textos.h"
+#include "validation/chave_acesso.h"
 
 namespace ordivax {
 
@@ -18,7 +19,6 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 constexpr std::size_t kNosMaximos = std::size_t{1} << 21;
 // A key is 44 characters; what is kept of a longer text still reads as too long.
 constexpr std::size_t kTextoMaximo = 256;
-constexpr std::size_t kTamanhoChave = 44;
 constexpr std::string_view kPrefixoId = "NFe";
 constexpr std::string_view kCancelamento = "110111";
 // The longest path read: procEventoNFe/evento/infEvento/chNFe.

@@ -21,7 +21,6 @@ namespace ordivax {
 
 namespace {
 
-constexpr std::size_t kTamanhoChave = 44;
 constexpr std::size_t kFalhasListadas = 10;
 constexpr char kPastaExistente = 1;
 constexpr char kPastaNova = 2;

@@ -175,4 +175,34 @@ bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
   return fReal.MesmoArquivo(sA, sB);
 }
 
+TCenarioOrganizacao::TCenarioOrganizacao() {
+  fs::create_directories(origem);
+  fs::create_directories(destino);
+}
+
+TResultadoOrganizacao TCenarioOrganizacao::Organizar(TOpcoesOrganizacao opcoes) {
+  opcoes.sistema = &sistema;
+  opcoes.relogio = [] { return 2026; };
+  return OrganizarArquivos(origem.native(), destino.native(), janela, opcoes);
+}
+
+std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem) {
+  std::vector<std::string> linhas;
+  const TRegistroOrganizacao& reg = *r.registro;
+  for (std::size_t i = 0; i < reg.decisoes.size(); ++i) {
+    const fs::path p(TCaminho(reg.arquivos[i]));
+    std::string s = fs::relative(p, origem).generic_string() + ": " +
+                    std::string(TextoSituacao(reg.decisoes[i].situacao));
+    if (!reg.Motivo(i).empty()) {
+      s += " (" + reg.Motivo(i) + ")";
+    }
+    const TCaminho sDestino = reg.Destino(i);
+    if (!sDestino.empty()) {
+      s += " -> " + fs::path(sDestino).filename().string();
+    }
+    linhas.push_back(s);
+  }
+  return linhas;
+}
+
 }  // namespace ordivax::teste

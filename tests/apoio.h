@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "organize/janela_organizacao.h"
+#include "organize/organizar_arquivos.h"
 #include "organize/sistema_arquivos.h"
 
 namespace ordivax::teste {
@@ -96,5 +97,23 @@ class TSistemaDeTeste : public TSistemaArquivos {
  private:
   TSistemaArquivos& fReal = SistemaArquivosPadrao();
 };
+
+// A source "origem" and an empty destination "destino" in a temporary folder, organized through
+// the test file system (each folder listed sorted by name) on a clock in 2026.
+struct TCenarioOrganizacao {
+  TPastaTemporaria tmp;
+  fs::path origem = tmp.Caminho() / "origem";
+  fs::path destino = tmp.Caminho() / "destino";
+  TSistemaDeTeste sistema;
+  TJanelaGravadora janela;
+
+  TCenarioOrganizacao();
+  // The run with these options, on this scenario's disk and clock.
+  TResultadoOrganizacao Organizar(TOpcoesOrganizacao opcoes = {});
+};
+
+// Situation, reason and target name of each listed file, by its name below the source:
+// "a/x-procNFe.xml: copiado -> x-nfe.xml".
+std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem);
 
 }  // namespace ordivax::teste

@@ -19,50 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using teste::Arvore;
 using teste::EscreverArquivo;
-using teste::TPastaTemporaria;
 
 const std::string kNFe07 = "35260711222333000181550010000001231123456786";
 const std::string kNFCe07 = "35260711222333000181650010000001231123456789";
 const std::string kMesmaNotaOutraChave = "35260711222333000181550010000001231123456780";
 const std::string C = "11222333000181/";
 
-struct TCenario {
-  TPastaTemporaria tmp;
-  fs::path origem = tmp.Caminho() / "origem";
-  fs::path destino = tmp.Caminho() / "destino";
-  teste::TSistemaDeTeste sistema;  // lists each folder sorted by name
-  teste::TJanelaGravadora janela;
-
-  TCenario() {
-    fs::create_directories(origem);
-    fs::create_directories(destino);
-  }
-  TResultadoOrganizacao Organizar(bool bSimular = false) {
-    TOpcoesOrganizacao opcoes{&sistema, [] { return 2026; }};
-    opcoes.bSimular = bSimular;
-    return OrganizarArquivos(origem.native(), destino.native(), janela, opcoes);
-  }
-};
-
-// Situation and reason of each listed file, by its name below the source.
-std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem) {
-  std::vector<std::string> linhas;
-  const TRegistroOrganizacao& reg = *r.registro;
-  for (std::size_t i = 0; i < reg.decisoes.size(); ++i) {
-    const fs::path p(TCaminho(reg.arquivos[i]));
-    std::string s = fs::relative(p, origem).generic_string() + ": " +
-                    std::string(TextoSituacao(reg.decisoes[i].situacao));
-    if (!reg.Motivo(i).empty()) {
-      s += " (" + reg.Motivo(i) + ")";
-    }
-    const TCaminho sDestino = reg.Destino(i);
-    if (!sDestino.empty()) {
-      s += " -> " + fs::path(sDestino).filename().string();
-    }
-    linhas.push_back(s);
-  }
-  return linhas;
-}
+using TCenario = teste::TCenarioOrganizacao;
+using teste::Situacoes;
 
 TEST(Decisoes, UmaSituacaoPorArquivoListado) {
   TCenario c;
@@ -137,7 +101,7 @@ TEST(Decisoes, SimulacaoNaoGravaNadaNoDestino) {
   EscreverArquivo(c.origem / "a" / (kNFe07 + "-procNFe.xml"), "nota");
   EscreverArquivo(c.origem / "b" / (kNFCe07 + "-procNFe.xml"), "nfce");
   EscreverArquivo(c.origem / "c" / (kNFe07 + "-procNFe.xml"), "outra");
-  const TResultadoOrganizacao previa = c.Organizar(true);
+  const TResultadoOrganizacao previa = c.Organizar({.bSimular = true});
   EXPECT_TRUE(fs::is_empty(c.destino));  // no folder, no file, no temporary
   EXPECT_EQ(c.sistema.nEscritas, 0);
   EXPECT_EQ(c.janela.fOps.end()[-2], "Status: Simulação concluída: nada foi gravado no destino.");
@@ -149,7 +113,7 @@ TEST(Decisoes, SimulacaoNaoGravaNadaNoDestino) {
   EXPECT_EQ(TextoRelatorio(*r.registro), sRelatorioPrevia);
   EXPECT_EQ(previa.fim, r.fim);
   // A preview over the organized tree foresees that nothing is to be written.
-  EXPECT_EQ(LinhaResumo(c.Organizar(true)),
+  EXPECT_EQ(LinhaResumo(c.Organizar({.bSimular = true})),
             "3 listados: 0 copiados, 3 iguais ao existente, 0 não reconhecidos, 0 com chave "
             "inválida, 0 falhas");
 }

@@ -20,7 +20,6 @@ using teste::Arvore;
 using teste::EscreverArquivo;
 using teste::EventoAutorizado;
 using teste::NotaAutorizada;
-using teste::TPastaTemporaria;
 
 const std::string kNFe07 = "35260711222333000181550010000001231123456786";
 const std::string kNFe08 = "35260811222333000181550010000004561123456787";
@@ -29,43 +28,14 @@ const std::string kDigitoErrado = "35260711222333000181550010000001231123456780"
 const std::string kOutroEmitente = "35260712ABC34501DE35550010000000011123456784";
 const std::string C = "11222333000181/";
 
-struct TCenario {
-  TPastaTemporaria tmp;
-  fs::path origem = tmp.Caminho() / "origem";
-  fs::path destino = tmp.Caminho() / "destino";
-  teste::TSistemaDeTeste sistema;  // lists each folder sorted by name
-  teste::TJanelaGravadora janela;
+using TCenario = teste::TCenarioOrganizacao;
+using teste::Situacoes;
 
-  TCenario() {
-    fs::create_directories(origem);
-    fs::create_directories(destino);
-  }
-  TResultadoOrganizacao Organizar(bool bConteudo = true, unsigned nSimultaneas = 0) {
-    TOpcoesOrganizacao opcoes{&sistema, [] { return 2026; }};
-    opcoes.bConteudo = bConteudo;
-    opcoes.nCopiasSimultaneas = nSimultaneas;
-    return OrganizarArquivos(origem.native(), destino.native(), janela, opcoes);
-  }
-};
-
-// Situation, reason and target name of each listed file, by its name below the source.
-std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem) {
-  std::vector<std::string> linhas;
-  const TRegistroOrganizacao& reg = *r.registro;
-  for (std::size_t i = 0; i < reg.decisoes.size(); ++i) {
-    const fs::path p(TCaminho(reg.arquivos[i]));
-    std::string s = fs::relative(p, origem).generic_string() + ": " +
-                    std::string(TextoSituacao(reg.decisoes[i].situacao));
-    if (!reg.Motivo(i).empty()) {
-      s += " (" + reg.Motivo(i) + ")";
-    }
-    const TCaminho sDestino = reg.Destino(i);
-    if (!sDestino.empty()) {
-      s += " -> " + fs::path(sDestino).filename().string();
-    }
-    linhas.push_back(s);
-  }
-  return linhas;
+TOpcoesOrganizacao PorConteudo(unsigned nCopiasSimultaneas = 0) {
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  opcoes.nCopiasSimultaneas = nCopiasSimultaneas;
+  return opcoes;
 }
 
 // A folder as real ones are: names from many systems, documents of every kind.
@@ -94,7 +64,7 @@ void EscreverPastaMista(const fs::path& origem) {
 TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
   TCenario c;
   EscreverPastaMista(c.origem);
-  const TResultadoOrganizacao r = c.Organizar();
+  const TResultadoOrganizacao r = c.Organizar(PorConteudo());
   EXPECT_EQ(Situacoes(r, c.origem),
             (std::vector<std::string>{
                 "a/" + kNFCe07 + ".XML: copiado -> " + kNFCe07 + "-nfe.xml",
@@ -134,7 +104,7 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
 TEST(OrganizarPorConteudo, SemAOpcaoNadaEhLido) {
   TCenario c;
   EscreverPastaMista(c.origem);
-  const TResultadoOrganizacao r = c.Organizar(false);
+  const TResultadoOrganizacao r = c.Organizar();
   EXPECT_EQ(c.sistema.nLeituras, 0);
   EXPECT_EQ(r.Contar(TSituacao::Copiado), 2u);
   EXPECT_EQ(r.Contar(TSituacao::NaoReconhecido), 12u);
@@ -150,7 +120,7 @@ TEST(OrganizarPorConteudo, LeituraQueFalhaEhFalha) {
     EscreverArquivo(c.origem / "trancado.xml", NotaAutorizada(kNFe08));
     c.sistema.sFalharLeitura = "trancado";
     c.sistema.sMotivo = "acesso negado";
-    const TResultadoOrganizacao r = c.Organizar(true, n);
+    const TResultadoOrganizacao r = c.Organizar(PorConteudo(n));
     EXPECT_EQ(Situacoes(r, c.origem),
               (std::vector<std::string>{
                   "NFe" + kNFe07 + ".xml: copiado -> " + kNFe07 + "-nfe.xml",
@@ -174,7 +144,7 @@ TEST(OrganizarPorConteudo, EmitenteEColisoesComoPeloNome) {
   EscreverArquivo(c.origem / "b" / (kNFe07 + "-procNFe.xml"), NotaAutorizada(kNFe07));
   EscreverArquivo(c.origem / "c" / ("NFe" + kNFe07 + ".xml"), NotaAutorizada(kNFe07));
   EscreverArquivo(c.origem / "d" / (kNFe07 + ".xml"), NotaAutorizada(kNFe07) + "\n");
-  const TResultadoOrganizacao r = c.Organizar();
+  const TResultadoOrganizacao r = c.Organizar(PorConteudo());
   EXPECT_EQ(Situacoes(r, c.origem),
             (std::vector<std::string>{
                 "a/nota.xml: copiado -> " + kOutroEmitente + "-nfe.xml",
@@ -187,7 +157,7 @@ TEST(OrganizarPorConteudo, EmitenteEColisoesComoPeloNome) {
 
   // The organized tree can be organized again: the same targets, nothing written.
   const int nEscritas = c.sistema.nEscritas;
-  const TResultadoOrganizacao r2 = c.Organizar();
+  const TResultadoOrganizacao r2 = c.Organizar(PorConteudo());
   EXPECT_EQ(r2.Contar(TSituacao::IgualAoExistente), 4u);
   EXPECT_EQ(c.sistema.nEscritas, nEscritas);
 }
@@ -216,21 +186,21 @@ TEST(OrganizarPorConteudo, DestinoDentroDaOrigemNaoEhListado) {
   };
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    const TResultadoOrganizacao r = c.Organizar();
+    const TResultadoOrganizacao r = c.Organizar(PorConteudo());
     EXPECT_EQ(r.nListados, 2u);
     EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
     EXPECT_EQ(Tamanhos(c.destino), esperado);
   }
 
   c.destino = c.origem;
-  const TResultadoOrganizacao r = c.Organizar();
+  const TResultadoOrganizacao r = c.Organizar(PorConteudo());
   EXPECT_EQ(r.nListados, 0u);
   EXPECT_EQ(r.fim, TFimOrganizacao::EntradaInvalida);
   EXPECT_EQ(r.registro->sInterrompido,
             "Pasta de destino não pode ser a de origem ao reconhecer pelo conteúdo");
   // Without reading content the same folder is accepted, as it always was (here nothing in it is
   // recognised by name).
-  EXPECT_EQ(c.Organizar(false).fim, TFimOrganizacao::EmitenteInvalido);
+  EXPECT_EQ(c.Organizar().fim, TFimOrganizacao::EmitenteInvalido);
 }
 
 }  // namespace

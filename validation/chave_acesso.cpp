@@ -17,8 +17,6 @@ namespace {
 constexpr std::array<int, 27> kCodigosUF = {11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27,
                                             28, 29, 31, 32, 33, 35, 41, 42, 43, 50, 51, 52, 53};
 
-constexpr std::size_t kTamanhoChave = 44;
-
 // Zero-based positions of the key whose characters may be uppercase letters: the first twelve
 // characters of the issuer's CNPJ (positions 7 to 18 of the key).
 constexpr std::size_t kInicioAlfanumerico = 6;

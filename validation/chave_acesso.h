@@ -7,6 +7,7 @@
 // raises EConvertError out of SetChaveNFe (and the constructor).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 #include "validation/relogio.h"
 
 namespace ordivax {
+
+// How many characters an access key has.
+inline constexpr std::size_t kTamanhoChave = 44;
 
 // The result of one validation. Clear puts it in the state before any check has passed.
 struct TReturnBoolean {
