@@ -121,16 +121,15 @@ void TLogicaFormulario::SalvarRelatorio() {
   }
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
-        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(formulario::kTituloSalvarRelatorio))
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarRelatorio))
                           : u"";
     if (sArquivo.empty()) {
       return;
     }
-    TSistemaArquivos& sistema =
-        fOpcoes.sistema != nullptr ? *fOpcoes.sistema : SistemaArquivosPadrao();
-    const TStatus status = GravarRelatorio(*fUltimoRegistro, CaminhoDoCampo(sArquivo), sistema);
+    const TStatus status =
+        GravarRelatorio(*fUltimoRegistro, CaminhoDoCampo(sArquivo), fOpcoes.Sistema());
     if (!status.bOk) {
-      fVisao.MostrarErro(formulario::kRelatorioNaoGravado + status.sErro);
+      fVisao.MostrarErro(textos_janela::kRelatorioNaoGravado + status.sErro);
     }
   });
 }

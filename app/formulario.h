@@ -155,18 +155,6 @@ using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>
 // The save dialog of the report: the file's path, or empty on cancel.
 using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo)>;
 
-// The context menu's items (also at the end of the Windows system menu). The layout of the
-// window and its controls stay as they are: new features reach it only through this menu.
-namespace formulario {
-inline constexpr const char* kMenuSimular = "Simular…";
-inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
-// A check item: the runs of the window also recognise ".xml" files by their content.
-inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo do XML";
-inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
-inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
-inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";
-}  // namespace formulario
-
 // Where the window keeps its settings between sessions: Qt's settings on Linux, the registry
 // under HKEY_CURRENT_USER\Software\Ordivax on Windows. A setting that cannot be read is off;
 // one that cannot be written is kept for this session only.

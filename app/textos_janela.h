@@ -11,4 +11,14 @@ inline constexpr const char* kConverter = "Converter";
 inline constexpr const char* kSelecionarEntrada = "Selecionar pasta de entrada dos xmls.";
 inline constexpr const char* kSelecionarSaida = "Selecionar pasta de saída dos xmls.";
 
+// The context menu's items (also at the end of the Windows system menu). The layout of the
+// window and its controls stay as they are: new features reach it only through this menu.
+inline constexpr const char* kMenuSimular = "Simular…";
+inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
+// A check item: the runs of the window also recognise ".xml" files by their content.
+inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo do XML";
+inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
+inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
+inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";
+
 }  // namespace ordivax::textos_janela

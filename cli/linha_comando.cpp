@@ -6,6 +6,7 @@
 #include <ostream>
 #include <regex>
 
+#include "cli/codigos_saida.h"
 #include "cli/janela_console.h"
 #include "cli/textos.h"
 #include "ordivax_versao.h"
@@ -36,8 +37,8 @@ bool VerificarChave(TValidaChaveNFe& validador, const std::string& sChave, std::
   return bValida;
 }
 
-int ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
-                  std::ostream& saida, const TRelogio& relogio) {
+TCodigoSaida ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
+                           std::ostream& saida, const TRelogio& relogio) {
   TValidaChaveNFe validador(u"", relogio);
   bool bTodasValidas = true;
   for (const std::string& sArgumento : chaves) {
@@ -54,21 +55,7 @@ int ExecutarChave(const std::vector<std::string>& chaves, std::istream& entrada,
     }
   }
   saida.flush();
-  return bTodasValidas ? 0 : 1;
-}
-
-int CodigoDeSaida(TFimOrganizacao fim) {
-  switch (fim) {
-    case TFimOrganizacao::Sucesso:
-      return 0;
-    case TFimOrganizacao::EntradaInvalida:
-      return 1;
-    case TFimOrganizacao::EmitenteInvalido:
-      return 2;
-    case TFimOrganizacao::ComFalhas:
-      return 3;
-  }
-  return 3;
+  return bTodasValidas ? TCodigoSaida::Sucesso : TCodigoSaida::Recusado;
 }
 
 struct TPedidoOrganizar {
@@ -80,8 +67,13 @@ struct TPedidoOrganizar {
   bool bConteudo = false;
 };
 
-int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::ostream& erro,
-                      bool bTerminal, const TRelogio& relogio) {
+void RelatorioNaoGravado(std::ostream& erro, const std::string& sRelatorio,
+                         const std::string& sMotivo) {
+  erro << textos::kRelatorioNaoGravado << '"' << sRelatorio << "\": " << sMotivo << '\n';
+}
+
+TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida,
+                               std::ostream& erro, bool bTerminal, const TRelogio& relogio) {
   TOpcoesOrganizacao opcoes;
   opcoes.relogio = relogio;
   opcoes.bSimular = pedido.bSimular;
@@ -89,11 +81,10 @@ int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::
   // A report that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
-    const TStatus status = TestarRelatorio(opcoes.sNaoListar);
+    const TStatus status = TestarRelatorio(opcoes.sNaoListar, opcoes.Sistema());
     if (!status.bOk) {
-      erro << textos::kRelatorioNaoGravado << '"' << pedido.sRelatorio << "\": " << status.sErro
-           << '\n';
-      return 1;
+      RelatorioNaoGravado(erro, pedido.sRelatorio, status.sErro);
+      return TCodigoSaida::Recusado;
     }
   }
   TResultadoOrganizacao r;
@@ -107,16 +98,16 @@ int ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida, std::
     saida << sResumo << '\n';
   }
   saida.flush();
-  int iCodigo = CodigoDeSaida(r.fim);
+  TCodigoSaida codigo = CodigoDeSaida(r.fim);
   if (pedido.bRelatorio) {
-    const TStatus status = GravarRelatorio(*r.registro, opcoes.sNaoListar);
+    const TStatus status = GravarRelatorio(*r.registro, opcoes.sNaoListar, opcoes.Sistema());
     if (!status.bOk) {
-      erro << textos::kRelatorioNaoGravado << '"' << pedido.sRelatorio << "\": " << status.sErro
-           << '\n';
-      iCodigo = iCodigo == 0 ? 1 : iCodigo;
+      RelatorioNaoGravado(erro, pedido.sRelatorio, status.sErro);
+      // A run that went well but whose report is lost did not do what was asked.
+      codigo = codigo == TCodigoSaida::Sucesso ? TCodigoSaida::Recusado : codigo;
     }
   }
-  return iCodigo;
+  return codigo;
 }
 
 // The parser's own messages, in Portuguese.
@@ -125,55 +116,57 @@ std::string MensagemEmPortugues(const CLI::ParseError& e) {
   std::smatch m;
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
     if (s.find("subcommand") != std::string::npos) {
-      return "informe um comando (chave ou organizar)";
+      return std::string(textos::kFaltaComando);
     }
     if (std::regex_search(s, m, std::regex("^(.+) is required"))) {
-      return m[1].str() + " é obrigatório";
+      return Formatar(textos::kObrigatorio, {m[1].str()});
     }
-    return "falta um argumento obrigatório";
+    return std::string(textos::kFaltaObrigatorio);
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     const auto iPos = s.find(": ");
     const std::string sExtras = iPos == std::string::npos ? std::string() : s.substr(iPos + 2);
     const bool bVarios = s.find("arguments were") != std::string::npos;
-    return std::string(bVarios ? "argumentos inesperados: " : "argumento inesperado: ") + sExtras;
+    return Formatar(bVarios ? textos::kArgumentosInesperados : textos::kArgumentoInesperado,
+                    {sExtras});
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     if (std::regex_search(s, m, std::regex("^(\\S+?):? "))) {
-      return "número errado de valores para " + m[1].str();
+      return Formatar(textos::kValoresErradosPara, {m[1].str()});
     }
-    return "número errado de valores";
+    return std::string(textos::kValoresErrados);
   }
   if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
       dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
-    return "valor inválido";
+    return std::string(textos::kValorInvalido);
   }
-  return "argumentos que não foram entendidos";
+  return std::string(textos::kNaoEntendidos);
 }
 
 // Help in Portuguese: the labels of the parser's help text.
 void TraduzirAjuda(CLI::App& app) {
   auto formatador = std::make_shared<CLI::Formatter>();
-  formatador->label("Usage", "Uso");
-  formatador->label("OPTIONS", "OPÇÕES");
-  formatador->label("SUBCOMMAND", "COMANDO");
-  formatador->label("SUBCOMMANDS", "COMANDOS");
-  formatador->label("Positionals", "Argumentos");
-  formatador->label("REQUIRED", "OBRIGATÓRIO");
-  formatador->label("TEXT", "TEXTO");
-  formatador->label("Env", "Variável");
-  formatador->label("Needs", "Requer");
-  formatador->label("Excludes", "Exclui");
+  const auto rotulo = [&](const char* sOriginal, std::string_view sTraduzido) {
+    formatador->label(sOriginal, std::string(sTraduzido));
+  };
+  rotulo("Usage", textos::kRotuloUso);
+  rotulo("OPTIONS", textos::kRotuloOpcoes);
+  rotulo("SUBCOMMAND", textos::kRotuloComando);
+  rotulo("SUBCOMMANDS", textos::kRotuloComandos);
+  rotulo("Positionals", textos::kRotuloArgumentos);
+  rotulo("REQUIRED", textos::kRotuloObrigatorio);
+  rotulo("TEXT", textos::kRotuloTexto);
+  rotulo("Env", textos::kRotuloVariavel);
+  rotulo("Needs", textos::kRotuloRequer);
+  rotulo("Excludes", textos::kRotuloExclui);
   formatador->column_width(30);
   app.formatter(formatador);
   app.option_defaults()->group(std::string(textos::kGrupoOpcoes));
 }
 
-}  // namespace
-
-int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
-                         std::ostream& saida, std::ostream& erro, bool bTerminal,
-                         const TRelogio& relogio) {
+TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrada,
+                      std::ostream& saida, std::ostream& erro, bool bTerminal,
+                      const TRelogio& relogio) {
   CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
   TraduzirAjuda(app);
   app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
@@ -191,7 +184,8 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
       ->type_name("TEXTO");
 
   TPedidoOrganizar pedido;
-  CLI::App* cmdOrganizar = app.add_subcommand("organizar", std::string(textos::kAjudaOrganizar));
+  CLI::App* cmdOrganizar = app.add_subcommand(
+      "organizar", std::string(textos::kAjudaOrganizar) + " " + AjudaCodigosOrganizar());
   cmdOrganizar->group(std::string(textos::kGrupoComandos));
   cmdOrganizar->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
   CLI::Option* opRelatorio =
@@ -228,13 +222,13 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
   } catch (const CLI::CallForHelp&) {
     const std::string sAjuda = app.help();
     saida << sAjuda << (sAjuda.empty() || sAjuda.back() != '\n' ? "\n" : "");
-    return 0;
+    return TCodigoSaida::Sucesso;
   } catch (const CLI::CallForVersion& e) {
     saida << e.what() << '\n';
-    return 0;
+    return TCodigoSaida::Sucesso;
   } catch (const CLI::ParseError& e) {
     erro << textos::kErroArgumentos << MensagemEmPortugues(e) << '\n' << textos::kVejaAjuda << '\n';
-    return kCodigoUso;
+    return TCodigoSaida::Uso;
   }
 
   if (cmdChave->parsed()) {
@@ -244,7 +238,15 @@ int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& ent
     pedido.bRelatorio = opRelatorio->count() > 0;
     return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
   }
-  return kCodigoUso;
+  return TCodigoSaida::Uso;
+}
+
+}  // namespace
+
+int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
+                         std::ostream& saida, std::ostream& erro, bool bTerminal,
+                         const TRelogio& relogio) {
+  return Numero(Executar(args, entrada, saida, erro, bTerminal, relogio));
 }
 
 }  // namespace ordivax::cli

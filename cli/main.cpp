@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/codigos_saida.h"
 #include "cli/linha_comando.h"
+#include "cli/textos.h"
+#include "validation/util_texto.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     return ordivax::cli::ExecutarLinhaComando(ArgumentosUtf8(argc, argv), std::cin, std::cout,
                                               std::cerr, ErroEhTerminal());
   } catch (const std::exception& e) {
-    std::cerr << "Erro: " << e.what() << '\n';
-    return 70;
+    std::cerr << ordivax::Formatar(ordivax::cli::textos::kErroInterno, {e.what()}) << '\n';
+    return ordivax::cli::Numero(ordivax::cli::TCodigoSaida::ErroInterno);
   }
 }

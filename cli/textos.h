@@ -1,14 +1,9 @@
-// The texts the command line shows, in one place.
+// The texts the command line shows, in one place. Placeholders are %1, %2...
 #pragma once
 
 #include <string_view>
 
-namespace ordivax::cli {
-
-// Exit code for a command line that could not be understood.
-inline constexpr int kCodigoUso = 64;
-
-namespace textos {
+namespace ordivax::cli::textos {
 
 inline constexpr std::string_view kDescricao =
     "Ordivax: organiza XMLs de NF-e e NFC-e pela chave de acesso.";
@@ -23,9 +18,16 @@ inline constexpr std::string_view kAjudaChaveArg =
     "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
 inline constexpr std::string_view kAjudaOrganizar =
     "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM e resume o que houve com cada "
-    "arquivo listado. Sai com 0 em caso de sucesso, 1 quando uma pasta falta ou não existe ou o "
-    "relatório não pode ser gravado, 2 quando a chave do emitente é inválida ou nenhum arquivo é "
-    "reconhecido, 3 quando arquivos falharam.";
+    "arquivo listado.";
+// The exit codes in the help of "organizar": %1 the list of "%1 %2" items (code, when).
+inline constexpr std::string_view kSaiCom = "Sai com %1.";
+inline constexpr std::string_view kSaidaCodigo = "%1 %2";
+inline constexpr std::string_view kSaidaSucesso = "em caso de sucesso";
+inline constexpr std::string_view kSaidaRecusado =
+    "quando uma pasta falta ou não existe ou o relatório não pode ser gravado";
+inline constexpr std::string_view kSaidaSemEmitente =
+    "quando a chave do emitente é inválida ou nenhum arquivo é reconhecido";
+inline constexpr std::string_view kSaidaComFalhas = "quando arquivos falharam";
 inline constexpr std::string_view kAjudaRelatorio =
     "Grava em ARQUIVO.csv uma linha por arquivo listado: origem, situação, chave, destino e "
     "motivo (abre no Excel)";
@@ -43,5 +45,29 @@ inline constexpr std::string_view kGrupoOpcoes = "Opções";
 inline constexpr std::string_view kGrupoComandos = "Comandos";
 inline constexpr std::string_view kVejaAjuda = "Use --help para ver como usar.";
 
-}  // namespace textos
-}  // namespace ordivax::cli
+// The argument parser's messages in Portuguese; %1 the argument or the list of them.
+inline constexpr std::string_view kFaltaComando = "informe um comando (chave ou organizar)";
+inline constexpr std::string_view kObrigatorio = "%1 é obrigatório";
+inline constexpr std::string_view kFaltaObrigatorio = "falta um argumento obrigatório";
+inline constexpr std::string_view kArgumentoInesperado = "argumento inesperado: %1";
+inline constexpr std::string_view kArgumentosInesperados = "argumentos inesperados: %1";
+inline constexpr std::string_view kValoresErradosPara = "número errado de valores para %1";
+inline constexpr std::string_view kValoresErrados = "número errado de valores";
+inline constexpr std::string_view kValorInvalido = "valor inválido";
+inline constexpr std::string_view kNaoEntendidos = "argumentos que não foram entendidos";
+// An error nobody expected ends the program with its text.
+inline constexpr std::string_view kErroInterno = "Erro: %1";
+
+// The help's labels.
+inline constexpr std::string_view kRotuloUso = "Uso";
+inline constexpr std::string_view kRotuloOpcoes = "OPÇÕES";
+inline constexpr std::string_view kRotuloComando = "COMANDO";
+inline constexpr std::string_view kRotuloComandos = "COMANDOS";
+inline constexpr std::string_view kRotuloArgumentos = "Argumentos";
+inline constexpr std::string_view kRotuloObrigatorio = "OBRIGATÓRIO";
+inline constexpr std::string_view kRotuloTexto = "TEXTO";
+inline constexpr std::string_view kRotuloVariavel = "Variável";
+inline constexpr std::string_view kRotuloRequer = "Requer";
+inline constexpr std::string_view kRotuloExclui = "Exclui";
+
+}  // namespace ordivax::cli::textos

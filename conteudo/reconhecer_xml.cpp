@@ -8,6 +8,7 @@
 #include "conteudo/leitor_xml.h"
 #include "conteudo/textos.h"
 #include "validation/chave_acesso.h"
+#include "validation/util_texto.h"
 
 namespace ordivax {
 
@@ -20,7 +21,6 @@ constexpr std::size_t kNosMaximos = std::size_t{1} << 21;
 // A key is 44 characters; what is kept of a longer text still reads as too long.
 constexpr std::size_t kTextoMaximo = 256;
 constexpr std::string_view kPrefixoId = "NFe";
-constexpr std::string_view kCancelamento = "110111";
 // The longest path read: procEventoNFe/evento/infEvento/chNFe.
 constexpr std::size_t kProfundidadeCaminhos = 4;
 
@@ -28,22 +28,13 @@ TReconhecimentoXml Recusa(std::string_view sMotivo) {
   return {std::nullopt, {}, std::string(sMotivo)};
 }
 
-std::string Substituir(std::string s, std::string_view sMarca, std::string_view sValor) {
-  const auto i = s.find(sMarca);
-  if (i != std::string::npos) {
-    s.replace(i, sMarca.size(), sValor);
-  }
-  return s;
-}
-
 TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
-  std::string sMotivo(textos::kMalformado);
+  std::string sMotivo(textos_conteudo::kMalformado);
   if (posicao.iLinha > 0 && posicao.iColuna > 0) {
-    sMotivo += Substituir(
-        Substituir(std::string(textos::kNaLinhaColuna), "%1", std::to_string(posicao.iLinha)), "%2",
-        std::to_string(posicao.iColuna));
+    sMotivo += Formatar(textos_conteudo::kNaLinhaColuna,
+                        {std::to_string(posicao.iLinha), std::to_string(posicao.iColuna)});
   } else if (posicao.iLinha > 0) {
-    sMotivo += Substituir(std::string(textos::kNaLinha), "%1", std::to_string(posicao.iLinha));
+    sMotivo += Formatar(textos_conteudo::kNaLinha, {std::to_string(posicao.iLinha)});
   }
   return Recusa(sMotivo);
 }
@@ -410,7 +401,7 @@ class TReconhecedor final : public xml::TReceptorXml {
     }
     // Nesting deeper than an NF-e's settles it at once, as does a second root.
     if (fPilha.size() >= kProfundidadeMaxima) {
-      return Decidir(Recusa(textos::kOutroTipo));
+      return Decidir(Recusa(textos_conteudo::kOutroTipo));
     }
     // No path that matters is deeper than kProfundidadeCaminhos: what lies below (a note's items)
     // is not looked at.
@@ -427,14 +418,14 @@ class TReconhecedor final : public xml::TReceptorXml {
           break;
         case TElemento::NFe:
         case TElemento::Evento:
-          fRecusa = Recusa(textos::kSemProtocolo);
+          fRecusa = Recusa(textos_conteudo::kSemProtocolo);
           break;
         case TElemento::ResNFe:
         case TElemento::ResEvento:
-          fRecusa = Recusa(textos::kResumo);
+          fRecusa = Recusa(textos_conteudo::kResumo);
           break;
         default:
-          fRecusa = Recusa(textos::kOutroTipo);
+          fRecusa = Recusa(textos_conteudo::kOutroTipo);
           break;
       }
     }
@@ -492,7 +483,7 @@ class TReconhecedor final : public xml::TReceptorXml {
     return true;
   }
 
-  bool Doctype() override { return Decidir(Recusa(textos::kOutroTipo)); }
+  bool Doctype() override { return Decidir(Recusa(textos_conteudo::kOutroTipo)); }
 
  private:
   // Stops the reading with this verdict.
@@ -522,27 +513,27 @@ class TReconhecedor final : public xml::TReceptorXml {
 
   TReconhecimentoXml Nota() const {
     if (!fbProtocolo) {
-      return Recusa(textos::kSemProtocolo);
+      return Recusa(textos_conteudo::kSemProtocolo);
     }
     const std::optional<std::string> sChave = ChaveDoId(fId.s);
     if (!sChave || fbIdAusente || !fChaveProtocolo.s || fChaveProtocolo.s->empty()) {
-      return Recusa(textos::kChaveAusente);
+      return Recusa(textos_conteudo::kChaveAusente);
     }
     if (fId.bDivergente || fChaveProtocolo.bDivergente || *fChaveProtocolo.s != *sChave) {
-      return Recusa(textos::kChavesDiferentes);
+      return Recusa(textos_conteudo::kChavesDiferentes);
     }
     return {TDocumentoXml::Nota, *sChave, {}};
   }
 
   TReconhecimentoXml Evento() const {
     if (!fChaveEvento.s || fChaveEvento.s->empty()) {
-      return Recusa(textos::kChaveAusente);
+      return Recusa(textos_conteudo::kChaveAusente);
     }
     if (fChaveEvento.bDivergente || fChaveRetorno.bDivergente ||
         (fChaveRetorno.s && *fChaveRetorno.s != *fChaveEvento.s)) {
-      return Recusa(textos::kChavesDiferentes);
+      return Recusa(textos_conteudo::kChavesDiferentes);
     }
-    const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kCancelamento;
+    const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
     return {
         bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s, {}};
   }
@@ -567,14 +558,14 @@ class TReconhecedor final : public xml::TReceptorXml {
 
 TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
   if (sDocumento.size() > kMaximoXml) {
-    return Recusa(textos::kGrandeDemais);
+    return Recusa(textos_conteudo::kGrandeDemais);
   }
   if (ComecaCom(sDocumento, "\xEF\xBB\xBF")) {
     sDocumento.remove_prefix(3);  // UTF-8's byte order mark
   }
   const TPrologo prologo = LerPrologo(sDocumento);
   if (prologo.bOutroTipo) {
-    return Recusa(textos::kOutroTipo);
+    return Recusa(textos_conteudo::kOutroTipo);
   }
   if (prologo.iSemRaiz) {
     return Malformado(PosicaoDoByte(sDocumento, *prologo.iSemRaiz));

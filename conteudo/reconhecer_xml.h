@@ -15,14 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "validation/documento_fiscal.h"
+
 namespace ordivax {
 
-// What a recognised document is: it gives the copy's ending, as the recognition texts of a name do.
-enum class TDocumentoXml : std::uint8_t {
-  Nota,          // nfeProc: "-nfe.xml"
-  Cancelamento,  // procEventoNFe of event 110111: "-eve-canc.xml"
-  Evento,        // procEventoNFe of any other event: "-eve-cce.xml"
-};
+// What a recognised document is: the same kinds, and so the same endings, as the recognition
+// texts of a name give. nfeProc is a Nota; procEventoNFe a Cancelamento (its tpEvento is
+// kEventoCancelamento) or an Evento (any other).
+using TDocumentoXml = TTipoDocumento;
 
 struct TReconhecimentoXml {
   std::optional<TDocumentoXml> documento;  // absent: not recognised (sMotivo says why)

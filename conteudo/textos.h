@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace ordivax::textos {
+namespace ordivax::textos_conteudo {
 
 inline constexpr std::string_view kGrandeDemais = "arquivo grande demais para um XML de NF-e";
 inline constexpr std::string_view kSemProtocolo = "sem protocolo de autorização";
@@ -16,4 +16,4 @@ inline constexpr std::string_view kMalformado = "XML malformado";
 inline constexpr std::string_view kNaLinhaColuna = " na linha %1, coluna %2";
 inline constexpr std::string_view kNaLinha = " na linha %1";
 
-}  // namespace ordivax::textos
+}  // namespace ordivax::textos_conteudo

@@ -46,7 +46,7 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
     if (!status.bOk) {
       r.sFalha = status.sErro;
     } else if (bGrandeDemais) {
-      r.reconhecimento.sMotivo = textos::kGrandeDemais;
+      r.reconhecimento.sMotivo = textos_conteudo::kGrandeDemais;
     } else {
       r.reconhecimento = ReconhecerXml(sConteudo);
     }

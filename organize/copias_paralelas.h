@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "organize/organizar_arquivos.h"
+#include "organize/registro_organizacao.h"
 #include "organize/sistema_arquivos.h"
 
 namespace ordivax {

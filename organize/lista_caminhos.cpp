@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+
+#include "organize/textos.h"
 
 namespace ordivax {
 
 TCaractereCaminho* TListaCaminhos::Reservar(std::size_t nTamanho, TEntrada& entrada) {
   if (nTamanho > UINT32_MAX || fBlocos.size() >= UINT32_MAX) {
-    throw std::length_error("caminho longo demais");
+    throw std::length_error(std::string(textos_organizacao::kCaminhoLongoDemais));
   }
   if (fnUsadoNoBloco + nTamanho > fnCapacidadeBloco) {
     // A path longer than a block gets a block of its own size.

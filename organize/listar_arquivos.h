@@ -24,9 +24,14 @@ constexpr bool TemAtributo(std::int32_t Attr, std::int32_t Val) {
 }
 
 // Appends to Arquivos the path of every file in Diretorio (Diretorio as passed, the separator,
-// the name), and with Sub those of every subfolder at any depth.
+// the name), and with Sub those of every subfolder at any depth, searching through sistema.
 void ListarArquivos(const TCaminho& Diretorio, bool Sub, TListaCaminhos& Arquivos,
-                    TSistemaArquivos& sistema = SistemaArquivosPadrao(),
+                    TSistemaArquivos& sistema,
                     const std::optional<TIdPasta>& idDeFora = std::nullopt);
+
+// The same on this machine's own disk.
+inline void ListarArquivos(const TCaminho& Diretorio, bool Sub, TListaCaminhos& Arquivos) {
+  ListarArquivos(Diretorio, Sub, Arquivos, SistemaArquivosPadrao());
+}
 
 }  // namespace ordivax

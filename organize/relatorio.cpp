@@ -93,10 +93,10 @@ TStatus GravarRelatorio(const TRegistroOrganizacao& registro, const TCaminho& sA
 
 TStatus TestarRelatorio(const TCaminho& sArquivo, TSistemaArquivos& sistema) {
   if (sArquivo.empty()) {
-    return TStatus::Erro(std::string(textos::kRelatorioSemNome));
+    return TStatus::Erro(std::string(textos_organizacao::kRelatorioSemNome));
   }
   if (sistema.DiretorioExiste(sArquivo)) {
-    return TStatus::Erro(std::string(textos::kRelatorioEhPasta));
+    return TStatus::Erro(std::string(textos_organizacao::kRelatorioEhPasta));
   }
   TCaminho sTeste = sArquivo;
   for (char c : std::string_view(".ordivax-teste")) {

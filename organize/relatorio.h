@@ -10,7 +10,7 @@
 #include <string>
 
 #include "organize/caminho.h"
-#include "organize/organizar_arquivos.h"
+#include "organize/registro_organizacao.h"
 #include "organize/sistema_arquivos.h"
 
 namespace ordivax {
@@ -19,11 +19,10 @@ namespace ordivax {
 std::string TextoRelatorio(const TRegistroOrganizacao& registro);
 
 TStatus GravarRelatorio(const TRegistroOrganizacao& registro, const TCaminho& sArquivo,
-                        TSistemaArquivos& sistema = SistemaArquivosPadrao());
+                        TSistemaArquivos& sistema);
 
 // Whether a report can be written at sArquivo, tried before the run starts: a probe file is
 // written beside it and removed at once.
-TStatus TestarRelatorio(const TCaminho& sArquivo,
-                        TSistemaArquivos& sistema = SistemaArquivosPadrao());
+TStatus TestarRelatorio(const TCaminho& sArquivo, TSistemaArquivos& sistema);
 
 }  // namespace ordivax

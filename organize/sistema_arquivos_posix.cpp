@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "organize/sistema_arquivos.h"
+#include "organize/textos.h"
 
 namespace ordivax {
 
@@ -329,7 +330,7 @@ class TSistemaPosix : public TSistemaArquivos {
     }
     // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
     if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro("não é um arquivo comum");
+      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
     }
 #ifdef O_TMPFILE
     std::optional<TStatus> status = CopiarSemNome(src.get(), st, sDestino);
@@ -388,7 +389,7 @@ class TSistemaPosix : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(errno));
     }
     if (!S_ISREG(stOrigem.st_mode)) {
-      return TStatus::Erro("não é um arquivo comum");
+      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
     }
     if (!S_ISREG(stDestino.st_mode) || stOrigem.st_size != stDestino.st_size) {
       return TStatus::Ok();
@@ -454,7 +455,7 @@ class TSistemaPosix : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(errno));
     }
     if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro("não é um arquivo comum");
+      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
     }
     if (static_cast<std::uint64_t>(st.st_size) > nMaximo) {
       bGrandeDemais = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "organize/sistema_arquivos.h"
+#include "organize/textos.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -65,7 +66,7 @@ std::string TextoErro(DWORD iErro) {
   }
   LocalFree(pTexto);
   if (s.empty()) {
-    return "erro " + std::to_string(iErro);
+    return Formatar(textos_organizacao::kErroDoSistema, {std::to_string(iErro)});
   }
   return Utf16ParaUtf8(s);
 }
@@ -391,7 +392,7 @@ class TSistemaWindows : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(GetLastError()));
     }
     if (GetFileType(h.get()) != FILE_TYPE_DISK) {
-      return TStatus::Erro("não é um arquivo comum");
+      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
     }
     if (static_cast<std::uint64_t>(tamanho.QuadPart) > nMaximo) {
       bGrandeDemais = true;

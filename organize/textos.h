@@ -1,9 +1,9 @@
-// The texts of the organizing run, exactly as the user sees them.
+// The texts of the organizing run, exactly as the user sees them. Placeholders are %1, %2...
 #pragma once
 
 #include <string_view>
 
-namespace ordivax::textos {
+namespace ordivax::textos_organizacao {
 
 inline constexpr std::string_view kInformeOrigem = "Informe a pasta de origem";
 inline constexpr std::string_view kOrigemNaoExiste = "Pasta de origem não existe";
@@ -17,19 +17,41 @@ inline constexpr std::string_view kSucesso = "Arquivos organizados com sucesso."
 // The end of a preview, which writes nothing in the destination.
 inline constexpr std::string_view kSimulacaoConcluida =
     "Simulação concluída: nada foi gravado no destino.";
-// %d: the number of files that failed.
-inline constexpr std::string_view kConcluidaComFalhas = "Organização concluída com %d falha(s).";
-// %d: failures beyond those listed in the message box.
-inline constexpr std::string_view kEMais = "e mais %d.";
-// %s: the folder that could not be created.
-inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a pasta %s";
+// %1: the number of files that failed.
+inline constexpr std::string_view kConcluidaComFalhas = "Organização concluída com %1 falha(s).";
+// %1: failures beyond those listed in the message box.
+inline constexpr std::string_view kEMais = "e mais %1.";
+// %1: the folder that could not be created.
+inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a pasta %1";
+// A source that is a folder, a device or a pipe, where a file was listed.
+inline constexpr std::string_view kNaoArquivoComum = "não é um arquivo comum";
+// A system error the system has no text for; %1: its number.
+inline constexpr std::string_view kErroDoSistema = "erro %1";
+// A path longer than the listing can hold (4 G characters).
+inline constexpr std::string_view kCaminhoLongoDemais = "caminho longo demais";
 
 // Why a report cannot be written where it was asked for.
 inline constexpr std::string_view kRelatorioSemNome = "nome do relatório vazio";
 inline constexpr std::string_view kRelatorioEhPasta = "é uma pasta";
 
-// Folder names of the destination tree and endings of the copies.
+// The situations of the report, and the summary's words for them.
+inline constexpr std::string_view kCopiado = "copiado";
+inline constexpr std::string_view kCopiados = "copiados";
+inline constexpr std::string_view kIgualAoExistente = "igual ao existente";
+inline constexpr std::string_view kIguaisAoExistente = "iguais ao existente";
+inline constexpr std::string_view kNaoReconhecido = "não reconhecido";
+inline constexpr std::string_view kNaoReconhecidos = "não reconhecidos";
+inline constexpr std::string_view kChaveInvalida = "chave inválida";
+inline constexpr std::string_view kComChaveInvalida = "com chave inválida";
+inline constexpr std::string_view kFalhou = "falhou";
+inline constexpr std::string_view kFalha = "falha";
+inline constexpr std::string_view kFalhas = "falhas";
+inline constexpr std::string_view kInterrompido = "interrompido";
+inline constexpr std::string_view kListado = "listado";
+inline constexpr std::string_view kListados = "listados";
+
+// Folder names of the destination tree.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";
 inline constexpr std::u16string_view kPastaNFCe = u"NFCe";
 
-}  // namespace ordivax::textos
+}  // namespace ordivax::textos_organizacao

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "validation/conversao.h"
+#include "validation/documento_fiscal.h"
 #include "validation/mensagens.h"
 #include "validation/modulo11.h"
 #include "validation/util_texto.h"
@@ -127,7 +128,7 @@ void TValidaChaveNFe::Validar() {
     return;
   }
   const int iModelo = StrToIntDef(fModelo, 0);
-  if (iModelo != 55 && iModelo != 65) {
+  if (iModelo != kNumeroModeloNFe && iModelo != kNumeroModeloNFCe) {
     fResultado.Mensage = mensagens::kModeloInvalido;
     return;
   }

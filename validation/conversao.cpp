@@ -8,9 +8,7 @@ namespace ordivax {
 namespace {
 
 std::string MensagemConversao(std::u16string_view sTexto) {
-  std::string sMensagem(mensagens::kNaoEInteiro);
-  sMensagem.replace(sMensagem.find("%s"), 2, Utf16ParaUtf8(sTexto));
-  return sMensagem;
+  return Formatar(mensagens::kNaoEInteiro, {Utf16ParaUtf8(sTexto)});
 }
 
 int ValorHexa(char16_t c) {

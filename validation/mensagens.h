@@ -26,7 +26,7 @@ inline constexpr std::u16string_view kCpfInvalido = u"CPF inválido.";
 inline constexpr std::u16string_view kDigitoCalculado = u".. Digito calculado: ";
 inline constexpr std::u16string_view kTipoNaoSuportado = u" não é verificado por este validador.";
 
-// Strict integer reading; %s stands for the text that failed.
-inline constexpr std::string_view kNaoEInteiro = "'%s' is not a valid integer value";
+// Strict integer reading; %1 stands for the text that failed.
+inline constexpr std::string_view kNaoEInteiro = "'%1' is not a valid integer value";
 
 }  // namespace ordivax::mensagens

@@ -123,4 +123,22 @@ std::string Utf16ParaUtf8(std::u16string_view s) {
   return r;
 }
 
+std::string Formatar(std::string_view sModelo, std::initializer_list<std::string_view> valores) {
+  std::string s;
+  s.reserve(sModelo.size());
+  for (std::size_t i = 0; i < sModelo.size(); ++i) {
+    const char c = sModelo[i];
+    if (c == '%' && i + 1 < sModelo.size() && sModelo[i + 1] >= '1' && sModelo[i + 1] <= '9') {
+      const auto iValor = static_cast<std::size_t>(sModelo[i + 1] - '1');
+      if (iValor < valores.size()) {
+        s.append(valores.begin()[iValor]);
+        ++i;
+        continue;
+      }
+    }
+    s.push_back(c);
+  }
+  return s;
+}
+
 }  // namespace ordivax

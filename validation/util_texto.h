@@ -3,6 +3,7 @@
 // on exhausted memory; malformed input is replaced, never rejected.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,9 @@ std::u16string Utf8ParaUtf16(std::string_view s);
 
 // UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
 std::string Utf16ParaUtf8(std::u16string_view s);
+
+// A user text with its placeholders filled: "%1" is the first value, "%2" the second, and so on
+// (up to "%9"). The one placeholder style of every text users see.
+std::string Formatar(std::string_view sModelo, std::initializer_list<std::string_view> valores);
 
 }  // namespace ordivax

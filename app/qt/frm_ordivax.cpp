@@ -142,11 +142,11 @@ void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
 
 QMenu* TfrmOrdivax::CriarMenuContexto() {
   auto* menu = new QMenu(this);
-  menu->addAction(QString::fromUtf8(formulario::kMenuSimular), this, &TfrmOrdivax::Simular);
-  QAction* salvar = menu->addAction(QString::fromUtf8(formulario::kMenuSalvarRelatorio), this,
+  menu->addAction(QString::fromUtf8(textos_janela::kMenuSimular), this, &TfrmOrdivax::Simular);
+  QAction* salvar = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarRelatorio), this,
                                     &TfrmOrdivax::SalvarRelatorio);
   salvar->setEnabled(fLogica.TemRelatorio());
-  QAction* conteudo = menu->addAction(QString::fromUtf8(formulario::kMenuConteudo));
+  QAction* conteudo = menu->addAction(QString::fromUtf8(textos_janela::kMenuConteudo));
   conteudo->setCheckable(true);
   conteudo->setChecked(fLogica.ReconhecerConteudo());
   connect(conteudo, &QAction::triggered, this, &TfrmOrdivax::AlternarConteudo);

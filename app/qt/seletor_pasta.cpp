@@ -16,9 +16,9 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {
 }
 
 QString SelecionarArquivoRelatorio(QWidget* pai, const QString& sTitulo) {
-  QString sArquivo = QFileDialog::getSaveFileName(pai, sTitulo, QString(),
-                                                  QString::fromUtf8(formulario::kFiltroRelatorio),
-                                                  nullptr, QFileDialog::DontUseNativeDialog);
+  QString sArquivo = QFileDialog::getSaveFileName(
+      pai, sTitulo, QString(), QString::fromUtf8(textos_janela::kFiltroRelatorio), nullptr,
+      QFileDialog::DontUseNativeDialog);
   if (!sArquivo.isEmpty() && QFileInfo(sArquivo).suffix().isEmpty()) {
     sArquivo += QStringLiteral(".csv");
   }

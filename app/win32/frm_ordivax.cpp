@@ -165,7 +165,7 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 
 std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo) {
   const std::wstring sTexto = Largo(sTitulo);
-  std::wstring sFiltro = Largo(std::string_view(formulario::kFiltroRelatorio));
+  std::wstring sFiltro = Largo(std::string_view(textos_janela::kFiltroRelatorio));
   sFiltro.push_back(L'\0');
   sFiltro += L"*.csv";
   sFiltro.push_back(L'\0');
@@ -307,11 +307,11 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
   if (HMENU hSistema = GetSystemMenu(fhWnd, FALSE)) {
     AppendMenuW(hSistema, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(hSistema, MF_STRING, kCmdSimular,
-                Largo(std::string_view(formulario::kMenuSimular)).c_str());
+                Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
     AppendMenuW(hSistema, MF_STRING, kCmdSalvarRelatorio,
-                Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+                Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
     AppendMenuW(hSistema, MF_STRING, kCmdConteudo,
-                Largo(std::string_view(formulario::kMenuConteudo)).c_str());
+                Largo(std::string_view(textos_janela::kMenuConteudo)).c_str());
   }
   Dispor(DpiDaJanela(fhWnd), nullptr);
 }
@@ -319,11 +319,11 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
 HMENU TfrmOrdivax::CriarMenuContexto() const {
   HMENU hMenu = CreatePopupMenu();
   AppendMenuW(hMenu, MF_STRING, kCmdSimular,
-              Largo(std::string_view(formulario::kMenuSimular)).c_str());
+              Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
   AppendMenuW(hMenu, MF_STRING | (fLogica.TemRelatorio() ? 0u : MF_GRAYED), kCmdSalvarRelatorio,
-              Largo(std::string_view(formulario::kMenuSalvarRelatorio)).c_str());
+              Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
   AppendMenuW(hMenu, MF_STRING | (fLogica.ReconhecerConteudo() ? MF_CHECKED : MF_UNCHECKED),
-              kCmdConteudo, Largo(std::string_view(formulario::kMenuConteudo)).c_str());
+              kCmdConteudo, Largo(std::string_view(textos_janela::kMenuConteudo)).c_str());
   return hMenu;
 }
 

@@ -1,0 +1,44 @@
+// The destination tree of a run:
+//   destination / issuer CNPJ / "NFe" or "NFCe" / "20YYMM" / key + ending
+// with "-n" before ".xml" for the n-th different file that maps to one name. Month folders are
+// named by a small code (model, year, month), so that a decision holds two bytes, not a path.
+// Only names are made here; nothing touches the disk.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "organize/caminho.h"
+#include "validation/documento_fiscal.h"
+
+namespace ordivax {
+
+// The month folder's code, from the model (true: NF-e), the key's two-digit year and its month.
+std::uint16_t CodigoPasta(bool bNFe, int iAno, int iMes);
+// One more than the largest code: the size of a table indexed by codes.
+inline constexpr std::size_t kNumCodigosPasta = 2 * 100 * 13;
+
+// The copy's name with the number n before ".xml" (n <= 1: the plain name).
+TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n);
+
+class TArvoreDestino {
+ public:
+  TArvoreDestino() = default;
+  // The destination text exactly as typed, and the issuer's CNPJ (ASCII).
+  TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj);
+
+  // The issuer's folder of each model: destination, separator, CNPJ, separator, "NFe"/"NFCe".
+  const TCaminho& PastaNFe() const { return fsPastaNFe; }
+  const TCaminho& PastaNFCe() const { return fsPastaNFCe; }
+  // The month folder of a code: the issuer's folder of its model, then "20YYMM".
+  TCaminho PastaMes(std::uint16_t iPasta) const;
+  // The target of a key of that month folder and kind under number n (1: the plain name).
+  TCaminho Alvo(std::uint16_t iPasta, std::u16string_view sChave, TTipoDocumento tipo,
+                std::uint32_t n = 1) const;
+
+ private:
+  TCaminho fsPastaNFe;
+  TCaminho fsPastaNFCe;
+};
+
+}  // namespace ordivax

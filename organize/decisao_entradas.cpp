@@ -1,0 +1,145 @@
+#include "organize/decisao_entradas.h"
+
+#include "organize/arvore_destino.h"
+#include "organize/textos.h"
+#include "validation/conversao.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+namespace {
+
+// The value of a two-digit field of a key the validator accepted (it holds digits only).
+int DoisDigitos(const std::u16string& sCampo) {
+  return (sCampo[0] - u'0') * 10 + (sCampo[1] - u'0');
+}
+
+}  // namespace
+
+TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
+                                   TSistemaArquivos& sistema, TValidaChaveNFe& validaChave,
+                                   unsigned nCopiasSimultaneas, bool bSimular)
+    : fRegistro(registro),
+      fFalhas(falhas),
+      fSistema(sistema),
+      fValidaChave(validaChave),
+      fbSimular(bSimular),
+      fCopiasFeitas(registro),
+      fPastas(kNumCodigosPasta, kDesconhecida),
+      fCopias(sistema, nCopiasSimultaneas, bSimular) {}
+
+std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave) {
+  try {
+    fValidaChave.SetChaveNFe(sChave);
+    if (fValidaChave.GetResultado().HasError) {
+      return Utf16ParaUtf8(fValidaChave.GetResultado().Mensage);
+    }
+  } catch (const EConvertError& e) {
+    return e.what();  // a key the check digit cannot weigh is refused like any other
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint16_t iPasta) {
+  if (fPastas[iPasta] != kDesconhecida) {
+    return std::nullopt;
+  }
+  const TCaminho sPasta = fRegistro.arvore.PastaMes(iPasta);
+  const bool bExiste = fSistema.DiretorioExiste(sPasta);
+  if (!fbSimular && !bExiste) {
+    const TStatus status = fSistema.ForceDirectories(sPasta);
+    if (!status.bOk) {
+      return Formatar(textos_organizacao::kPastaNaoCriada, {Utf8DeCaminho(sPasta)}) + ": " +
+             status.sErro;
+    }
+  }
+  fPastas[iPasta] = bExiste ? kExistente : kNova;
+  return std::nullopt;
+}
+
+bool TDecisaoEntradas::Decidir(std::uint32_t I) {
+  TDecisao& d = fRegistro.decisoes[I];
+  // The key is found once, from the name or the content.
+  const std::u16string sChave = fRegistro.Chave(I);
+  if (const std::optional<std::string> sRecusa = Recusa(sChave)) {
+    d.situacao = TSituacao::ChaveInvalida;
+    d.iMotivo = fRegistro.IndiceMotivo(*sRecusa);
+    return false;
+  }
+  d.iPasta = CodigoPasta(fValidaChave.Modelo() == kModeloNFe, DoisDigitos(fValidaChave.Ano()),
+                         DoisDigitos(fValidaChave.Mes()));
+  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iPasta)) {
+    d.nNumero = 1;
+    fFalhas.Falhar(I, *sErroPasta);
+    return true;
+  }
+  DecidirNome(I, fRegistro.arvore.Alvo(d.iPasta, sChave, *d.tipo), fPastas[d.iPasta] == kNova);
+  if (I % 256 == 0) {
+    Apurar(fCopias.Colher());  // now and then, so that few results pile up
+  }
+  return true;
+}
+
+void TDecisaoEntradas::Concluir() {
+  Apurar(fCopias.Esperar());
+}
+
+void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& resultados) {
+  for (const auto& r : resultados) {
+    if (r.situacao == TSituacao::Falhou) {
+      fFalhas.Falhar(r.iEntrada, r.sMotivo);
+    } else {
+      fRegistro.decisoes[r.iEntrada].situacao = r.situacao;
+    }
+  }
+}
+
+// The first entry of a name takes the plain name; a later one whose bytes equal those of an
+// entry that holds one of the name's targets is settled as equal (nothing written); any other
+// takes a name freed by a failed copy, or the next number. The first entry of a name goes to a
+// worker at once; the rare later ones wait for the tasks under way, since they need their
+// outcome.
+void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova) {
+  TDecisao& d = fRegistro.decisoes[I];
+  const TTrechoCaminho sEntrada = fRegistro.arquivos[I];
+  const TRegistroCopias::TIdentidade id = fCopiasFeitas.IdentidadeDe(I);
+  const std::optional<std::uint32_t> iPrimeira = fCopiasFeitas.Procurar(id);
+  if (!iPrimeira) {
+    fCopiasFeitas.Registrar(id, I);
+    d.nNumero = 1;
+    fCopias.Enfileirar(I, TCaminho(sEntrada), sAlvo, bPastaNova);
+    return;
+  }
+  Apurar(fCopias.Esperar());
+  std::vector<std::uint32_t>& variantes = fCopiasFeitas.Variantes(*iPrimeira);
+  const TCaminho sOrigem(sEntrada);
+  std::optional<std::uint32_t> nLivre;
+  for (std::uint32_t n = 1; n <= variantes.size(); ++n) {
+    const std::uint32_t iDono = variantes[n - 1];
+    if (fRegistro.decisoes[iDono].situacao == TSituacao::Falhou) {
+      nLivre = nLivre.value_or(n);
+      continue;
+    }
+    bool bIguais = false;
+    const TStatus status =
+        fSistema.CompararArquivos(sOrigem, TCaminho(fRegistro.arquivos[iDono]), bIguais);
+    if (!status.bOk) {
+      fFalhas.Falhar(I, status.sErro);
+      return;
+    }
+    if (bIguais) {
+      d.nNumero = n;
+      d.situacao = TSituacao::IgualAoExistente;
+      return;
+    }
+  }
+  if (nLivre) {
+    variantes[*nLivre - 1] = I;
+  } else {
+    variantes.push_back(I);
+  }
+  d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
+  fCopias.Enfileirar(I, sOrigem, NomeNumerado(sAlvo, d.nNumero), bPastaNova);
+}
+
+}  // namespace ordivax

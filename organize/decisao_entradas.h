@@ -1,0 +1,54 @@
+// The decision of each recognised entry, in listing order: its key is validated, its month
+// folder made ready (created once, or only looked at in a preview), its target named (a later
+// file of the same name with other bytes gets the next number, one with the same bytes is
+// settled as equal) and its copy handed to the workers, which compare with the target first.
+// Results come back on this thread and go into the record; failures into the digest.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "organize/copias_paralelas.h"
+#include "organize/falhas.h"
+#include "organize/registro_copias.h"
+#include "organize/registro_organizacao.h"
+#include "organize/sistema_arquivos.h"
+#include "validation/chave_acesso.h"
+
+namespace ordivax {
+
+class TDecisaoEntradas {
+ public:
+  // Everything passed in outlives this object.
+  TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TSistemaArquivos& sistema,
+                   TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas, bool bSimular);
+
+  // Settles recognised entry I. False when its key was refused: nothing else happens to it.
+  bool Decidir(std::uint32_t I);
+  // Waits for every copy and records the outcomes.
+  void Concluir();
+
+ private:
+  // What the month folder of a code is known to be in this run.
+  enum TPasta : char { kDesconhecida = 0, kExistente, kNova };
+
+  std::optional<std::string> Recusa(const std::u16string& sChave);
+  // Makes the month folder ready: the system's reason when it cannot be created.
+  std::optional<std::string> PrepararPasta(std::uint16_t iPasta);
+  void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova);
+  void Apurar(const std::vector<TCopiasParalelas::TResultado>& resultados);
+
+  TRegistroOrganizacao& fRegistro;
+  TFalhas& fFalhas;
+  TSistemaArquivos& fSistema;
+  TValidaChaveNFe& fValidaChave;
+  bool fbSimular;
+  TRegistroCopias fCopiasFeitas;
+  // Month folders by code: kNova when the folder was not there, so that nothing in it needs
+  // comparing but what this run writes, which the registry of copies knows.
+  std::vector<TPasta> fPastas;
+  // Declared last: its workers finish before anything they report to goes.
+  TCopiasParalelas fCopias;
+};
+
+}  // namespace ordivax

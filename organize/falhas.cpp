@@ -1,0 +1,51 @@
+#include "organize/falhas.h"
+
+#include <algorithm>
+
+#include "organize/textos.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+namespace {
+
+constexpr std::size_t kFalhasListadas = 10;
+
+}  // namespace
+
+void TFalhas::Falhar(std::uint32_t I, const std::string& sMotivo) {
+  fRegistro.decisoes[I].situacao = TSituacao::Falhou;
+  fRegistro.decisoes[I].iMotivo = fRegistro.IndiceMotivo(sMotivo);
+  Registrar(std::uint64_t{I} + 1, fRegistro.arquivos[I], sMotivo);
+}
+
+void TFalhas::RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo) {
+  Registrar(0, sPasta, sMotivo);
+}
+
+void TFalhas::Registrar(std::uint64_t iOrdem, TTrechoCaminho sCaminho, const std::string& sMotivo) {
+  ++fnTotal;
+  auto pior = std::max_element(fPrimeiras.begin(), fPrimeiras.end());
+  if (fPrimeiras.size() < kFalhasListadas) {
+    fPrimeiras.emplace_back(iOrdem, Utf8DeCaminho(sCaminho) + ": " + sMotivo);
+  } else if (iOrdem < pior->first) {
+    *pior = {iOrdem, Utf8DeCaminho(sCaminho) + ": " + sMotivo};
+  }
+}
+
+std::string TFalhas::Relatorio() const {
+  auto ordenadas = fPrimeiras;
+  std::sort(ordenadas.begin(), ordenadas.end());
+  std::string s;
+  for (const auto& [iOrdem, sLinha] : ordenadas) {
+    s += sLinha + "\n";
+  }
+  if (fnTotal > ordenadas.size()) {
+    s += Formatar(textos_organizacao::kEMais, {std::to_string(fnTotal - ordenadas.size())});
+  } else if (!s.empty()) {
+    s.pop_back();
+  }
+  return s;
+}
+
+}  // namespace ordivax

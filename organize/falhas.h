@@ -1,0 +1,40 @@
+// The failures of a run: each failed entry is marked in the record with its reason, and the
+// first few in listing order are kept, with the count, for the message box at the end. Copies
+// finish in any order, so each failure carries its place: 0 for the issuer's folders, the
+// entry's position plus one otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "organize/registro_organizacao.h"
+
+namespace ordivax {
+
+class TFalhas {
+ public:
+  // The run's record outlives this digest.
+  explicit TFalhas(TRegistroOrganizacao& registro) : fRegistro(registro) {}
+
+  // Entry I failed: its decision says so, with the reason.
+  void Falhar(std::uint32_t I, const std::string& sMotivo);
+  // Something outside any entry failed (an issuer's folder): counted and listed first.
+  void RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo);
+
+  std::size_t Total() const { return fnTotal; }
+  // The message box's text: the first failures, one per line, in listing order, and how many
+  // more there were.
+  std::string Relatorio() const;
+
+ private:
+  void Registrar(std::uint64_t iOrdem, TTrechoCaminho sCaminho, const std::string& sMotivo);
+
+  TRegistroOrganizacao& fRegistro;
+  std::size_t fnTotal = 0;
+  std::vector<std::pair<std::uint64_t, std::string>> fPrimeiras;
+};
+
+}  // namespace ordivax

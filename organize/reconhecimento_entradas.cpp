@@ -1,0 +1,50 @@
+#include "organize/reconhecimento_entradas.h"
+
+#include <vector>
+
+#include "organize/reconhecer_nome.h"
+
+namespace ordivax {
+
+TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
+                                                 TSistemaArquivos& sistema, bool bConteudo,
+                                                 unsigned nSimultaneas)
+    : fRegistro(registro), fFalhas(falhas) {
+  if (!bConteudo) {
+    return;
+  }
+  const TListaCaminhos& sArquivos = registro.arquivos;
+  std::vector<std::uint32_t> candidatos;
+  for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
+    TDecisao& d = registro.decisoes[i];
+    d.tipo = ReconhecerPeloNome(sArquivos[i]);
+    if (!d.tipo && TerminaEm(NomeDoArquivo(sArquivos[i]), ".xml")) {
+      candidatos.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  fConteudo =
+      std::make_unique<TConteudoParalelo>(sistema, sArquivos, std::move(candidatos), nSimultaneas);
+}
+
+void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
+  TDecisao& d = fRegistro.decisoes[I];
+  if (!fConteudo) {
+    d.tipo = ReconhecerPeloNome(fRegistro.arquivos[I]);
+    return;
+  }
+  if (fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
+    return;  // recognised by name (or not an XML) when the readers were given their files
+  }
+  TConteudoParalelo::TResultado r = fConteudo->Obter(fkConteudo++);
+  if (r.sFalha) {
+    fFalhas.Falhar(static_cast<std::uint32_t>(I), *r.sFalha);
+  } else if (!r.reconhecimento.documento) {
+    d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
+  } else {
+    d.tipo = *r.reconhecimento.documento;
+    fRegistro.chavesDoConteudo.Acrescentar(CaminhoDeUtf8(r.reconhecimento.sChave));
+    d.iChave = static_cast<std::uint32_t>(fRegistro.chavesDoConteudo.Count());
+  }
+}
+
+}  // namespace ordivax

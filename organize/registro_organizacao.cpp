@@ -1,0 +1,61 @@
+#include "organize/registro_organizacao.h"
+
+#include "organize/reconhecer_nome.h"
+#include "organize/textos.h"
+#include "validation/chave_acesso.h"
+
+namespace ordivax {
+
+std::string_view TextoSituacao(TSituacao situacao) {
+  switch (situacao) {
+    case TSituacao::Copiado:
+      return textos_organizacao::kCopiado;
+    case TSituacao::IgualAoExistente:
+      return textos_organizacao::kIgualAoExistente;
+    case TSituacao::NaoReconhecido:
+      return textos_organizacao::kNaoReconhecido;
+    case TSituacao::ChaveInvalida:
+      return textos_organizacao::kChaveInvalida;
+    case TSituacao::Falhou:
+      return textos_organizacao::kFalhou;
+    case TSituacao::Interrompido:
+      return textos_organizacao::kInterrompido;
+  }
+  return "";
+}
+
+std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
+  if (i >= decisoes.size() || !decisoes[i].tipo) {
+    return {};
+  }
+  if (decisoes[i].iChave != 0) {
+    return Utf16DeCaminho(chavesDoConteudo[decisoes[i].iChave - 1]);
+  }
+  return ChaveDoNome(NomeDoArquivo(arquivos[i]));
+}
+
+TTrechoCaminho TRegistroOrganizacao::TrechoChave(std::size_t i) const {
+  if (decisoes[i].iChave != 0) {
+    return chavesDoConteudo[decisoes[i].iChave - 1];
+  }
+  return NomeDoArquivo(arquivos[i]).substr(0, kTamanhoChave);
+}
+
+TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
+  if (i >= decisoes.size() || decisoes[i].nNumero == 0 || !decisoes[i].tipo) {
+    return {};
+  }
+  const TDecisao& d = decisoes[i];
+  return arvore.Alvo(d.iPasta, Chave(i), *d.tipo, d.nNumero);
+}
+
+std::uint32_t TRegistroOrganizacao::IndiceMotivo(const std::string& sMotivo) {
+  const auto [it, bNovo] =
+      fIndiceMotivos.try_emplace(sMotivo, static_cast<std::uint32_t>(motivos.size()));
+  if (bNovo) {
+    motivos.push_back(sMotivo);
+  }
+  return it->second;
+}
+
+}  // namespace ordivax

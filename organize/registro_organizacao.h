@@ -1,0 +1,75 @@
+// The record of one run: every listed entry with what became of it (TDecisao), in listing order,
+// and what is needed to name it again (the issuer's folders, the keys read from contents, the
+// reasons). The report and the summaries are made from it; it outlives the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "organize/arvore_destino.h"
+#include "organize/caminho.h"
+#include "organize/lista_caminhos.h"
+#include "validation/documento_fiscal.h"
+
+namespace ordivax {
+
+// The kind of a recognised file, by name or by content.
+using TTipoArquivo = TTipoDocumento;
+
+// What became of a listed file.
+enum class TSituacao : std::uint8_t {
+  Copiado,           // written (under its plain or a numbered name)
+  IgualAoExistente,  // the target already held exactly the source's bytes: nothing written
+  NaoReconhecido,    // no recognition text in the path (and, by content, the reason)
+  ChaveInvalida,     // the key was refused (the validator's message is the reason)
+  Falhou,            // a folder, comparison or copy failed (the system's reason)
+  Interrompido,      // the run stopped before copying (an input check or the issuer's key)
+};
+inline constexpr std::size_t kNumSituacoes = 6;
+
+// The situation as the report writes it: "copiado", "igual ao existente", ...
+std::string_view TextoSituacao(TSituacao situacao);
+
+struct TDecisao {
+  std::optional<TTipoArquivo> tipo;  // absent: not recognised
+  TSituacao situacao = TSituacao::NaoReconhecido;
+  std::uint16_t iPasta = 0;   // the month folder: see TArvoreDestino::PastaMes
+  std::uint32_t nNumero = 0;  // 0: no target; 1: the plain name; n: "-n" before ".xml"
+  std::uint32_t iMotivo = 0;  // index into TRegistroOrganizacao::motivos; 0: no reason
+  // 0: the key is read from the file name; n: recognised by content, the key is
+  // TRegistroOrganizacao::chavesDoConteudo[n - 1].
+  std::uint32_t iChave = 0;
+};
+
+// When the run stopped before copying it holds no decisions, only the reason it stopped.
+struct TRegistroOrganizacao {
+  TCaminho sOrigem;  // the source folder as typed
+  TListaCaminhos arquivos;
+  std::vector<TDecisao> decisoes;
+  std::vector<std::string> motivos{std::string()};
+  TListaCaminhos chavesDoConteudo;  // the keys read from files recognised by content
+  TArvoreDestino arvore;
+  bool bSimulado = false;
+  std::optional<std::string> sInterrompido;  // the message of a run that stopped early
+
+  // The 44 characters read as the key of a recognised entry (fewer when the name is shorter), or
+  // the key read from its content; empty when the entry was not recognised.
+  std::u16string Chave(std::size_t i) const;
+  // The same key as the path's characters (the name's first 44 when read from the name).
+  TTrechoCaminho TrechoChave(std::size_t i) const;
+  // The target path of an entry; empty when it has none.
+  TCaminho Destino(std::size_t i) const;
+  const std::string& Motivo(std::size_t i) const { return motivos[decisoes[i].iMotivo]; }
+  // The index of a reason in motivos, stored once: reasons are few and repeat.
+  std::uint32_t IndiceMotivo(const std::string& sMotivo);
+
+ private:
+  std::unordered_map<std::string, std::uint32_t> fIndiceMotivos;
+};
+
+}  // namespace ordivax

@@ -1,0 +1,30 @@
+// How a run ended and what it counted, with its record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "organize/registro_organizacao.h"
+
+namespace ordivax {
+
+enum class TFimOrganizacao {
+  Sucesso,           // every file with a valid key was copied
+  EntradaInvalida,   // a folder text was empty or not an existing folder
+  EmitenteInvalido,  // the first recognised file's key failed, or nothing was recognised
+  ComFalhas,         // the run went to its end, but folders or copies failed
+};
+
+struct TResultadoOrganizacao {
+  TFimOrganizacao fim = TFimOrganizacao::Sucesso;
+  std::size_t nListados = 0;
+  std::size_t nCopiados = 0;
+  std::size_t nFalhas = 0;  // files, and the issuer's folders, that failed
+  std::array<std::size_t, kNumSituacoes> nPorSituacao{};  // listed files by situation
+  std::shared_ptr<const TRegistroOrganizacao> registro;
+
+  std::size_t Contar(TSituacao s) const { return nPorSituacao[static_cast<std::size_t>(s)]; }
+};
+
+}  // namespace ordivax

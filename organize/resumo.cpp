@@ -1,0 +1,33 @@
+#include "organize/resumo.h"
+
+#include <string_view>
+
+#include "organize/textos.h"
+
+namespace ordivax {
+
+namespace {
+
+std::string Plural(std::size_t n, std::string_view sSingular, std::string_view sPlural) {
+  return std::to_string(n) + " " + std::string(n == 1 ? sSingular : sPlural);
+}
+
+}  // namespace
+
+std::string LinhaResumo(const TResultadoOrganizacao& r) {
+  namespace t = textos_organizacao;
+  if (r.nListados == 0) {
+    return {};
+  }
+  return Plural(r.nListados, t::kListado, t::kListados) + ": " +
+         Plural(r.Contar(TSituacao::Copiado), t::kCopiado, t::kCopiados) + ", " +
+         Plural(r.Contar(TSituacao::IgualAoExistente), t::kIgualAoExistente,
+                t::kIguaisAoExistente) +
+         ", " +
+         Plural(r.Contar(TSituacao::NaoReconhecido), t::kNaoReconhecido, t::kNaoReconhecidos) +
+         ", " +
+         Plural(r.Contar(TSituacao::ChaveInvalida), t::kComChaveInvalida, t::kComChaveInvalida) +
+         ", " + Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas);
+}
+
+}  // namespace ordivax

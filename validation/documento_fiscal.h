@@ -1,0 +1,31 @@
+// The documents Ordivax organizes and the codes that tell them apart: the model codes an access
+// key carries (55 for the NF-e, 65 for the NFC-e), the event type of a cancellation, and the kind
+// of a document with the ending its organized copy takes. Recognition by file name and by XML
+// content both end in one of these kinds.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ordivax {
+
+// Characters 21-22 of an access key.
+inline constexpr std::u16string_view kModeloNFe = u"55";
+inline constexpr std::u16string_view kModeloNFCe = u"65";
+inline constexpr int kNumeroModeloNFe = 55;
+inline constexpr int kNumeroModeloNFCe = 65;
+
+// tpEvento of the cancellation of a note by its issuer.
+inline constexpr std::string_view kEventoCancelamento = "110111";
+
+enum class TTipoDocumento : std::uint8_t {
+  Nota,          // an authorised note
+  Cancelamento,  // its cancellation event
+  Evento,        // any other event about it
+};
+
+// The ending of an organized copy's name, after the key: "-nfe.xml", "-eve-canc.xml" or
+// "-eve-cce.xml". Every ending closes with ".xml".
+std::u16string_view Terminacao(TTipoDocumento tipo);
+
+}  // namespace ordivax
