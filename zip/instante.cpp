@@ -1,0 +1,34 @@
+#include "zip/instante.h"
+
+#include <ctime>
+
+namespace ordivax::zip {
+
+TInstante InstanteDeDataDos(std::uint16_t iData, std::uint16_t iHora) {
+  std::tm tm{};
+  tm.tm_year = 80 + (iData >> 9);
+  tm.tm_mon = ((iData >> 5) & 0x0F) - 1;
+  tm.tm_mday = iData & 0x1F;
+  tm.tm_hour = iHora >> 11;
+  tm.tm_min = (iHora >> 5) & 0x3F;
+  tm.tm_sec = (iHora & 0x1F) * 2;
+  tm.tm_isdst = -1;  // whether summer time was in force then is the zone's to say
+  const std::time_t t = std::mktime(&tm);
+  return {t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t), 0};
+}
+
+TInstante InstanteDeFileTime(std::uint64_t iFileTime) {
+  // 1601-01-01 to 1970-01-01 in 100-nanosecond intervals.
+  constexpr std::int64_t kAte1970 = 116444736000000000;
+  constexpr std::int64_t kPorSegundo = 10000000;
+  const std::int64_t i = static_cast<std::int64_t>(iFileTime) - kAte1970;
+  std::int64_t iSegundos = i / kPorSegundo;
+  std::int64_t iResto = i % kPorSegundo;
+  if (iResto < 0) {
+    --iSegundos;
+    iResto += kPorSegundo;
+  }
+  return {iSegundos, static_cast<std::uint32_t>(iResto * 100)};
+}
+
+}  // namespace ordivax::zip
