@@ -65,6 +65,7 @@ struct TPedidoOrganizar {
   bool bRelatorio = false;
   bool bSimular = false;
   bool bConteudo = false;
+  bool bZip = false;
 };
 
 void RelatorioNaoGravado(std::ostream& erro, const std::string& sRelatorio,
@@ -78,6 +79,7 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   opcoes.relogio = relogio;
   opcoes.bSimular = pedido.bSimular;
   opcoes.bConteudo = pedido.bConteudo;
+  opcoes.bZip = pedido.bZip;
   // A report that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
@@ -194,6 +196,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
           ->type_name("ARQUIVO.csv");
   cmdOrganizar->add_flag("--simular", pedido.bSimular, std::string(textos::kAjudaSimular));
   cmdOrganizar->add_flag("--conteudo", pedido.bConteudo, std::string(textos::kAjudaConteudo));
+  cmdOrganizar->add_flag("--zip", pedido.bZip, std::string(textos::kAjudaZip));
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");

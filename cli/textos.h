@@ -36,6 +36,9 @@ inline constexpr std::string_view kAjudaSimular =
 inline constexpr std::string_view kAjudaConteudo =
     "Reconhece também pelo conteúdo os .xml cujo nome não é reconhecido: nota autorizada "
     "(nfeProc com protocolo) ou evento com protocolo (procEventoNFe)";
+inline constexpr std::string_view kAjudaZip =
+    "Abre também os arquivos .zip (e os .zip dentro deles, até três níveis): cada arquivo "
+    "compactado é reconhecido como os outros e copiado direto do .zip, sem extrair nada";
 inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";
 inline constexpr std::string_view kAjudaDestino = "Pasta onde a árvore organizada é criada";

@@ -7,10 +7,9 @@
 
 namespace ordivax {
 
-TConteudoParalelo::TConteudoParalelo(TSistemaArquivos& sistema, const TListaCaminhos& lista,
-                                     std::vector<std::uint32_t> entradas, unsigned nSimultaneas)
-    : fSistema(sistema),
-      fLista(lista),
+TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
+                                     unsigned nSimultaneas)
+    : fFontes(fontes),
       fEntradas(std::move(entradas)),
       fEstados(std::make_unique<std::atomic<std::uint8_t>[]>(fEntradas.size())),
       fResultados(fEntradas.size()) {
@@ -41,8 +40,7 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   TResultado r;
   try {
     bool bGrandeDemais = false;
-    const TStatus status =
-        fSistema.LerArquivo(TCaminho(fLista[fEntradas[k]]), kMaximoXml, sConteudo, bGrandeDemais);
+    const TStatus status = fFontes.Ler(fEntradas[k], kMaximoXml, sConteudo, bGrandeDemais);
     if (!status.bOk) {
       r.sFalha = status.sErro;
     } else if (bGrandeDemais) {

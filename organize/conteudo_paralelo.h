@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "conteudo/reconhecer_xml.h"
-#include "organize/lista_caminhos.h"
-#include "organize/sistema_arquivos.h"
+#include "organize/fontes_entradas.h"
 
 namespace ordivax {
 
@@ -27,10 +26,10 @@ class TConteudoParalelo {
     std::optional<std::string> sFalha;  // the system's reason when the file could not be read
   };
 
-  // The files are lista[i] for each i of entradas, in that order; lista outlives this object.
-  // nSimultaneas as for the copies (0: by the number of processors; 1: no workers).
-  TConteudoParalelo(TSistemaArquivos& sistema, const TListaCaminhos& lista,
-                    std::vector<std::uint32_t> entradas, unsigned nSimultaneas);
+  // The listed entries of entradas, in that order, read through fontes, which outlives this
+  // object. nSimultaneas as for the copies (0: by the number of processors; 1: no workers).
+  TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
+                    unsigned nSimultaneas);
   // Stops the workers after the files they are reading.
   ~TConteudoParalelo();
   TConteudoParalelo(const TConteudoParalelo&) = delete;
@@ -46,8 +45,7 @@ class TConteudoParalelo {
   void Trabalhar();
   TResultado Reconhecer(std::size_t k);
 
-  TSistemaArquivos& fSistema;
-  const TListaCaminhos& fLista;  // the run's listing, which outlives the run's helpers
+  TFontesEntradas& fFontes;
   std::vector<std::uint32_t> fEntradas;
   std::unique_ptr<std::atomic<std::uint8_t>[]> fEstados;
   std::vector<TResultado> fResultados;

@@ -5,8 +5,8 @@
 
 namespace ordivax {
 
-TCopiasParalelas::TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas, bool bSimular)
-    : fSistema(sistema), fbSimular(bSimular) {
+TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular)
+    : fFontes(fontes), fbSimular(bSimular) {
   if (nSimultaneas == 0) {
     nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
   }
@@ -41,7 +41,7 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
     TComparacao comparacao = TComparacao::Ausente;
     TStatus status = tarefa.bAlvoAusente
                          ? TStatus::Ok()
-                         : fSistema.CompararComDestino(tarefa.sOrigem, tarefa.sDestino, comparacao);
+                         : fFontes.CompararComDestino(tarefa.iEntrada, tarefa.sDestino, comparacao);
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
@@ -49,8 +49,7 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
       case TComparacao::Igual:
         return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}};
       case TComparacao::SoDataDiferente:
-        status = fbSimular ? TStatus::Ok()
-                           : fSistema.CopiarDataModificacao(tarefa.sOrigem, tarefa.sDestino);
+        status = fbSimular ? TStatus::Ok() : fFontes.CopiarData(tarefa.iEntrada, tarefa.sDestino);
         if (!status.bOk) {
           return falhou(std::move(status.sErro));
         }
@@ -59,7 +58,7 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
       case TComparacao::Diferente:
         break;
     }
-    status = fbSimular ? TStatus::Ok() : fSistema.CopiarArquivo(tarefa.sOrigem, tarefa.sDestino);
+    status = fbSimular ? TStatus::Ok() : fFontes.Copiar(tarefa.iEntrada, tarefa.sDestino);
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
@@ -69,9 +68,8 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
   }
 }
 
-void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino,
-                                  bool bAlvoAusente) {
-  TTarefa tarefa{iEntrada, std::move(sOrigem), std::move(sDestino), bAlvoAusente};
+void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente) {
+  TTarefa tarefa{iEntrada, std::move(sDestino), bAlvoAusente};
   if (fTrabalhadores.empty()) {
     TResultado resultado = Executar(tarefa);
     std::lock_guard trava(fMutex);

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "organize/fontes_entradas.h"
 #include "organize/registro_organizacao.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax {
 
@@ -28,18 +28,18 @@ class TCopiasParalelas {
     std::string sMotivo;  // the system's reason of a failure
   };
 
-  // nSimultaneas: how many tasks may run at once (0 chooses by the number of processors).
-  TCopiasParalelas(TSistemaArquivos& sistema, unsigned nSimultaneas, bool bSimular);
+  // nSimultaneas: how many tasks may run at once (0 chooses by the number of processors). The
+  // entries are read through fontes, which outlives this object.
+  TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular);
   // Waits for every queued copy, then stops the workers.
   ~TCopiasParalelas();
   TCopiasParalelas(const TCopiasParalelas&) = delete;
   TCopiasParalelas& operator=(const TCopiasParalelas&) = delete;
 
-  // Queues a task; waits while the queue is full. Tasks reach the workers a few at a time.
-  // bAlvoAusente: the target's folder did not exist when the run looked at it, so there is
-  // nothing there to compare with.
-  void Enfileirar(std::uint32_t iEntrada, TCaminho sOrigem, TCaminho sDestino,
-                  bool bAlvoAusente = false);
+  // Queues the copy of entry iEntrada over sDestino; waits while the queue is full. Tasks reach
+  // the workers a few at a time. bAlvoAusente: the target's folder did not exist when the run
+  // looked at it, so there is nothing there to compare with.
+  void Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente = false);
   // The results of the copies finished so far.
   std::vector<TResultado> Colher();
   // Waits until every queued copy has finished and returns the results not yet collected.
@@ -48,7 +48,6 @@ class TCopiasParalelas {
  private:
   struct TTarefa {
     std::uint32_t iEntrada;
-    TCaminho sOrigem;
     TCaminho sDestino;
     bool bAlvoAusente;
   };
@@ -57,7 +56,7 @@ class TCopiasParalelas {
   void Despachar();
   TResultado Executar(const TTarefa& tarefa);
 
-  TSistemaArquivos& fSistema;
+  TFontesEntradas& fFontes;
   bool fbSimular;
   std::mutex fMutex;
   std::condition_variable fTemTarefa;

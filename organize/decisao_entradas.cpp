@@ -17,16 +17,18 @@ int DoisDigitos(const std::u16string& sCampo) {
 }  // namespace
 
 TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
-                                   TSistemaArquivos& sistema, TValidaChaveNFe& validaChave,
-                                   unsigned nCopiasSimultaneas, bool bSimular)
+                                   TSistemaArquivos& sistema, TFontesEntradas& fontes,
+                                   TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas,
+                                   bool bSimular)
     : fRegistro(registro),
       fFalhas(falhas),
       fSistema(sistema),
+      fFontes(fontes),
       fValidaChave(validaChave),
       fbSimular(bSimular),
       fCopiasFeitas(registro),
       fPastas(kNumCodigosPasta, kDesconhecida),
-      fCopias(sistema, nCopiasSimultaneas, bSimular) {}
+      fCopias(fontes, nCopiasSimultaneas, bSimular) {}
 
 std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave) {
   try {
@@ -101,18 +103,16 @@ void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& r
 // outcome.
 void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova) {
   TDecisao& d = fRegistro.decisoes[I];
-  const TTrechoCaminho sEntrada = fRegistro.arquivos[I];
   const TRegistroCopias::TIdentidade id = fCopiasFeitas.IdentidadeDe(I);
   const std::optional<std::uint32_t> iPrimeira = fCopiasFeitas.Procurar(id);
   if (!iPrimeira) {
     fCopiasFeitas.Registrar(id, I);
     d.nNumero = 1;
-    fCopias.Enfileirar(I, TCaminho(sEntrada), sAlvo, bPastaNova);
+    fCopias.Enfileirar(I, sAlvo, bPastaNova);
     return;
   }
   Apurar(fCopias.Esperar());
   std::vector<std::uint32_t>& variantes = fCopiasFeitas.Variantes(*iPrimeira);
-  const TCaminho sOrigem(sEntrada);
   std::optional<std::uint32_t> nLivre;
   for (std::uint32_t n = 1; n <= variantes.size(); ++n) {
     const std::uint32_t iDono = variantes[n - 1];
@@ -121,8 +121,7 @@ void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool 
       continue;
     }
     bool bIguais = false;
-    const TStatus status =
-        fSistema.CompararArquivos(sOrigem, TCaminho(fRegistro.arquivos[iDono]), bIguais);
+    const TStatus status = fFontes.Comparar(I, iDono, bIguais);
     if (!status.bOk) {
       fFalhas.Falhar(I, status.sErro);
       return;
@@ -139,7 +138,7 @@ void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool 
     variantes.push_back(I);
   }
   d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
-  fCopias.Enfileirar(I, sOrigem, NomeNumerado(sAlvo, d.nNumero), bPastaNova);
+  fCopias.Enfileirar(I, NomeNumerado(sAlvo, d.nNumero), bPastaNova);
 }
 
 }  // namespace ordivax

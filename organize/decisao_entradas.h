@@ -19,9 +19,11 @@ namespace ordivax {
 
 class TDecisaoEntradas {
  public:
-  // Everything passed in outlives this object.
+  // Everything passed in outlives this object. The disk is for the month folders; the entries
+  // are read through fontes.
   TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TSistemaArquivos& sistema,
-                   TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas, bool bSimular);
+                   TFontesEntradas& fontes, TValidaChaveNFe& validaChave,
+                   unsigned nCopiasSimultaneas, bool bSimular);
 
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
   bool Decidir(std::uint32_t I);
@@ -41,6 +43,7 @@ class TDecisaoEntradas {
   TRegistroOrganizacao& fRegistro;
   TFalhas& fFalhas;
   TSistemaArquivos& fSistema;
+  TFontesEntradas& fFontes;
   TValidaChaveNFe& fValidaChave;
   bool fbSimular;
   TRegistroCopias fCopiasFeitas;

@@ -8,7 +8,9 @@
 
 #include "organize/decisao_entradas.h"
 #include "organize/falhas.h"
+#include "organize/fontes_entradas.h"
 #include "organize/listar_arquivos.h"
+#include "organize/listar_zip.h"
 #include "organize/reconhecimento_entradas.h"
 #include "organize/textos.h"
 #include "validation/chave_acesso.h"
@@ -78,11 +80,19 @@ class TOrganizacao {
     TListaCaminhos& sArquivos = registro->arquivos;
     ListarArquivos(fsOrigem, true, sArquivos, fSistema, fIdDestino);
     DeixarDeFora(sArquivos);
+    std::unique_ptr<TArquivosZip> zip;
+    std::vector<TEntradaFixa> fixas;
+    if (fOpcoes.bZip) {
+      zip = std::make_unique<TArquivosZip>(fSistema);
+      fixas = AbrirArquivosZip(*registro, *zip);
+    }
     fResultado.nListados = sArquivos.Count();
     fJanela.DefinirMaximo(Int32(sArquivos.Count()));
 
     registro->decisoes.assign(sArquivos.Count(), TDecisao{});
-    TReconhecimentoEntradas reconhecimento(*registro, falhas, fSistema, fOpcoes.bConteudo,
+    Fixar(fixas, falhas);
+    TFontesEntradas fontes(fSistema, *registro, zip.get());
+    TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
                                            fOpcoes.nCopiasSimultaneas);
     if (const std::optional<std::string> sErro = AcharEmitente(reconhecimento, validaChave)) {
       fJanela.ShowMessage(*sErro);
@@ -93,7 +103,7 @@ class TOrganizacao {
     }
     registro->arvore = TArvoreDestino(fsDestino, validaChave.Cnpj());
     CriarPastasDoEmitente(falhas);
-    Decidir(reconhecimento, falhas, validaChave);
+    Decidir(reconhecimento, falhas, fontes, validaChave);
     Concluir(falhas);
     return fResultado;
   }
@@ -169,6 +179,20 @@ class TOrganizacao {
     sArquivos = std::move(sFiltrados);
   }
 
+  // The entries settled when listed: what they are stays; a failure is counted and listed.
+  void Fixar(const std::vector<TEntradaFixa>& fixas, TFalhas& falhas) {
+    for (const TEntradaFixa& fixa : fixas) {
+      TDecisao& d = fRegistro->decisoes[fixa.iEntrada];
+      d.bFixa = true;
+      if (fixa.situacao == TSituacao::Falhou) {
+        falhas.Falhar(fixa.iEntrada, fixa.sMotivo);
+      } else {
+        d.situacao = fixa.situacao;
+        d.iMotivo = fRegistro->IndiceMotivo(fixa.sMotivo);
+      }
+    }
+  }
+
   // The first recognised entry decides the issuer's folder for the whole run; the message of
   // its refusal, if it is refused. When nothing is recognised the validator still holds the
   // failure of its empty key. What is recognised here is kept: recognition runs once per entry.
@@ -211,10 +235,10 @@ class TOrganizacao {
 
   // The second pass: every entry in listing order; the window is kept alive from the first
   // decision on. An entry whose key is refused moves neither the gauge nor the window.
-  void Decidir(TReconhecimentoEntradas& reconhecimento, TFalhas& falhas,
+  void Decidir(TReconhecimentoEntradas& reconhecimento, TFalhas& falhas, TFontesEntradas& fontes,
                TValidaChaveNFe& validaChave) {
-    TDecisaoEntradas decisao(*fRegistro, falhas, fSistema, validaChave, fOpcoes.nCopiasSimultaneas,
-                             fOpcoes.bSimular);
+    TDecisaoEntradas decisao(*fRegistro, falhas, fSistema, fontes, validaChave,
+                             fOpcoes.nCopiasSimultaneas, fOpcoes.bSimular);
     const std::size_t nEntradas = fRegistro->decisoes.size();
     for (std::size_t I = 0; I < nEntradas; ++I) {
       if (I >= fnReconhecidos) {

@@ -11,6 +11,10 @@
 // with the reason. The destination's own folder is then left out of the listing, should it lie
 // inside the source: organized copies are recognisable by content.
 //
+// When asked (bZip), a listed ".zip" file is opened and its members take its place, recognised
+// by the same rules and read, compared and copied where they are, without ever being extracted
+// (organize/listar_zip.h). What cannot be read in an archive is a failure with its reason.
+//
 // Each listed entry is settled once into a TDecisao (its kind, the target name, what happens to
 // it and why), and the decisions are then carried out: a target that already holds the source's
 // bytes is not written again. The decisions of a run are its record (TRegistroOrganizacao), from
@@ -46,6 +50,8 @@ struct TOpcoesOrganizacao {
   TCaminho sNaoListar{};
   // Recognise also by XML content the ".xml" files the name rule passes over.
   bool bConteudo = false;
+  // Open the ".zip" files listed: their members take their place and are read in place.
+  bool bZip = false;
 
   TSistemaArquivos& Sistema() const {
     return sistema != nullptr ? *sistema : SistemaArquivosPadrao();

@@ -7,7 +7,7 @@
 namespace ordivax {
 
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
-                                                 TSistemaArquivos& sistema, bool bConteudo,
+                                                 TFontesEntradas& fontes, bool bConteudo,
                                                  unsigned nSimultaneas)
     : fRegistro(registro), fFalhas(falhas) {
   if (!bConteudo) {
@@ -17,17 +17,22 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
   std::vector<std::uint32_t> candidatos;
   for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
     TDecisao& d = registro.decisoes[i];
+    if (d.bFixa) {
+      continue;
+    }
     d.tipo = ReconhecerPeloNome(sArquivos[i]);
-    if (!d.tipo && TerminaEm(NomeDoArquivo(sArquivos[i]), ".xml")) {
+    if (!d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
       candidatos.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  fConteudo =
-      std::make_unique<TConteudoParalelo>(sistema, sArquivos, std::move(candidatos), nSimultaneas);
+  fConteudo = std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas);
 }
 
 void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   TDecisao& d = fRegistro.decisoes[I];
+  if (d.bFixa) {
+    return;
+  }
   if (!fConteudo) {
     d.tipo = ReconhecerPeloNome(fRegistro.arquivos[I]);
     return;

@@ -9,17 +9,18 @@
 
 #include "organize/conteudo_paralelo.h"
 #include "organize/falhas.h"
+#include "organize/fontes_entradas.h"
 #include "organize/registro_organizacao.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax {
 
 class TReconhecimentoEntradas {
  public:
-  // The record and the digest outlive this object. With bConteudo every name is recognised at
-  // once and the ".xml" files it passed over go to the readers.
-  TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
-                          TSistemaArquivos& sistema, bool bConteudo, unsigned nSimultaneas);
+  // The record, the digest and the sources outlive this object. With bConteudo every name is
+  // recognised at once and the ".xml" files it passed over go to the readers. Entries settled
+  // when listed are left as they are.
+  TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TFontesEntradas& fontes,
+                          bool bConteudo, unsigned nSimultaneas);
 
   // Settles how entry I is recognised. Called once per entry, in listing order.
   void Reconhecer(std::size_t I);

@@ -1,5 +1,7 @@
 #include "organize/registro_organizacao.h"
 
+#include <algorithm>
+
 #include "organize/reconhecer_nome.h"
 #include "organize/textos.h"
 #include "validation/chave_acesso.h"
@@ -24,6 +26,23 @@ std::string_view TextoSituacao(TSituacao situacao) {
   return "";
 }
 
+const TMembroListado* TRegistroOrganizacao::Membro(std::size_t i) const {
+  if (membros.empty()) {
+    return nullptr;
+  }
+  const auto it = std::lower_bound(
+      membros.begin(), membros.end(), i,
+      [](const TMembroListado& m, std::size_t iEntrada) { return m.iEntrada < iEntrada; });
+  return it != membros.end() && it->iEntrada == i ? &*it : nullptr;
+}
+
+TTrechoCaminho TRegistroOrganizacao::NomeDaEntrada(std::size_t i) const {
+  if (const TMembroListado* m = Membro(i)) {
+    return arquivos[i].substr(m->iInicioNome);
+  }
+  return NomeDoArquivo(arquivos[i]);
+}
+
 std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
   if (i >= decisoes.size() || !decisoes[i].tipo) {
     return {};
@@ -31,14 +50,14 @@ std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
   if (decisoes[i].iChave != 0) {
     return Utf16DeCaminho(chavesDoConteudo[decisoes[i].iChave - 1]);
   }
-  return ChaveDoNome(NomeDoArquivo(arquivos[i]));
+  return ChaveDoNome(NomeDaEntrada(i));
 }
 
 TTrechoCaminho TRegistroOrganizacao::TrechoChave(std::size_t i) const {
   if (decisoes[i].iChave != 0) {
     return chavesDoConteudo[decisoes[i].iChave - 1];
   }
-  return NomeDoArquivo(arquivos[i]).substr(0, kTamanhoChave);
+  return NomeDaEntrada(i).substr(0, kTamanhoChave);
 }
 
 TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {

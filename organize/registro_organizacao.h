@@ -44,18 +44,39 @@ struct TDecisao {
   // 0: the key is read from the file name; n: recognised by content, the key is
   // TRegistroOrganizacao::chavesDoConteudo[n - 1].
   std::uint32_t iChave = 0;
+  // Settled when it was listed (an archive that cannot be opened, a link inside one...): it is
+  // neither recognised nor decided, and its situation and reason stay as they are.
+  bool bFixa = false;
+};
+
+// A listed entry that is a member of a .zip: where its bytes are, and where its own file name
+// begins in the text shown for it (the archive's path, the separator, the path inside it).
+struct TMembroListado {
+  std::uint32_t iEntrada = 0;
+  std::uint32_t iArquivo = 0;  // the archive, in the run's table of archives
+  std::uint32_t iMembro = 0;   // the member, in that archive's table
+  std::uint32_t iInicioNome = 0;
 };
 
 // When the run stopped before copying it holds no decisions, only the reason it stopped.
 struct TRegistroOrganizacao {
   TCaminho sOrigem;  // the source folder as typed
+  // The text of each entry: its path, or for a member of a .zip the archive's path and the
+  // member's path inside it, never to be used as a path.
   TListaCaminhos arquivos;
+  std::vector<TMembroListado> membros;  // the entries that are members of a .zip, in order
   std::vector<TDecisao> decisoes;
   std::vector<std::string> motivos{std::string()};
   TListaCaminhos chavesDoConteudo;  // the keys read from files recognised by content
   TArvoreDestino arvore;
   bool bSimulado = false;
   std::optional<std::string> sInterrompido;  // the message of a run that stopped early
+
+  // The entry's own file name: what follows the last separator of its path, or of its path
+  // inside its archive.
+  TTrechoCaminho NomeDaEntrada(std::size_t i) const;
+  // Where entry i's bytes are inside a .zip; null for a file.
+  const TMembroListado* Membro(std::size_t i) const;
 
   // The 44 characters read as the key of a recognised entry (fewer when the name is shorter), or
   // the key read from its content; empty when the entry was not recognised.

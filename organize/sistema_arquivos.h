@@ -1,6 +1,8 @@
 // The narrow door through which the organizing run reaches the disk: folder search, directory
-// test, folder creation, whole-file copy, comparisons, the copy of a modification time, and the
-// reading and writing of a whole small file (an XML to recognise, the report).
+// test, folder creation, whole-file copy, comparisons, the copy of a modification time, the
+// reading and writing of a whole small file (an XML to recognise, the report), reads at any
+// offset of a file kept open (a .zip read in place) and the writing of a new file from bytes
+// that come from elsewhere (a member of that .zip).
 // SistemaArquivosPadrao() is the real disk; tests wrap it to inject failures.
 //
 // Failures are values: a TStatus carries the system's own error text. Nothing here throws
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "organize/caminho.h"
+#include "zip/instante.h"
 
 namespace ordivax {
 
@@ -59,6 +62,33 @@ class TBuscaPasta {
   virtual TIdPasta Id() = 0;
 };
 
+// A regular file opened to be read at any offset, from any thread at once; closed when
+// destroyed.
+class TArquivoLeitura {
+ public:
+  virtual ~TArquivoLeitura() = default;
+  // Size and last-modification time when it was opened.
+  virtual std::uint64_t Tamanho() const = 0;
+  virtual TInstante Modificacao() const = 0;
+  // Reads up to n bytes at iPosicao; nLidos is short only at the end of the file.
+  virtual TStatus LerEm(std::uint64_t iPosicao, char* pDestino, std::size_t n,
+                        std::size_t& nLidos) = 0;
+};
+
+struct TAberturaArquivo {
+  std::unique_ptr<TArquivoLeitura> arquivo;  // null when it could not be opened
+  TStatus status;
+  bool bAusente = false;  // it could not be opened because nothing has that name
+};
+
+// Bytes read in order, to their end, from which a file is written or compared.
+class TFluxoLeitura {
+ public:
+  virtual ~TFluxoLeitura() = default;
+  // Up to nMaximo (at least 1) next bytes; nLidos is 0 at the end. An error ends the reading.
+  virtual TStatus Ler(char* pDestino, std::size_t nMaximo, std::size_t& nLidos) = 0;
+};
+
 class TSistemaArquivos {
  public:
   virtual ~TSistemaArquivos() = default;
@@ -92,6 +122,18 @@ class TSistemaArquivos {
                              bool& bGrandeDemais) = 0;
   // True when both paths name the same existing file (links followed).
   virtual bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) = 0;
+  // Opens a regular file (links followed) to read it at any offset. Something that is not a
+  // regular file is an error.
+  virtual TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) = 0;
+  // Writes a new file over sDestino with the bytes of fluxo, read to their end, and gives it
+  // modificacao as its last-modification time; like CopiarArquivo, sDestino is replaced only
+  // when the file is complete. When fluxo fails its error is returned: sDestino is then as it
+  // was and no temporary file is left.
+  virtual TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
+                              const TCaminho& sDestino) = 0;
+  // Gives sDestino this last-modification time; nothing else is written.
+  virtual TStatus DefinirDataModificacao(const TCaminho& sDestino,
+                                         const TInstante& modificacao) = 0;
 };
 
 // The real disk of this machine.

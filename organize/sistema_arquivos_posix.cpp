@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -43,6 +44,12 @@ class TDescritor {
       ::close(fd_);
     }
     fd_ = fd;
+  }
+  // Hands the descriptor over: it is no longer closed here.
+  int Soltar() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
   }
   // Closes now and reports the error of the close (a delayed write error shows here).
   int Fechar() {
@@ -185,43 +192,60 @@ TStatus CriarTemporario(const TCaminho& sDestino, mode_t iModo, TDescritor& fd,
   return TStatus::Ok();
 }
 
-// Writes the copy to a named temporary file beside the target and renames it over the target.
-TStatus CopiarComNomeTemporario(int src, const struct stat& st, const TCaminho& sDestino) {
+// Writes what escrever puts into a file descriptor.
+using TEscrever = std::function<TStatus(int fd)>;
+
+// Writes a new file to a named temporary beside the target and renames it over the target.
+TStatus GravarComNomeTemporario(const TCaminho& sDestino, mode_t iModo, const timespec& modificacao,
+                                const TEscrever& escrever) {
   TCaminho sTemporario;
   TDescritor dst;
-  if (TStatus status = CriarTemporario(sDestino, st.st_mode & 0777, dst, sTemporario);
-      !status.bOk) {
+  if (TStatus status = CriarTemporario(sDestino, iModo, dst, sTemporario); !status.bOk) {
     return status;
   }
-  const auto falhar = [&](int iErro) {
-    ::unlink(sTemporario.c_str());
-    return TStatus::Erro(TextoErro(iErro));
-  };
-  const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
-  if (!CopiarConteudo(src, dst.get(), st.st_size) || ::futimens(dst.get(), tempos) != 0 ||
-      dst.Fechar() != 0 || ::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
-    return falhar(errno);
+  const timespec tempos[2] = {{0, UTIME_OMIT}, modificacao};
+  TStatus status = escrever(dst.get());
+  if (status.bOk && (::futimens(dst.get(), tempos) != 0 || dst.Fechar() != 0 ||
+                     ::rename(sTemporario.c_str(), sDestino.c_str()) != 0)) {
+    status = TStatus::Erro(TextoErro(errno));
   }
-  return TStatus::Ok();
+  if (!status.bOk) {
+    ::unlink(sTemporario.c_str());
+  }
+  return status;
 }
 
 #ifdef O_TMPFILE
-// Writes the copy to an unnamed file in the target's folder and gives it the target's name
-// only when complete: a new name is linked at once, an existing one is replaced by a rename.
-// Nothing when the file system cannot make unnamed files; the caller then uses a named one.
-std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCaminho& sDestino) {
+// Whether an unnamed file can be given a name through /proc, which a chroot or a container may
+// lack; without it every new file goes through a named temporary.
+bool ProcDisponivel() {
+  static const bool bDisponivel = ::access("/proc/self/fd", F_OK) == 0;
+  return bDisponivel;
+}
+
+// Writes a new file as an unnamed file in the target's folder and gives it the target's name only
+// when complete: a new name is linked at once, an existing one is replaced by a rename. Nothing
+// when the file system cannot make unnamed files; the caller then uses a named one.
+std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
+                                     const timespec& modificacao, const TEscrever& escrever) {
+  if (!ProcDisponivel()) {
+    return std::nullopt;
+  }
   const auto iBarra = sDestino.find_last_of('/');
   const TCaminho sPasta = iBarra == TCaminho::npos ? TCaminho(".") : sDestino.substr(0, iBarra + 1);
-  TDescritor dst(::open(sPasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, st.st_mode & 0777));
+  TDescritor dst(::open(sPasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, iModo));
   if (dst.get() < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
       return std::nullopt;
     }
     return TStatus::Erro(TextoErro(errno));
   }
-  const timespec tempos[2] = {{0, UTIME_OMIT}, st.st_mtim};
-  if (!CopiarConteudo(src, dst.get(), st.st_size) || ::futimens(dst.get(), tempos) != 0) {
-    return TStatus::Erro(TextoErro(errno));  // the unnamed file goes with its descriptor
+  const timespec tempos[2] = {{0, UTIME_OMIT}, modificacao};
+  if (TStatus status = escrever(dst.get()); !status.bOk) {
+    return status;  // the unnamed file goes with its descriptor
+  }
+  if (::futimens(dst.get(), tempos) != 0) {
+    return TStatus::Erro(TextoErro(errno));
   }
   char sProc[64];
   std::snprintf(sProc, sizeof sProc, "/proc/self/fd/%d", dst.get());
@@ -229,10 +253,7 @@ std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCami
     return TStatus::Ok();
   }
   if (errno != EEXIST) {
-    // Without /proc the unnamed file cannot be linked; copy again through a named one.
-    return errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0
-               ? std::nullopt
-               : std::optional<TStatus>(TStatus::Erro(TextoErro(errno)));
+    return TStatus::Erro(TextoErro(errno));
   }
   for (int iTentativa = 0;; ++iTentativa) {
     const TCaminho sTemporario = NomeTemporario(sDestino);
@@ -250,6 +271,57 @@ std::optional<TStatus> CopiarSemNome(int src, const struct stat& st, const TCami
   }
 }
 #endif
+
+// A new file over sDestino, complete or not at all.
+TStatus GravarNovo(const TCaminho& sDestino, mode_t iModo, const timespec& modificacao,
+                   const TEscrever& escrever) {
+#ifdef O_TMPFILE
+  if (std::optional<TStatus> status = GravarSemNome(sDestino, iModo, modificacao, escrever)) {
+    return *status;
+  }
+#endif
+  return GravarComNomeTemporario(sDestino, iModo, modificacao, escrever);
+}
+
+timespec Timespec(const TInstante& instante) {
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(instante.iSegundos);
+  t.tv_nsec = static_cast<long>(instante.nNanossegundos);
+  return t;
+}
+
+class TArquivoPosix : public TArquivoLeitura {
+ public:
+  TArquivoPosix(int fd, const struct stat& st) : fd_(fd), fSt(st) {}
+  std::uint64_t Tamanho() const override { return static_cast<std::uint64_t>(fSt.st_size); }
+  TInstante Modificacao() const override {
+    return {static_cast<std::int64_t>(fSt.st_mtim.tv_sec),
+            static_cast<std::uint32_t>(fSt.st_mtim.tv_nsec)};
+  }
+  TStatus LerEm(std::uint64_t iPosicao, char* pDestino, std::size_t n,
+                std::size_t& nLidos) override {
+    nLidos = 0;
+    while (nLidos < n) {
+      const ssize_t r =
+          ::pread(fd_.get(), pDestino + nLidos, n - nLidos, static_cast<off_t>(iPosicao + nLidos));
+      if (r < 0 && errno == EINTR) {
+        continue;
+      }
+      if (r < 0) {
+        return TStatus::Erro(TextoErro(errno));
+      }
+      if (r == 0) {
+        break;
+      }
+      nLidos += static_cast<std::size_t>(r);
+    }
+    return TStatus::Ok();
+  }
+
+ private:
+  TDescritor fd_;
+  struct stat fSt;
+};
 
 // Reads up to nTamanho bytes into buf; the count read (short only at the end of the file), or -1
 // with errno set.
@@ -332,16 +404,10 @@ class TSistemaPosix : public TSistemaArquivos {
     if (!S_ISREG(st.st_mode)) {
       return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
     }
-#ifdef O_TMPFILE
-    std::optional<TStatus> status = CopiarSemNome(src.get(), st, sDestino);
-    if (status) {
-      return *status;
-    }
-    if (::lseek(src.get(), 0, SEEK_SET) != 0) {
-      return TStatus::Erro(TextoErro(errno));
-    }
-#endif
-    return CopiarComNomeTemporario(src.get(), st, sDestino);
+    return GravarNovo(sDestino, st.st_mode & 0777, st.st_mtim, [&](int dst) {
+      return CopiarConteudo(src.get(), dst, st.st_size) ? TStatus::Ok()
+                                                        : TStatus::Erro(TextoErro(errno));
+    });
   }
 
   TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override {
@@ -498,6 +564,64 @@ class TSistemaPosix : public TSistemaArquivos {
     struct stat stb {};
     return ::stat(sA.c_str(), &sta) == 0 && ::stat(sB.c_str(), &stb) == 0 &&
            sta.st_dev == stb.st_dev && sta.st_ino == stb.st_ino;
+  }
+
+  TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override {
+    TAberturaArquivo r;
+    const int fd = AbrirLeitura(sCaminho.c_str());
+    if (fd < 0) {
+      r.bAusente = errno == ENOENT;
+      r.status = TStatus::Erro(TextoErro(errno));
+      return r;
+    }
+    TDescritor descritor(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      r.status = TStatus::Erro(TextoErro(errno));
+      return r;
+    }
+    // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
+    if (!S_ISREG(st.st_mode)) {
+      r.status = TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      return r;
+    }
+    r.arquivo = std::make_unique<TArquivoPosix>(descritor.Soltar(), st);
+    return r;
+  }
+
+  TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
+                      const TCaminho& sDestino) override {
+    // Like any new file: read and write for all, less what the umask takes away.
+    return GravarNovo(sDestino, 0666, Timespec(modificacao), [&](int dst) {
+      thread_local std::vector<char> buffer(std::size_t{1} << 17);
+      for (;;) {
+        std::size_t n = 0;
+        if (TStatus status = fluxo.Ler(buffer.data(), buffer.size(), n); !status.bOk) {
+          return status;
+        }
+        if (n == 0) {
+          return TStatus::Ok();
+        }
+        for (std::size_t nFeito = 0; nFeito < n;) {
+          const ssize_t w = ::write(dst, buffer.data() + nFeito, n - nFeito);
+          if (w < 0 && errno == EINTR) {
+            continue;
+          }
+          if (w < 0) {
+            return TStatus::Erro(TextoErro(errno));
+          }
+          nFeito += static_cast<std::size_t>(w);
+        }
+      }
+    });
+  }
+
+  TStatus DefinirDataModificacao(const TCaminho& sDestino, const TInstante& modificacao) override {
+    const timespec tempos[2] = {{0, UTIME_OMIT}, Timespec(modificacao)};
+    if (::utimensat(AT_FDCWD, sDestino.c_str(), tempos, 0) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    return TStatus::Ok();
   }
 };
 

@@ -203,6 +203,71 @@ TStatus ConteudosIguais(HANDLE a, HANDLE b, bool& bIguais) {
   }
 }
 
+// 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
+constexpr std::int64_t kFileTimeAte1970 = 116444736000000000;
+
+TInstante InstanteDe(const FILETIME& ft) {
+  const std::int64_t i =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
+                                ft.dwLowDateTime) -
+      kFileTimeAte1970;
+  std::int64_t iSegundos = i / 10000000;
+  std::int64_t iResto = i % 10000000;
+  if (iResto < 0) {
+    --iSegundos;
+    iResto += 10000000;
+  }
+  return {iSegundos, static_cast<std::uint32_t>(iResto * 100)};
+}
+
+FILETIME FileTimeDe(const TInstante& instante) {
+  const std::uint64_t i = static_cast<std::uint64_t>(
+      instante.iSegundos * 10000000 + instante.nNanossegundos / 100 + kFileTimeAte1970);
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(i & 0xFFFFFFFF);
+  ft.dwHighDateTime = static_cast<DWORD>(i >> 32);
+  return ft;
+}
+
+class TArquivoWindows : public TArquivoLeitura {
+ public:
+  TArquivoWindows(HANDLE h, const BY_HANDLE_FILE_INFORMATION& info) : fh(h), fInfo(info) {}
+  ~TArquivoWindows() override { CloseHandle(fh); }
+  std::uint64_t Tamanho() const override {
+    return (static_cast<std::uint64_t>(fInfo.nFileSizeHigh) << 32) | fInfo.nFileSizeLow;
+  }
+  TInstante Modificacao() const override { return InstanteDe(fInfo.ftLastWriteTime); }
+  TStatus LerEm(std::uint64_t iPosicao, char* pDestino, std::size_t n,
+                std::size_t& nLidos) override {
+    nLidos = 0;
+    while (nLidos < n) {
+      // A positioned read: the handle's own position is not used, so threads may share it.
+      OVERLAPPED posicao{};
+      const std::uint64_t i = iPosicao + nLidos;
+      posicao.Offset = static_cast<DWORD>(i & 0xFFFFFFFF);
+      posicao.OffsetHigh = static_cast<DWORD>(i >> 32);
+      DWORD nBloco = static_cast<DWORD>(std::min<std::size_t>(n - nLidos, 1u << 30));
+      DWORD r = 0;
+      if (!ReadFile(fh, pDestino + nLidos, nBloco, &r, &posicao)) {
+        const DWORD iErro = GetLastError();
+        if (iErro == ERROR_HANDLE_EOF) {
+          break;
+        }
+        return TStatus::Erro(TextoErro(iErro));
+      }
+      if (r == 0) {
+        break;
+      }
+      nLidos += r;
+    }
+    return TStatus::Ok();
+  }
+
+ private:
+  HANDLE fh;
+  BY_HANDLE_FILE_INFORMATION fInfo;
+};
+
 class TSistemaWindows : public TSistemaArquivos {
  public:
   std::unique_ptr<TBuscaPasta> AbrirBusca(const TCaminho& sPasta) override {
@@ -426,6 +491,88 @@ class TSistemaWindows : public TSistemaArquivos {
     return DeleteFileW(CaminhoEstendido(sCaminho).c_str())
                ? TStatus::Ok()
                : TStatus::Erro(TextoErro(GetLastError()));
+  }
+
+  TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override {
+    TAberturaArquivo r;
+    HANDLE h = AbrirParaLeitura(sCaminho, FILE_FLAG_RANDOM_ACCESS);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD iErro = GetLastError();
+      r.bAusente = iErro == ERROR_FILE_NOT_FOUND || iErro == ERROR_PATH_NOT_FOUND;
+      r.status = TStatus::Erro(TextoErro(iErro));
+      return r;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info)) {
+      r.status = TStatus::Erro(TextoErro(GetLastError()));
+      CloseHandle(h);
+      return r;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      r.status = TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      CloseHandle(h);
+      return r;
+    }
+    r.arquivo = std::make_unique<TArquivoWindows>(h, info);
+    return r;
+  }
+
+  TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
+                      const TCaminho& sDestino) override {
+    std::wstring sTemporario;
+    TStatus status;
+    {
+      HANDLE h = INVALID_HANDLE_VALUE;
+      for (int iTentativa = 0; h == INVALID_HANDLE_VALUE; ++iTentativa) {
+        sTemporario = CaminhoEstendido(NomeTemporario(sDestino));
+        h = CreateFileW(sTemporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        const DWORD iErro = GetLastError();
+        if (h == INVALID_HANDLE_VALUE &&
+            ((iErro != ERROR_FILE_EXISTS && iErro != ERROR_ALREADY_EXISTS) || iTentativa > 100)) {
+          return TStatus::Erro(TextoErro(iErro));
+        }
+      }
+      THandle arquivo(h);
+      thread_local std::vector<char> buffer(std::size_t{1} << 17);
+      for (;;) {
+        std::size_t n = 0;
+        status = fluxo.Ler(buffer.data(), buffer.size(), n);
+        if (!status.bOk || n == 0) {
+          break;
+        }
+        DWORD nEscritos = 0;
+        if (!WriteFile(arquivo.get(), buffer.data(), static_cast<DWORD>(n), &nEscritos, nullptr) ||
+            nEscritos != n) {
+          status = TStatus::Erro(TextoErro(GetLastError()));
+          break;
+        }
+      }
+      const FILETIME ft = FileTimeDe(modificacao);
+      if (status.bOk && !SetFileTime(arquivo.get(), nullptr, nullptr, &ft)) {
+        status = TStatus::Erro(TextoErro(GetLastError()));
+      }
+    }
+    if (status.bOk && !MoveFileExW(sTemporario.c_str(), CaminhoEstendido(sDestino).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING)) {
+      status = TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if (!status.bOk) {
+      DeleteFileW(sTemporario.c_str());
+    }
+    return status;
+  }
+
+  TStatus DefinirDataModificacao(const TCaminho& sDestino, const TInstante& modificacao) override {
+    THandle h(CreateFileW(CaminhoEstendido(sDestino).c_str(), FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FILETIME ft = FileTimeDe(modificacao);
+    if (!h.valido() || !SetFileTime(h.get(), nullptr, nullptr, &ft)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    return TStatus::Ok();
   }
 
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {

@@ -50,6 +50,11 @@ inline constexpr std::string_view kInterrompido = "interrompido";
 inline constexpr std::string_view kListado = "listado";
 inline constexpr std::string_view kListados = "listados";
 
+// Members of a .zip that are listed but never read.
+inline constexpr std::string_view kLinkSimbolico = "link simbólico dentro do .zip";
+inline constexpr std::string_view kZipDentroDemais = "arquivos .zip dentro de outros demais";
+inline constexpr std::string_view kZipInternoGrande = "arquivo .zip interno grande demais";
+
 // Folder names of the destination tree.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";
 inline constexpr std::u16string_view kPastaNFCe = u"NFCe";

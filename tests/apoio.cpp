@@ -175,6 +175,30 @@ bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
   return fReal.MesmoArquivo(sA, sB);
 }
 
+TAberturaArquivo TSistemaDeTeste::AbrirArquivo(const TCaminho& sCaminho) {
+  if (Contem(sCaminho, sFalharLeitura)) {
+    TAberturaArquivo r;
+    r.status = TStatus::Erro(sMotivo);
+    return r;
+  }
+  return fReal.AbrirArquivo(sCaminho);
+}
+
+TStatus TSistemaDeTeste::GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
+                                     const TCaminho& sDestino) {
+  if (Contem(sDestino, sFalharFluxo)) {
+    return TStatus::Erro(sMotivo);
+  }
+  ++nEscritas;
+  return fReal.GravarFluxo(fluxo, modificacao, sDestino);
+}
+
+TStatus TSistemaDeTeste::DefinirDataModificacao(const TCaminho& sDestino,
+                                                const TInstante& modificacao) {
+  ++nEscritas;
+  return fReal.DefinirDataModificacao(sDestino, modificacao);
+}
+
 TCenarioOrganizacao::TCenarioOrganizacao() {
   fs::create_directories(origem);
   fs::create_directories(destino);

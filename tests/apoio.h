@@ -73,6 +73,10 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                      bool& bGrandeDemais) override;
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;
+  TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override;
+  TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
+                      const TCaminho& sDestino) override;
+  TStatus DefinirDataModificacao(const TCaminho& sDestino, const TInstante& modificacao) override;
 
   // Creating a folder whose path contains this text fails with the given reason.
   std::string sFalharPasta;
@@ -81,8 +85,11 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::string sMotivo = "falha simulada";
   // Comparing a file whose path contains this text fails (it cannot be read).
   std::string sFalharComparacao;
-  // Reading a whole file (an XML to recognise) whose path contains this text fails.
+  // Reading a whole file (an XML to recognise), or opening one to read it at any offset (a .zip),
+  // whose path contains this text fails.
   std::string sFalharLeitura;
+  // Writing a new file from a stream (a member of a .zip) whose target contains this text fails.
+  std::string sFalharFluxo;
   // Whole files read to be recognised by their content.
   std::atomic<int> nLeituras{0};
   // Writing a whole file (the report) whose path contains this text fails.
