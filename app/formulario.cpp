@@ -134,15 +134,39 @@ void TLogicaFormulario::SalvarRelatorio() {
   });
 }
 
-void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
-  fPreferencias = preferencias;
-  fbConteudo = fPreferencias != nullptr && fPreferencias->LerConteudo();
+const char* TextoDoItem(TItemMarcavel item) {
+  switch (item) {
+    case TItemMarcavel::Conteudo:
+      return textos_janela::kMenuConteudo;
+    case TItemMarcavel::Zip:
+      break;
+  }
+  return textos_janela::kMenuZip;
 }
 
-void TLogicaFormulario::AlternarConteudo() {
-  fbConteudo = !fbConteudo;
+const char* NomeDaPreferencia(TItemMarcavel item) {
+  switch (item) {
+    case TItemMarcavel::Conteudo:
+      return "ReconhecerConteudo";
+    case TItemMarcavel::Zip:
+      break;
+  }
+  return "AbrirZip";
+}
+
+void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
+  fPreferencias = preferencias;
+  for (TItemMarcavel item : kItensMarcaveis) {
+    fMarcados[static_cast<std::size_t>(item)] =
+        fPreferencias != nullptr && fPreferencias->Ler(item);
+  }
+}
+
+void TLogicaFormulario::Alternar(TItemMarcavel item) {
+  bool& bMarcado = fMarcados[static_cast<std::size_t>(item)];
+  bMarcado = !bMarcado;
   if (fPreferencias != nullptr) {
-    fPreferencias->GravarConteudo(fbConteudo);
+    fPreferencias->Gravar(item, bMarcado);
   }
 }
 
@@ -155,7 +179,8 @@ void TLogicaFormulario::Executar(bool bSimular) {
     TJanela janela(*this);
     TOpcoesOrganizacao opcoes = fOpcoes;
     opcoes.bSimular = bSimular;
-    opcoes.bConteudo = fbConteudo;
+    opcoes.bConteudo = Marcado(TItemMarcavel::Conteudo);
+    opcoes.bZip = Marcado(TItemMarcavel::Zip);
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
     fsUltimoResumo = LinhaResumo(r);

@@ -155,14 +155,27 @@ using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>
 // The save dialog of the report: the file's path, or empty on cancel.
 using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo)>;
 
+// The check items of the context menu (and of the Windows system menu), in the menu's order:
+// each turns an option of the next runs on or off and is remembered between sessions.
+enum class TItemMarcavel : std::uint8_t {
+  Conteudo,  // "Reconhecer também pelo conteúdo do XML"
+  Zip,       // "Abrir também arquivos .zip"
+};
+inline constexpr std::array<TItemMarcavel, 2> kItensMarcaveis = {TItemMarcavel::Conteudo,
+                                                                 TItemMarcavel::Zip};
+// The item's text in the menus.
+const char* TextoDoItem(TItemMarcavel item);
+// The name under which the item is kept: "ReconhecerConteudo", "AbrirZip".
+const char* NomeDaPreferencia(TItemMarcavel item);
+
 // Where the window keeps its settings between sessions: Qt's settings on Linux, the registry
 // under HKEY_CURRENT_USER\Software\Ordivax on Windows. A setting that cannot be read is off;
 // one that cannot be written is kept for this session only.
 class TPreferencias {
  public:
   virtual ~TPreferencias() = default;
-  virtual bool LerConteudo() = 0;
-  virtual void GravarConteudo(bool bConteudo) = 0;
+  virtual bool Ler(TItemMarcavel item) = 0;
+  virtual void Gravar(TItemMarcavel item, bool bMarcado) = 0;
 };
 
 // The three handlers and the rules around them: the texts are taken before the run; runs nest
@@ -196,10 +209,11 @@ class TLogicaFormulario {
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fOpcoes = std::move(opcoes); }
   // The window's settings, read at once; they outlive this logic.
   void DefinirPreferencias(TPreferencias* preferencias);
-  // The check item "Reconhecer também pelo conteúdo do XML": on or off for the next runs, and
-  // remembered for the next session.
-  bool ReconhecerConteudo() const { return fbConteudo; }
-  void AlternarConteudo();
+  // A check item: on or off for the next runs, and remembered for the next session.
+  bool Marcado(TItemMarcavel item) const { return fMarcados[static_cast<std::size_t>(item)]; }
+  void Alternar(TItemMarcavel item);
+  bool ReconhecerConteudo() const { return Marcado(TItemMarcavel::Conteudo); }
+  void AlternarConteudo() { Alternar(TItemMarcavel::Conteudo); }
 
   int ExecucoesEmAndamento() const { return fnExecucoes; }
   bool CursorOcupado() const { return fbCursorOcupado; }
@@ -220,7 +234,7 @@ class TLogicaFormulario {
   std::string fsUltimoResumo;
   TOpcoesOrganizacao fOpcoes;
   TPreferencias* fPreferencias = nullptr;
-  bool fbConteudo = false;
+  std::array<bool, kItensMarcaveis.size()> fMarcados{};
   int fnExecucoes = 0;
   bool fbFecharAoTerminar = false;
   bool fbCursorOcupado = false;

@@ -17,6 +17,8 @@ inline constexpr const char* kMenuSimular = "Simular…";
 inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
 // A check item: the runs of the window also recognise ".xml" files by their content.
 inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo do XML";
+// A check item: the runs of the window also open ".zip" files and organize what they hold.
+inline constexpr const char* kMenuZip = "Abrir também arquivos .zip";
 inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
 inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
 inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";

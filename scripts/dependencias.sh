@@ -23,13 +23,15 @@ instalar_pacotes() {
 
 # What every build needs.
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
-  libxml2-dev"
+  libxml2-dev zlib1g-dev"
 # The window.
 PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
 # Checks, the fuzzers (Clang with its libFuzzer and sanitizer runtimes, which clang only
-# recommends), the Windows cross build with its window under Wine on a virtual display, and the
-# release packages (NSIS installer, .deb with its computed dependencies).
-PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 googletest
-  xvfb xauth fonts-wine nsis unzip dpkg-dev file"
+# recommends), the Windows cross build (with zlib for MinGW) and its window under Wine on a
+# virtual display, the release packages (NSIS installer, .deb with its computed dependencies),
+# and the tools that make the test archives (Info-ZIP, Python's zipfile, bsdtar, 7-Zip).
+PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine64 googletest xvfb xauth fonts-wine nsis unzip dpkg-dev file zip python3 libarchive-tools
+  7zip"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

@@ -10,8 +10,9 @@ namespace {
 
 TEST(Falhas, PrimeirasEmOrdemDeListagemEQuantasMais) {
   TRegistroOrganizacao registro;
+  const auto nome = [](int i) { return std::string(1, 'a').append(std::to_string(i)); };
   for (int i = 0; i < 15; ++i) {
-    registro.arquivos.Acrescentar(CaminhoDeUtf8("a" + std::to_string(i)));
+    registro.arquivos.Acrescentar(CaminhoDeUtf8(nome(i)));
     registro.decisoes.emplace_back();
   }
   TFalhas falhas(registro);
@@ -23,7 +24,7 @@ TEST(Falhas, PrimeirasEmOrdemDeListagemEQuantasMais) {
   EXPECT_EQ(falhas.Total(), 16u);
   std::string sEsperado = "D: sem espaço\n";
   for (int i = 0; i < 9; ++i) {
-    sEsperado += "a" + std::to_string(i) + ": " + (i % 2 == 0 ? "par" : "ímpar") + "\n";
+    sEsperado.append(nome(i)).append(": ").append(i % 2 == 0 ? "par" : "ímpar").append("\n");
   }
   EXPECT_EQ(falhas.Relatorio(), sEsperado + "e mais 6.");
   EXPECT_EQ(registro.decisoes[3].situacao, TSituacao::Falhou);

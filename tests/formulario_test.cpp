@@ -312,12 +312,15 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
 // Settings kept in memory, as the registry or Qt's settings would keep them.
 class TPreferenciasDeTeste : public TPreferencias {
  public:
-  bool LerConteudo() override { return bConteudo; }
-  void GravarConteudo(bool b) override {
-    bConteudo = b;
+  bool Ler(TItemMarcavel item) override {
+    return item == TItemMarcavel::Conteudo ? bConteudo : bZip;
+  }
+  void Gravar(TItemMarcavel item, bool b) override {
+    (item == TItemMarcavel::Conteudo ? bConteudo : bZip) = b;
     ++nGravacoes;
   }
   bool bConteudo = false;
+  bool bZip = false;
   int nGravacoes = 0;
 };
 

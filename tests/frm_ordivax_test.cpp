@@ -313,7 +313,7 @@ class FrmOrdivaxTest : public QObject {
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().size(), 4);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Simular…"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Salvar relatório…"));
     QVERIFY(!menu->actions()[1]->isEnabled());  // nothing to save before the first run
@@ -360,6 +360,29 @@ class FrmOrdivaxTest : public QObject {
     menu.reset(outra.CriarMenuContexto());
     QVERIFY(!menu->actions().at(2)->isChecked());
     menu.reset();  // before the window that parents it
+  }
+
+  // The second check item, kept apart from the first.
+  void AbrirZipFicaGuardado() {
+    std::unique_ptr<QMenu> menu;
+    {
+      TfrmOrdivax form;
+      menu.reset(form.CriarMenuContexto());
+      QAction* item = menu->actions().at(3);
+      QCOMPARE(item->text(), QStringLiteral("Abrir também arquivos .zip"));
+      QVERIFY(item->isCheckable());
+      QVERIFY(!item->isChecked());
+      item->trigger();
+      menu.reset();
+    }
+    TfrmOrdivax outra;
+    menu.reset(outra.CriarMenuContexto());
+    QVERIFY(menu->actions().at(3)->isChecked());
+    QVERIFY(!menu->actions().at(2)->isChecked());
+    menu->actions().at(3)->trigger();
+    menu.reset(outra.CriarMenuContexto());
+    QVERIFY(!menu->actions().at(3)->isChecked());
+    menu.reset();
   }
 
   void GaugeLimitaAPosicao() {

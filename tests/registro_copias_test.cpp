@@ -13,10 +13,11 @@ namespace {
 TRegistroOrganizacao Registro(std::size_t n, std::size_t nChaves) {
   TRegistroOrganizacao r;
   for (std::size_t i = 0; i < n; ++i) {
-    std::string sChave = std::to_string(i % nChaves);
-    sChave.insert(0, 44 - sChave.size(), '0');
-    r.arquivos.Acrescentar(CaminhoDeUtf8("p" + std::to_string(i)),
-                           CaminhoDeUtf8(sChave + "-procNFe.xml"));
+    const std::string sNumero = std::to_string(i % nChaves);
+    std::string sNome(44 - sNumero.size(), '0');
+    sNome.append(sNumero).append("-procNFe.xml");
+    r.arquivos.Acrescentar(CaminhoDeUtf8(std::string("p").append(std::to_string(i))),
+                           CaminhoDeUtf8(sNome));
     r.decisoes.push_back({TTipoDocumento::Nota});
   }
   return r;

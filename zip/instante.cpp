@@ -2,9 +2,31 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace ordivax::zip {
 
 TInstante InstanteDeDataDos(std::uint16_t iData, std::uint16_t iHora) {
+#ifdef _WIN32
+  // The system's own zone and its rules for that year (the C library's mktime would follow a
+  // TZ variable in its own older syntax instead).
+  SYSTEMTIME local{};
+  local.wYear = static_cast<WORD>(1980 + (iData >> 9));
+  local.wMonth = static_cast<WORD>((iData >> 5) & 0x0F);
+  local.wDay = static_cast<WORD>(iData & 0x1F);
+  local.wHour = static_cast<WORD>(iHora >> 11);
+  local.wMinute = static_cast<WORD>((iHora >> 5) & 0x3F);
+  local.wSecond = static_cast<WORD>((iHora & 0x1F) * 2);
+  SYSTEMTIME utc{};
+  FILETIME ft{};
+  if (TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && SystemTimeToFileTime(&utc, &ft)) {
+    return InstanteDeFileTime((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
+                              ft.dwLowDateTime);
+  }
+  // A date the system cannot take (month 0, day 31 of February...): as the C library reads it.
+#endif
   std::tm tm{};
   tm.tm_year = 80 + (iData >> 9);
   tm.tm_mon = ((iData >> 5) & 0x0F) - 1;

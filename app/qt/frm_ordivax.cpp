@@ -6,9 +6,9 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 #include <algorithm>
 
+#include "app/qt/preferencias_qt.h"
 #include "app/textos_janela.h"
 
 namespace ordivax {
@@ -41,21 +41,6 @@ void MostrarMensagem(QWidget* pai, const QString& sTexto) {
   caixa.setTextFormat(Qt::PlainText);
   caixa.exec();
 }
-
-// The window's settings in Qt's own place for them (on Linux ~/.config/Ordivax/Ordivax.conf).
-class TPreferenciasQt : public TPreferencias {
- public:
-  bool LerConteudo() override { return fConfiguracoes.value(kChaveConteudo, false).toBool(); }
-  void GravarConteudo(bool bConteudo) override {
-    fConfiguracoes.setValue(kChaveConteudo, bConteudo);
-    fConfiguracoes.sync();
-  }
-
- private:
-  static inline const QString kChaveConteudo = QStringLiteral("ReconhecerConteudo");
-  QSettings fConfiguracoes{QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ordivax"),
-                           QStringLiteral("Ordivax")};
-};
 
 TfrmOrdivax::TfrmOrdivax(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -146,10 +131,12 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   QAction* salvar = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarRelatorio), this,
                                     &TfrmOrdivax::SalvarRelatorio);
   salvar->setEnabled(fLogica.TemRelatorio());
-  QAction* conteudo = menu->addAction(QString::fromUtf8(textos_janela::kMenuConteudo));
-  conteudo->setCheckable(true);
-  conteudo->setChecked(fLogica.ReconhecerConteudo());
-  connect(conteudo, &QAction::triggered, this, &TfrmOrdivax::AlternarConteudo);
+  for (TItemMarcavel item : kItensMarcaveis) {
+    QAction* acao = menu->addAction(QString::fromUtf8(TextoDoItem(item)));
+    acao->setCheckable(true);
+    acao->setChecked(fLogica.Marcado(item));
+    connect(acao, &QAction::triggered, this, [this, item] { fLogica.Alternar(item); });
+  }
   return menu;
 }
 

@@ -30,8 +30,8 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
   // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…"
-  // (disabled before the first run or preview) and the check item "Reconhecer também pelo
-  // conteúdo do XML", kept in Qt's settings. The caller owns it.
+  // (disabled before the first run or preview) and the check items ("Reconhecer também pelo
+  // conteúdo do XML", "Abrir também arquivos .zip"), kept in Qt's settings. The caller owns it.
   QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.
   void ExecutarProtegido(const std::function<void()>& handler) {

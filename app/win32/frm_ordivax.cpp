@@ -186,32 +186,18 @@ std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitul
   return std::u16string(sArquivo.begin(), sArquivo.end());
 }
 
-namespace {
+UINT ComandoDoItem(TItemMarcavel item) {
+  return item == TItemMarcavel::Conteudo ? kCmdConteudo : kCmdZip;
+}
 
-// The window's settings in the registry, under the current user.
-class TPreferenciasRegistro : public TPreferencias {
- public:
-  bool LerConteudo() override {
-    DWORD iValor = 0;
-    DWORD nTamanho = sizeof iValor;
-    return RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo, RRF_RT_REG_DWORD,
-                        nullptr, &iValor, &nTamanho) == ERROR_SUCCESS &&
-           iValor != 0;
-  }
-  void GravarConteudo(bool bConteudo) override {
-    HKEY hChave = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kChavePreferencias, 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &hChave, nullptr) != ERROR_SUCCESS) {
-      return;  // kept for this session only
+std::optional<TItemMarcavel> ItemDoComando(UINT iComando) {
+  for (TItemMarcavel item : kItensMarcaveis) {
+    if (ComandoDoItem(item) == iComando) {
+      return item;
     }
-    const DWORD iValor = bConteudo ? 1 : 0;
-    RegSetValueExW(hChave, kValorConteudo, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iValor),
-                   sizeof iValor);
-    RegCloseKey(hChave);
   }
-};
-
-}  // namespace
+  return std::nullopt;
+}
 
 TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
     : fhInstancia(hInstancia),
@@ -310,8 +296,10 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
                 Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
     AppendMenuW(hSistema, MF_STRING, kCmdSalvarRelatorio,
                 Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
-    AppendMenuW(hSistema, MF_STRING, kCmdConteudo,
-                Largo(std::string_view(textos_janela::kMenuConteudo)).c_str());
+    for (TItemMarcavel item : kItensMarcaveis) {
+      AppendMenuW(hSistema, MF_STRING, ComandoDoItem(item),
+                  Largo(std::string_view(TextoDoItem(item))).c_str());
+    }
   }
   Dispor(DpiDaJanela(fhWnd), nullptr);
 }
@@ -322,8 +310,10 @@ HMENU TfrmOrdivax::CriarMenuContexto() const {
               Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
   AppendMenuW(hMenu, MF_STRING | (fLogica.TemRelatorio() ? 0u : MF_GRAYED), kCmdSalvarRelatorio,
               Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
-  AppendMenuW(hMenu, MF_STRING | (fLogica.ReconhecerConteudo() ? MF_CHECKED : MF_UNCHECKED),
-              kCmdConteudo, Largo(std::string_view(textos_janela::kMenuConteudo)).c_str());
+  for (TItemMarcavel item : kItensMarcaveis) {
+    AppendMenuW(hMenu, MF_STRING | (fLogica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED),
+                ComandoDoItem(item), Largo(std::string_view(TextoDoItem(item))).c_str());
+  }
   return hMenu;
 }
 
@@ -607,8 +597,8 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
         Simular();
       } else if (iCmd == kCmdSalvarRelatorio) {
         SalvarRelatorio();
-      } else if (iCmd == kCmdConteudo) {
-        AlternarConteudo();
+      } else if (const std::optional<TItemMarcavel> item = ItemDoComando(iCmd)) {
+        fLogica.Alternar(*item);
       }
       return 0;
     }
@@ -616,8 +606,10 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(lParam) != 0) {  // the system menu
         EnableMenuItem(reinterpret_cast<HMENU>(wParam), kCmdSalvarRelatorio,
                        MF_BYCOMMAND | (fLogica.TemRelatorio() ? MF_ENABLED : MF_GRAYED));
-        CheckMenuItem(reinterpret_cast<HMENU>(wParam), kCmdConteudo,
-                      MF_BYCOMMAND | (fLogica.ReconhecerConteudo() ? MF_CHECKED : MF_UNCHECKED));
+        for (TItemMarcavel item : kItensMarcaveis) {
+          CheckMenuItem(reinterpret_cast<HMENU>(wParam), ComandoDoItem(item),
+                        MF_BYCOMMAND | (fLogica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED));
+        }
       }
       break;
     case WM_SYSCOMMAND:
@@ -629,8 +621,9 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
         SalvarRelatorio();
         return 0;
       }
-      if ((wParam & 0xFFF0) == kCmdConteudo) {
-        AlternarConteudo();
+      if (const std::optional<TItemMarcavel> item =
+              ItemDoComando(static_cast<UINT>(wParam & 0xFFF0))) {
+        fLogica.Alternar(*item);
         return 0;
       }
       break;

@@ -11,9 +11,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/formulario.h"
+#include "app/win32/preferencias_registro.h"
 
 namespace ordivax {
 
@@ -29,11 +31,15 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo);
 
 // The commands of the context menu, also at the end of the system menu.
-enum : UINT { kCmdSimular = 0x0110, kCmdSalvarRelatorio = 0x0120, kCmdConteudo = 0x0130 };
-
-// Where the window's settings live: HKEY_CURRENT_USER\<kChavePreferencias>.
-inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
-inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
+enum : UINT {
+  kCmdSimular = 0x0110,
+  kCmdSalvarRelatorio = 0x0120,
+  kCmdConteudo = 0x0130,
+  kCmdZip = 0x0140,
+};
+// The command of a check item, and the item of a command.
+UINT ComandoDoItem(TItemMarcavel item);
+std::optional<TItemMarcavel> ItemDoComando(UINT iComando);
 
 class TfrmOrdivax : private TVisaoFormulario {
  public:
@@ -72,9 +78,12 @@ class TfrmOrdivax : private TVisaoFormulario {
   // The items of the context menu and of the system menu.
   void Simular();
   void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
-  // The check item "Reconhecer também pelo conteúdo do XML", kept in the registry.
+  // The check items ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip"),
+  // kept in the registry.
   void AlternarConteudo() { fLogica.AlternarConteudo(); }
   bool ReconhecerConteudo() const { return fLogica.ReconhecerConteudo(); }
+  void Alternar(TItemMarcavel item) { fLogica.Alternar(item); }
+  bool Marcado(TItemMarcavel item) const { return fLogica.Marcado(item); }
   // The context menu as it would open now (the caller destroys it).
   HMENU CriarMenuContexto() const;
   // The status line's tooltip text.

@@ -1,0 +1,21 @@
+// The window's settings in Qt's own place for them (on Linux ~/.config/Ordivax/Ordivax.conf),
+// one boolean per check item under its name.
+#pragma once
+
+#include <QSettings>
+
+#include "app/formulario.h"
+
+namespace ordivax {
+
+class TPreferenciasQt : public TPreferencias {
+ public:
+  bool Ler(TItemMarcavel item) override;
+  void Gravar(TItemMarcavel item, bool bMarcado) override;
+
+ private:
+  QSettings fConfiguracoes{QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ordivax"),
+                           QStringLiteral("Ordivax")};
+};
+
+}  // namespace ordivax

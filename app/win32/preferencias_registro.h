@@ -1,0 +1,21 @@
+// The window's settings in the registry: one DWORD per check item, under its name, in
+// HKEY_CURRENT_USER\<kChavePreferencias>.
+#pragma once
+
+#include <windows.h>
+
+#include "app/formulario.h"
+
+namespace ordivax {
+
+inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
+inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
+inline constexpr const wchar_t* kValorZip = L"AbrirZip";
+
+class TPreferenciasRegistro : public TPreferencias {
+ public:
+  bool Ler(TItemMarcavel item) override;
+  void Gravar(TItemMarcavel item, bool bMarcado) override;
+};
+
+}  // namespace ordivax
