@@ -9,6 +9,7 @@
 
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/zip_de_teste.h"
 
 namespace ordivax {
 namespace {
@@ -348,6 +349,29 @@ TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
   EXPECT_EQ(preferencias.nGravacoes, 1);
   c.logica.Simular();  // by name nothing is recognised now
   EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 copiados", 0), 0u);
+}
+
+// "Abrir também arquivos .zip": its own setting, and the runs that follow open archives.
+TEST(Formulario, AbrirZipEhLembradoEUsado) {
+  TCenario c(0);
+  teste::TMembroDeTeste nota;
+  nota.sNome = kChave + "-procNFe.xml";
+  nota.sConteudo = "nota";
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / "lote.zip", teste::ZipDeTeste({nota}));
+  TPreferenciasDeTeste preferencias;
+  c.logica.DefinirPreferencias(&preferencias);
+  EXPECT_FALSE(c.logica.Marcado(TItemMarcavel::Zip));
+  c.logica.Simular();
+  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 copiados", 0), 0u);
+
+  c.logica.Alternar(TItemMarcavel::Zip);
+  EXPECT_TRUE(preferencias.bZip);
+  EXPECT_FALSE(preferencias.bConteudo);
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+  EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d")
+                .count("11222333000181/NFe/202607/" + kChave + "-nfe.xml"),
+            1u);
 }
 
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {

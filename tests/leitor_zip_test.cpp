@@ -94,7 +94,7 @@ std::string Motivo(const std::string& sNome, const std::string& sMotivo) {
 // (infozip-deflate, bsdtar), the NTFS field (7zz) or the DOS time, local to São Paulo where the
 // archives were made and are read (infozip-armazenado with -X, Python).
 TEST(LeitorZip, VereditoDeCadaArquivo) {
-  const std::string n1 = Lido(N1, 493), c1 = Lido(C1, 76), n2 = Lido(N2, 493), n3 = Lido(N3, 64);
+  const std::string n1 = Lido(N1, 2560), c1 = Lido(C1, 76), n2 = Lido(N2, 2560), n3 = Lido(N3, 64);
   const struct {
     std::string sArquivo;
     std::vector<std::string> veredito;
@@ -129,7 +129,7 @@ TEST(LeitorZip, VereditoDeCadaArquivo) {
       {"bomba.zip", {"arquivo compactado suspeito"}},
       {"mentiroso.zip", {Motivo(K1 + "-procNFe.xml", "arquivo compactado suspeito")}},
       {"sobrepostos.zip", {"arquivo compactado suspeito"}},
-      {"aninhado.zip", {Lido("dias.ZIP", 278), n3}},
+      {"aninhado.zip", {Lido("dias.ZIP", 296), n3}},
       {"profundo.zip", {Lido("n2.zip", 418)}},
   };
   for (const auto& c : casos) {

@@ -4,6 +4,7 @@
 #include "organize/caminho.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/zip_de_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,37 @@ TEST(LinhaComandoOrganizar, RelatorioQueNaoPodeSerGravadoEhRecusadoAntes) {
       teste::LerArquivo(relatorio),
       "\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n;interrompido;;;Informe a pasta de "
       "origem\r\n");
+}
+
+}  // namespace
+}  // namespace ordivax::cli
+
+namespace ordivax::cli {
+namespace {
+
+// With --zip the notes inside an archive are organized straight from it, and the archive is
+// left as it was; without, it is one more file not recognised.
+TEST(LinhaComandoOrganizar, ArquivosZip) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  fs::create_directories(destino);
+  teste::TMembroDeTeste nota;
+  nota.sNome = "lote/" + kValida + "-procNFe.xml";
+  nota.sConteudo = "nota";
+  const std::string sZip = teste::ZipDeTeste({nota});
+  teste::EscreverArquivo(origem / "lote.zip", sZip);
+
+  Saida r = Executar({"organizar", origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 2);
+  r = Executar({"organizar", "--zip", origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sSaida;
+  EXPECT_NE(r.sSaida.find("1 listado: 1 copiado,"), std::string::npos) << r.sSaida;
+  EXPECT_EQ(
+      teste::LerArquivo(destino / "11222333000181" / "NFe" / "202607" / (kValida + "-nfe.xml")),
+      "nota");
+  EXPECT_EQ(teste::LerArquivo(origem / "lote.zip"), sZip);
+  EXPECT_NE(Executar({"organizar", "--help"}).sSaida.find("--zip"), std::string::npos);
 }
 
 }  // namespace

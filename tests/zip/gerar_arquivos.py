@@ -29,9 +29,9 @@ MTIME = 1784116800
 # The folder every tool packs: two notes and a cancellation in "lote/", one note in a folder whose
 # name needs more than ASCII.
 ARVORE = {
-    "lote/" + K1 + "-procNFe.xml": "<nfeProc>" + K1 + "</nfeProc>\n" * 40,
+    "lote/" + K1 + "-procNFe.xml": ("<nfeProc>" + K1 + "</nfeProc>\n") * 40,
     "lote/" + K1 + "_110111_01-procEventoNFe.xml": "<procEventoNFe>" + K1 + "</procEventoNFe>\n",
-    "São Paulo/Março/" + K2 + "-procNFe.xml": "<nfeProc>" + K2 + "</nfeProc>\n" * 40,
+    "São Paulo/Março/" + K2 + "-procNFe.xml": ("<nfeProc>" + K2 + "</nfeProc>\n") * 40,
     K3 + "-procNFe.xml": "<nfeProc>" + K3 + "</nfeProc>\n",
 }
 
