@@ -15,6 +15,7 @@
 #include "app/win32/frm_ordivax.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/zip_de_teste.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -61,6 +62,7 @@ class JanelaWin32 : public ::testing::Test {
   void SetUp() override {
     // Every window starts from the settings of a first session.
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip);
     AbrirJanela();
   }
 
@@ -454,7 +456,7 @@ std::wstring TextoDoItem(HMENU hMenu, UINT iPosicao) {
 TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
   // Before the first run or preview the report cannot be saved.
   HMENU hMenu = form->CriarMenuContexto();
-  ASSERT_EQ(GetMenuItemCount(hMenu), 3);
+  ASSERT_EQ(GetMenuItemCount(hMenu), 4);
   EXPECT_EQ(TextoDoItem(hMenu, 0), L"Simular…");
   EXPECT_EQ(TextoDoItem(hMenu, 1), L"Salvar relatório…");
   EXPECT_TRUE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
@@ -462,9 +464,9 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
   // The same items close the system menu.
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
   const int n = GetMenuItemCount(hSistema);
-  ASSERT_GE(n, 4);
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 3)), L"Simular…");
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 2)), L"Salvar relatório…");
+  ASSERT_GE(n, 5);
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 4)), L"Simular…");
+  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 3)), L"Salvar relatório…");
 
   PrepararPastas(2);
   teste::EscreverArquivo(tmp.Caminho() / "o" / "2" / (kChave + "-procNFe.xml"), "nfe 0");
@@ -493,8 +495,8 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
 // kept in HKEY_CURRENT_USER\Software\Ordivax for the next window, and used by its runs.
 TEST_F(JanelaWin32, ReconhecerPeloConteudoFicaNoRegistro) {
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
-  const UINT iUltimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 1);
-  EXPECT_EQ(TextoDoItem(hSistema, iUltimo), L"Reconhecer também pelo conteúdo do XML");
+  const UINT iPenultimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 2);
+  EXPECT_EQ(TextoDoItem(hSistema, iPenultimo), L"Reconhecer também pelo conteúdo do XML");
   HMENU hMenu = form->CriarMenuContexto();
   EXPECT_EQ(TextoDoItem(hMenu, 2), L"Reconhecer também pelo conteúdo do XML");
   EXPECT_FALSE(GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
@@ -530,6 +532,42 @@ TEST_F(JanelaWin32, ReconhecerPeloConteudoFicaNoRegistro) {
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConteudo, 0);
   EXPECT_FALSE(form->ReconhecerConteudo());
   RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
+}
+
+// "Abrir também arquivos .zip": the last item of the system menu, its own registry value, and
+// the runs of the window open the archives.
+TEST_F(JanelaWin32, AbrirZipFicaNoRegistro) {
+  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
+  const UINT iUltimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 1);
+  EXPECT_EQ(TextoDoItem(hSistema, iUltimo), L"Abrir também arquivos .zip");
+  HMENU hMenu = form->CriarMenuContexto();
+  EXPECT_EQ(TextoDoItem(hMenu, 3), L"Abrir também arquivos .zip");
+  DestroyMenu(hMenu);
+
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdZip, 0);
+  DWORD iValor = 0;
+  DWORD nTamanho = sizeof iValor;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip, RRF_RT_REG_DWORD,
+                         nullptr, &iValor, &nTamanho),
+            ERROR_SUCCESS);
+  EXPECT_EQ(iValor, 1u);
+  EXPECT_FALSE(form->ReconhecerConteudo());
+
+  TearDown();
+  AbrirJanela();
+  EXPECT_TRUE(form->Marcado(TItemMarcavel::Zip));
+  teste::TMembroDeTeste nota;
+  nota.sNome = "lote/" + kChave + "-procNFe.xml";
+  nota.sConteudo = "nota";
+  teste::EscreverArquivo(tmp.Caminho() / "o" / "lote.zip", teste::ZipDeTeste({nota}));
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  Clicar(TIdControle::Button2);
+  EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
+                              (kChave + "-nfe.xml")),
+            "nota");
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip);
 }
 
 }  // namespace

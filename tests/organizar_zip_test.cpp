@@ -119,9 +119,9 @@ TEST(OrganizarZip, PastaMistaComOMotivoDeCadaMembro) {
   const std::string sRelatorio = TextoRelatorio(*r.registro);
   std::string sProfundo = "f/profundo.zip/n2.zip/n3.zip/n4.zip/n5.zip;";
   std::replace(sProfundo.begin(), sProfundo.end(), '/', static_cast<char>(kSeparador));
-  EXPECT_NE(sRelatorio.find(sProfundo +
-                            "não reconhecido;;;arquivos .zip dentro de outros demais\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      sRelatorio.find(sProfundo + "não reconhecido;;;arquivos .zip dentro de outros demais\r\n"),
+      std::string::npos);
   EXPECT_NE(sRelatorio.find("-procNFe.xml;falhou;\"=\"\"" + K1 +
                             "\"\"\";;arquivo compactado corrompido\r\n"),
             std::string::npos);
