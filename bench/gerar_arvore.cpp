@@ -8,12 +8,18 @@
 // "NFe<chave>.xml", events with their protocol named "<chave>-<tpEvento>-<nSeqEvento>.xml",
 // summaries and PDFs that are not organized.
 //
-//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo]
+// With --zip the files are the documents a state's portal sends in its batches, named as the
+// portal names them: authorised notes "<chave>-procNFe.xml" and events with their protocol
+// "<chave>_<tpEvento>_<nSeqEvento>-procEventoNFe.xml", 1,000 to a folder, to be packed one
+// archive per folder.
+//
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -118,6 +124,27 @@ class TGerador {
     return {k + ".pdf", Conteudo(k)};
   }
 
+  // One document of a portal's batch: its name and its content.
+  std::pair<std::string, std::string> DocumentoDoPortal() {
+    const int r = Num(0, 99);
+    if (r < 75 || fRecentes.empty()) {
+      const std::string k = Chave(r < 45 ? 55 : 65);
+      fRecentes.push_back(k);
+      if (fRecentes.size() > 2000) {
+        fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
+      }
+      return {k + "-procNFe.xml", teste::NotaAutorizada(k, {}, Num(1, 40))};
+    }
+    const std::string k =
+        fRecentes[static_cast<std::size_t>(Num(0, static_cast<int>(fRecentes.size()) - 1))];
+    const std::string sTipo = r < 85 ? "110111" : r < 95 ? "110110" : "210200";
+    const int nSeq = sTipo == "110110" ? Num(1, 3) : 1;
+    char sSeq[8];
+    std::snprintf(sSeq, sizeof sSeq, "%02d", nSeq);
+    return {k + "_" + sTipo + "_" + sSeq + "-procEventoNFe.xml",
+            teste::EventoAutorizado(k, sTipo, nSeq)};
+  }
+
   // One file name (and its content key) of the mix.
   std::string Nome(std::string& sChaveConteudo) {
     const int r = Num(0, 99);
@@ -182,18 +209,27 @@ int main(int argc, char** argv) {
   const long nTotal = std::atol(argv[2]);
   TGerador gerador(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
   const bool bConteudo = argc > 4 && std::string(argv[4]) == "--conteudo";
+  const bool bZip = argc > 4 && std::string(argv[4]) == "--zip";
   constexpr long kPorPasta = 1000;
+  std::set<std::string> nomes;
   for (long i = 0; i < nTotal; ++i) {
     char sPasta[32];
     std::snprintf(sPasta, sizeof sPasta, "%04ld", i / kPorPasta);
-    const fs::path pasta = raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
+    const fs::path pasta = bZip ? raiz / sPasta
+                                : raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
     if (i % kPorPasta == 0) {
       fs::create_directories(pasta);
     }
     std::string sChave;
     std::string sNome;
     std::string sConteudo;
-    if (bConteudo) {
+    if (bZip) {
+      // Every document has a name of its own, in its batch and across batches: extracted
+      // together, none replaces another.
+      do {
+        std::tie(sNome, sConteudo) = gerador.DocumentoDoPortal();
+      } while (!nomes.insert(sNome).second);
+    } else if (bConteudo) {
       std::tie(sNome, sConteudo) = gerador.Documento();
     } else {
       sNome = gerador.Nome(sChave);
@@ -207,7 +243,7 @@ int main(int argc, char** argv) {
   // The first recognised file in listing order decides the issuer; make sure it is valid so
   // that every run of the benchmark goes the whole way (documents have valid keys only).
   TListaCaminhos lista;
-  if (bConteudo) {
+  if (bConteudo || bZip) {
     std::cout << nTotal << " documentos em " << raiz.string() << "\n";
     return 0;
   }

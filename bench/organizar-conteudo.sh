@@ -8,29 +8,15 @@
 #
 # The tree and the results go to $ORDIVAX_BENCH_DIR (default /tmp/ordivax-bench).
 set -euo pipefail
-raiz="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$raiz"
-source scripts/dependencias.sh
-# shellcheck disable=SC2086
-instalar_pacotes $PACOTES_BASE $PACOTES_BENCH python3
+source "$(dirname "$0")/comum.sh"
 
 n=${1:-100000}
 execucoes=${2:-5}
 semente=${3:-7}
-pasta=${ORDIVAX_BENCH_DIR:-/tmp/ordivax-bench}
 src="$pasta/xml-$n-$semente"
 dst="$pasta/dst-xml"
 
-cmake --preset default >/dev/null
-cmake --build --preset default --target ordivax-cli gerar_arvore >/dev/null
-cli="$raiz/build/default/cli/ordivax-cli"
-
-mkdir -p "$pasta"
-if [ ! -f "$src.pronto" ]; then
-  rm -rf "$src"
-  build/default/bench/gerar_arvore "$src" "$n" "$semente" --conteudo
-  touch "$src.pronto"
-fi
+gerar_uma_vez "$src" "$n" "$semente" --conteudo
 
 # The previous run's output is removed and everything written so far reaches the disk before each
 # run, so that no run pays for the write-back of the one before.

@@ -1,0 +1,25 @@
+# What the benchmark scripts share, sourced by each: the project's root, the packages, the build
+# of ordivax-cli and of the tree generator, and the generated trees, made once and kept.
+#   $pasta   where trees and results go ($ORDIVAX_BENCH_DIR, default /tmp/ordivax-bench)
+#   $cli     the ordivax-cli being measured
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$raiz"
+source scripts/dependencias.sh
+# shellcheck disable=SC2086
+instalar_pacotes $PACOTES_BASE $PACOTES_BENCH python3 zip unzip
+
+pasta=${ORDIVAX_BENCH_DIR:-/tmp/ordivax-bench}
+mkdir -p "$pasta"
+cmake --preset default >/dev/null
+cmake --build --preset default --target ordivax-cli gerar_arvore >/dev/null
+cli="$raiz/build/default/cli/ordivax-cli"
+
+# gerar_uma_vez PASTA QUANTIDADE SEMENTE [--conteudo|--zip]: the tree of gerar_arvore, made only
+# when it is not there yet.
+gerar_uma_vez() {
+  if [ ! -f "$1.pronto" ]; then
+    rm -rf "$1"
+    build/default/bench/gerar_arvore "$@"
+    touch "$1.pronto"
+  fi
+}
