@@ -215,8 +215,8 @@ int main(int argc, char** argv) {
   for (long i = 0; i < nTotal; ++i) {
     char sPasta[32];
     std::snprintf(sPasta, sizeof sPasta, "%04ld", i / kPorPasta);
-    const fs::path pasta = bZip ? raiz / sPasta
-                                : raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
+    const fs::path pasta =
+        bZip ? raiz / sPasta : raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
     if (i % kPorPasta == 0) {
       fs::create_directories(pasta);
     }

@@ -60,8 +60,12 @@ TCaminho TArvoreDestino::Alvo(std::uint16_t iPasta, std::u16string_view sChave, 
                               std::uint32_t n) const {
   TCaminho s = PastaMes(iPasta);
   s.push_back(kSeparador);
-  s.append(CaminhoDeAscii(sChave));
-  s.append(CaminhoDeAscii(Terminacao(tipo)));
+  s.append(sChave.begin(), sChave.end());  // ASCII: a key the validator accepted
+  const std::u16string_view sTerminacao = Terminacao(tipo);
+  s.append(sTerminacao.begin(), sTerminacao.end());
+  if (n <= 1) {
+    return s;
+  }
   return NomeNumerado(s, n);
 }
 
