@@ -234,6 +234,11 @@ TEST(LeitorZip, HoraDeModificacao) {
       {"extended timestamp", kUt, 0},
       {"NTFS", kNtfs, 0},
       {"extended timestamp antes do NTFS", kNtfs + kUt, 0},
+      // An NTFS time outside the years a file can be given is passed over for the DOS time.
+      {"NTFS fora dos anos de um arquivo",
+       teste::CampoExtra(0x000A,
+                         std::string(4, '\0') + teste::CampoExtra(0x0001, std::string(24, '\xff'))),
+       0x4800},
       // Without the bit that says it holds the modification time, the field is passed over.
       {"extended timestamp sem a hora de modificação",
        teste::CampoExtra(0x5455, "\x02" + sUnix) + kNtfs, 0},

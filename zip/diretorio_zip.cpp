@@ -267,7 +267,8 @@ bool EhLink(const TEntradaCentral& e) {
 }
 
 // The last modification: Info-ZIP's extended timestamp (0x5455, seconds), else the NTFS field
-// (0x000A, 100 ns; the only one 7-Zip writes), else the DOS date and time.
+// (0x000A, 100 ns; the only one 7-Zip writes) when it holds a time of 1970 to 2106, else the DOS
+// date and time.
 TInstante Modificacao(const TEntradaCentral& e) {
   if (const auto campo = CampoExtra(e.sExtras, kCampoHoraEstendida)) {
     if (campo->size() >= 5 && (campo->front() & 1) != 0) {
@@ -278,7 +279,9 @@ TInstante Modificacao(const TEntradaCentral& e) {
     // Four reserved bytes, then tagged attributes; tag 1 holds mtime, atime and ctime.
     const std::string_view sAtributos = campo->size() >= 4 ? campo->substr(4) : std::string_view();
     if (const auto tempos = CampoExtra(sAtributos, 0x0001); tempos && tempos->size() >= 24) {
-      return InstanteDeFileTime(Le64(tempos->data()));
+      if (const std::optional<TInstante> t = InstanteDeFileTime(Le64(tempos->data()))) {
+        return *t;
+      }
     }
   }
   return InstanteDeDataDos(e.iData, e.iHora);

@@ -22,8 +22,10 @@ TInstante InstanteDeDataDos(std::uint16_t iData, std::uint16_t iHora) {
   SYSTEMTIME utc{};
   FILETIME ft{};
   if (TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && SystemTimeToFileTime(&utc, &ft)) {
-    return InstanteDeFileTime((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
-                              ft.dwLowDateTime);
+    if (const std::optional<TInstante> t = InstanteDeFileTime(
+            (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime)) {
+      return *t;
+    }
   }
   // A date the system cannot take (month 0, day 31 of February...): as the C library reads it.
 #endif
@@ -39,18 +41,16 @@ TInstante InstanteDeDataDos(std::uint16_t iData, std::uint16_t iHora) {
   return {t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t), 0};
 }
 
-TInstante InstanteDeFileTime(std::uint64_t iFileTime) {
-  // 1601-01-01 to 1970-01-01 in 100-nanosecond intervals.
-  constexpr std::int64_t kAte1970 = 116444736000000000;
-  constexpr std::int64_t kPorSegundo = 10000000;
-  const std::int64_t i = static_cast<std::int64_t>(iFileTime) - kAte1970;
-  std::int64_t iSegundos = i / kPorSegundo;
-  std::int64_t iResto = i % kPorSegundo;
-  if (iResto < 0) {
-    --iSegundos;
-    iResto += kPorSegundo;
+std::optional<TInstante> InstanteDeFileTime(std::uint64_t iFileTime) {
+  constexpr std::uint64_t kPorSegundo = 10000000;
+  // 1601-01-01 to 1970-01-01 in seconds.
+  constexpr std::uint64_t kSegundosAte1970 = 11644473600;
+  const std::uint64_t iSegundos = iFileTime / kPorSegundo;
+  if (iSegundos < kSegundosAte1970 || iSegundos - kSegundosAte1970 > kSegundosMaximos) {
+    return std::nullopt;
   }
-  return {iSegundos, static_cast<std::uint32_t>(iResto * 100)};
+  return TInstante{static_cast<std::int64_t>(iSegundos - kSegundosAte1970),
+                   static_cast<std::uint32_t>(iFileTime % kPorSegundo * 100)};
 }
 
 }  // namespace ordivax::zip
