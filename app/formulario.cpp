@@ -139,9 +139,11 @@ const char* TextoDoItem(TItemMarcavel item) {
     case TItemMarcavel::Conteudo:
       return textos_janela::kMenuConteudo;
     case TItemMarcavel::Zip:
+      return textos_janela::kMenuZip;
+    case TItemMarcavel::PorEmitente:
       break;
   }
-  return textos_janela::kMenuZip;
+  return textos_janela::kMenuPorEmitente;
 }
 
 const char* NomeDaPreferencia(TItemMarcavel item) {
@@ -149,9 +151,11 @@ const char* NomeDaPreferencia(TItemMarcavel item) {
     case TItemMarcavel::Conteudo:
       return "ReconhecerConteudo";
     case TItemMarcavel::Zip:
+      return "AbrirZip";
+    case TItemMarcavel::PorEmitente:
       break;
   }
-  return "AbrirZip";
+  return "UmaPastaPorEmitente";
 }
 
 void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
@@ -181,6 +185,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bSimular = bSimular;
     opcoes.bConteudo = Marcado(TItemMarcavel::Conteudo);
     opcoes.bZip = Marcado(TItemMarcavel::Zip);
+    opcoes.bPorEmitente = Marcado(TItemMarcavel::PorEmitente);
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
     fsUltimoResumo = LinhaResumo(r);

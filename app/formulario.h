@@ -158,14 +158,16 @@ using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo
 // The check items of the context menu (and of the Windows system menu), in the menu's order:
 // each turns an option of the next runs on or off and is remembered between sessions.
 enum class TItemMarcavel : std::uint8_t {
-  Conteudo,  // "Reconhecer também pelo conteúdo do XML"
-  Zip,       // "Abrir também arquivos .zip"
+  Conteudo,     // "Reconhecer também pelo conteúdo do XML"
+  Zip,          // "Abrir também arquivos .zip"
+  PorEmitente,  // "Uma pasta para cada emitente"
 };
-inline constexpr std::array<TItemMarcavel, 2> kItensMarcaveis = {TItemMarcavel::Conteudo,
-                                                                 TItemMarcavel::Zip};
+inline constexpr std::array<TItemMarcavel, 3> kItensMarcaveis = {
+    TItemMarcavel::Conteudo, TItemMarcavel::Zip, TItemMarcavel::PorEmitente};
 // The item's text in the menus.
 const char* TextoDoItem(TItemMarcavel item);
-// The name under which the item is kept: "ReconhecerConteudo", "AbrirZip".
+// The name under which the item is kept: "ReconhecerConteudo", "AbrirZip",
+// "UmaPastaPorEmitente".
 const char* NomeDaPreferencia(TItemMarcavel item);
 
 // Where the window keeps its settings between sessions: Qt's settings on Linux, the registry

@@ -19,6 +19,8 @@ inline constexpr const char* kMenuSalvarRelatorio = "Salvar relatório…";
 inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo do XML";
 // A check item: the runs of the window also open ".zip" files and organize what they hold.
 inline constexpr const char* kMenuZip = "Abrir também arquivos .zip";
+// A check item: each file of the runs goes below its own issuer's folder.
+inline constexpr const char* kMenuPorEmitente = "Uma pasta para cada emitente";
 inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
 inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
 inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";

@@ -63,14 +63,17 @@ struct TPedidoOrganizar {
   std::string sDestino;
   std::string sRelatorio;
   bool bRelatorio = false;
+  std::string sConferencia;
+  bool bConferencia = false;
   bool bSimular = false;
   bool bConteudo = false;
   bool bZip = false;
+  bool bPorEmitente = false;
 };
 
-void RelatorioNaoGravado(std::ostream& erro, const std::string& sRelatorio,
-                         const std::string& sMotivo) {
-  erro << textos::kRelatorioNaoGravado << '"' << sRelatorio << "\": " << sMotivo << '\n';
+void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sArquivo,
+                const std::string& sMotivo) {
+  erro << sQue << '"' << sArquivo << "\": " << sMotivo << '\n';
 }
 
 TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida,
@@ -80,12 +83,22 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   opcoes.bSimular = pedido.bSimular;
   opcoes.bConteudo = pedido.bConteudo;
   opcoes.bZip = pedido.bZip;
-  // A report that cannot be written is refused before anything is listed.
+  opcoes.bPorEmitente = pedido.bPorEmitente;
+  opcoes.bConferencia = pedido.bConferencia;
+  // A report or a check that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
     const TStatus status = TestarRelatorio(opcoes.sNaoListar, opcoes.Sistema());
     if (!status.bOk) {
-      RelatorioNaoGravado(erro, pedido.sRelatorio, status.sErro);
+      NaoGravado(erro, textos::kRelatorioNaoGravado, pedido.sRelatorio, status.sErro);
+      return TCodigoSaida::Recusado;
+    }
+  }
+  if (pedido.bConferencia) {
+    opcoes.sNaoListarConferencia = CaminhoDeUtf8(pedido.sConferencia);
+    const TStatus status = TestarRelatorio(opcoes.sNaoListarConferencia, opcoes.Sistema());
+    if (!status.bOk) {
+      NaoGravado(erro, textos::kConferenciaNaoGravada, pedido.sConferencia, status.sErro);
       return TCodigoSaida::Recusado;
     }
   }
@@ -99,14 +112,29 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   if (!sResumo.empty()) {
     saida << sResumo << '\n';
   }
+  if (r.conferencia) {
+    saida << LinhaConferencia(r.conferencia->totais) << '\n';
+  }
   saida.flush();
   TCodigoSaida codigo = CodigoDeSaida(r.fim);
+  // A run that went well but whose report or check is lost did not do what was asked.
+  const auto perdido = [&](std::string_view sQue, const std::string& sArquivo,
+                           const TStatus& status) {
+    NaoGravado(erro, sQue, sArquivo, status.sErro);
+    codigo = codigo == TCodigoSaida::Sucesso ? TCodigoSaida::Recusado : codigo;
+  };
   if (pedido.bRelatorio) {
     const TStatus status = GravarRelatorio(*r.registro, opcoes.sNaoListar, opcoes.Sistema());
     if (!status.bOk) {
-      RelatorioNaoGravado(erro, pedido.sRelatorio, status.sErro);
-      // A run that went well but whose report is lost did not do what was asked.
-      codigo = codigo == TCodigoSaida::Sucesso ? TCodigoSaida::Recusado : codigo;
+      perdido(textos::kRelatorioNaoGravado, pedido.sRelatorio, status);
+    }
+  }
+  if (pedido.bConferencia) {
+    const TStatus status = opcoes.Sistema().GravarArquivo(
+        opcoes.sNaoListarConferencia,
+        TextoConferencia(r.conferencia ? r.conferencia->linhas : std::vector<TLinhaConferencia>{}));
+    if (!status.bOk) {
+      perdido(textos::kConferenciaNaoGravada, pedido.sConferencia, status);
     }
   }
   return codigo;
@@ -194,9 +222,15 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
       cmdOrganizar
           ->add_option("--relatorio", pedido.sRelatorio, std::string(textos::kAjudaRelatorio))
           ->type_name("ARQUIVO.csv");
+  CLI::Option* opConferencia =
+      cmdOrganizar
+          ->add_option("--conferencia", pedido.sConferencia, std::string(textos::kAjudaConferencia))
+          ->type_name("ARQUIVO.csv");
   cmdOrganizar->add_flag("--simular", pedido.bSimular, std::string(textos::kAjudaSimular));
   cmdOrganizar->add_flag("--conteudo", pedido.bConteudo, std::string(textos::kAjudaConteudo));
   cmdOrganizar->add_flag("--zip", pedido.bZip, std::string(textos::kAjudaZip));
+  cmdOrganizar->add_flag("--por-emitente", pedido.bPorEmitente,
+                         std::string(textos::kAjudaPorEmitente));
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");
@@ -239,6 +273,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   }
   if (cmdOrganizar->parsed()) {
     pedido.bRelatorio = opRelatorio->count() > 0;
+    pedido.bConferencia = opConferencia->count() > 0;
     return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
   }
   return TCodigoSaida::Uso;

@@ -39,6 +39,13 @@ inline constexpr std::string_view kAjudaConteudo =
 inline constexpr std::string_view kAjudaZip =
     "Abre também os arquivos .zip (e os .zip dentro deles, até três níveis): cada arquivo "
     "compactado é reconhecido como os outros e copiado direto do .zip, sem extrair nada";
+inline constexpr std::string_view kAjudaPorEmitente =
+    "Uma pasta para cada emitente: cada arquivo vai para a pasta do CNPJ (ou CPF) da sua própria "
+    "chave, e não do primeiro arquivo reconhecido";
+inline constexpr std::string_view kAjudaConferencia =
+    "Grava em ARQUIVO.csv a conferência da numeração: por emitente, modelo e série, as faixas de "
+    "números emitidas, canceladas, inutilizadas e faltando, e os números repetidos";
+inline constexpr std::string_view kConferenciaNaoGravada = "Não foi possível gravar a conferência ";
 inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";
 inline constexpr std::string_view kAjudaDestino = "Pasta onde a árvore organizada é criada";

@@ -25,7 +25,9 @@ constexpr std::string_view kPrefixoId = "NFe";
 constexpr std::size_t kProfundidadeCaminhos = 4;
 
 TReconhecimentoXml Recusa(std::string_view sMotivo) {
-  return {std::nullopt, {}, std::string(sMotivo)};
+  TReconhecimentoXml r;
+  r.sMotivo = sMotivo;
+  return r;
 }
 
 TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
@@ -316,13 +318,28 @@ enum class TElemento : std::uint8_t {
   RetEvento,
   ResNFe,
   ResEvento,
+  ProcInutNFe,
+  InutNFe,
+  RetInutNFe,
+  InfInut,
+  TpAmb,
+  CStat,
+  CUF,
+  Ano,
+  Cnpj,
+  Cpf,
+  Mod,
+  Serie,
+  NNFIni,
+  NNFFin,
+  DhRecbto,
 };
 
 TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
   if (sNamespace != kNamespaceNFe) {
     return TElemento::Outro;
   }
-  static constexpr std::array<std::pair<std::string_view, TElemento>, 13> kNomes = {{
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 28> kNomes = {{
       {"nfeProc", TElemento::NfeProc},
       {"NFe", TElemento::NFe},
       {"infNFe", TElemento::InfNFe},
@@ -336,6 +353,21 @@ TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
       {"retEvento", TElemento::RetEvento},
       {"resNFe", TElemento::ResNFe},
       {"resEvento", TElemento::ResEvento},
+      {"ProcInutNFe", TElemento::ProcInutNFe},
+      {"inutNFe", TElemento::InutNFe},
+      {"retInutNFe", TElemento::RetInutNFe},
+      {"infInut", TElemento::InfInut},
+      {"tpAmb", TElemento::TpAmb},
+      {"cStat", TElemento::CStat},
+      {"cUF", TElemento::CUF},
+      {"ano", TElemento::Ano},
+      {"CNPJ", TElemento::Cnpj},
+      {"CPF", TElemento::Cpf},
+      {"mod", TElemento::Mod},
+      {"serie", TElemento::Serie},
+      {"nNFIni", TElemento::NNFIni},
+      {"nNFFin", TElemento::NNFFin},
+      {"dhRecbto", TElemento::DhRecbto},
   }};
   for (const auto& [sNomeConhecido, elemento] : kNomes) {
     if (sNome == sNomeConhecido) {
@@ -375,6 +407,83 @@ std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId) {
   return sChave;
 }
 
+// The fields of an inutilização that its request (inutNFe) and its answer (retInutNFe) both carry,
+// and those of one only.
+struct TCamposInutilizacao {
+  TValor tpAmb, cUF, ano, cnpj, cpf, mod, serie, nNFIni, nNFFin, cStat, dhRecbto;
+
+  TValor* Campo(TElemento elemento) {
+    switch (elemento) {
+      case TElemento::TpAmb:
+        return &tpAmb;
+      case TElemento::CUF:
+        return &cUF;
+      case TElemento::Ano:
+        return &ano;
+      case TElemento::Cnpj:
+        return &cnpj;
+      case TElemento::Cpf:
+        return &cpf;
+      case TElemento::Mod:
+        return &mod;
+      case TElemento::Serie:
+        return &serie;
+      case TElemento::NNFIni:
+        return &nNFIni;
+      case TElemento::NNFFin:
+        return &nNFFin;
+      case TElemento::CStat:
+        return &cStat;
+      case TElemento::DhRecbto:
+        return &dhRecbto;
+      default:
+        return nullptr;
+    }
+  }
+
+  bool Divergente() const {
+    for (const TValor* v :
+         {&tpAmb, &cUF, &ano, &cnpj, &cpf, &mod, &serie, &nNFIni, &nNFFin, &cStat, &dhRecbto}) {
+      if (v->bDivergente) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The CNPJ, or "000" and the CPF, as a key carries the issuer; none when it has neither, or
+  // both.
+  std::optional<std::string> Emitente() const {
+    if (cnpj.s && !cpf.s) {
+      return *cnpj.s;
+    }
+    if (cpf.s && !cnpj.s) {
+      return "000" + *cpf.s;
+    }
+    return std::nullopt;
+  }
+};
+
+// The value of a text of decimal digits that fits nine of them; none otherwise.
+std::optional<std::uint32_t> Numero(const std::optional<std::string>& s) {
+  if (!s || s->empty() || s->size() > 9) {
+    return std::nullopt;
+  }
+  std::uint32_t n = 0;
+  for (char c : *s) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    n = n * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return n;
+}
+
+std::string ComZeros(std::uint32_t n, std::size_t nDigitos) {
+  std::string s = std::to_string(n);
+  return s.size() >= nDigitos ? s : std::string(nDigitos - s.size(), '0') + s;
+}
+
 class TReconhecedor final : public xml::TReceptorXml {
  public:
   TReconhecimentoXml Executar(std::string_view sDocumento) {
@@ -390,6 +499,9 @@ class TReconhecedor final : public xml::TReceptorXml {
     }
     if (fRecusa) {
       return *fRecusa;
+    }
+    if (*fRaiz == TElemento::ProcInutNFe) {
+      return Inutilizacao();
     }
     return *fRaiz == TElemento::NfeProc ? Nota() : Evento();
   }
@@ -415,9 +527,11 @@ class TReconhecedor final : public xml::TReceptorXml {
       switch (elemento) {
         case TElemento::NfeProc:
         case TElemento::ProcEventoNFe:
+        case TElemento::ProcInutNFe:
           break;
         case TElemento::NFe:
         case TElemento::Evento:
+        case TElemento::InutNFe:
           fRecusa = Recusa(textos_conteudo::kSemProtocolo);
           break;
         case TElemento::ResNFe:
@@ -453,6 +567,20 @@ class TReconhecedor final : public xml::TReceptorXml {
     } else if (Caminho({TElemento::ProcEventoNFe, TElemento::RetEvento, TElemento::InfEvento,
                         TElemento::ChNFe})) {
       Capturar(fChaveRetorno);
+    } else if (Caminho({TElemento::ProcInutNFe, TElemento::InutNFe, TElemento::InfInut})) {
+      if (std::optional<std::string_view> sId = atributos.Valor("Id")) {
+        fIdInutilizacao.Definir(std::string(*sId));
+      }
+    } else if (Caminho({TElemento::ProcInutNFe, TElemento::RetInutNFe})) {
+      fbProtocolo = true;
+    } else if (fPilha.size() == 4 && fPilha[0] == TElemento::ProcInutNFe &&
+               fPilha[2] == TElemento::InfInut) {
+      TCamposInutilizacao* campos = fPilha[1] == TElemento::InutNFe      ? &fPedido
+                                    : fPilha[1] == TElemento::RetInutNFe ? &fRetorno
+                                                                         : nullptr;
+      if (TValor* valor = campos != nullptr ? campos->Campo(elemento) : nullptr) {
+        Capturar(*valor);
+      }
     }
     return true;
   }
@@ -522,7 +650,10 @@ class TReconhecedor final : public xml::TReceptorXml {
     if (fId.bDivergente || fChaveProtocolo.bDivergente || *fChaveProtocolo.s != *sChave) {
       return Recusa(textos_conteudo::kChavesDiferentes);
     }
-    return {TDocumentoXml::Nota, *sChave, {}};
+    TReconhecimentoXml r;
+    r.documento = TDocumentoXml::Nota;
+    r.sChave = *sChave;
+    return r;
   }
 
   TReconhecimentoXml Evento() const {
@@ -534,8 +665,81 @@ class TReconhecedor final : public xml::TReceptorXml {
       return Recusa(textos_conteudo::kChavesDiferentes);
     }
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
-    return {
-        bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento, *fChaveEvento.s, {}};
+    TReconhecimentoXml r;
+    r.documento = bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento;
+    r.sChave = *fChaveEvento.s;
+    r.bCancelaNota =
+        bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
+    return r;
+  }
+
+  // An inutilização counts only as the authority accepted it, in production, with its request
+  // and its answer agreeing on the range, and its identifier naming that range.
+  TReconhecimentoXml Inutilizacao() const {
+    if (!fbProtocolo) {
+      return Recusa(textos_conteudo::kSemProtocolo);
+    }
+    if (fPedido.tpAmb.s == "2" || fRetorno.tpAmb.s == "2") {
+      return Recusa(textos_conteudo::kHomologacao);
+    }
+    if (fRetorno.cStat.s != kInutilizacaoHomologada) {
+      return Recusa(Formatar(textos_conteudo::kInutilizacaoRecusada,
+                             {fRetorno.cStat.s.value_or(std::string())}));
+    }
+    const auto divergente = [] { return Recusa(textos_conteudo::kInutilizacaoDivergente); };
+    const std::optional<std::string> sEmitente = fPedido.Emitente();
+    const std::optional<std::uint32_t> iModelo = Numero(fPedido.mod.s);
+    const std::optional<std::uint32_t> iSerie = Numero(fPedido.serie.s);
+    const std::optional<std::uint32_t> iDe = Numero(fPedido.nNFIni.s);
+    const std::optional<std::uint32_t> iAte = Numero(fPedido.nNFFin.s);
+    const std::optional<std::uint32_t> iUF = Numero(fPedido.cUF.s);
+    const std::optional<std::uint32_t> iAnoPedido = Numero(fPedido.ano.s);
+    if (fPedido.Divergente() || fRetorno.Divergente() || fIdInutilizacao.bDivergente ||
+        !sEmitente || sEmitente->size() != 14 || !iModelo || !iSerie || iSerie > 999u || !iDe ||
+        !iAte || *iDe == 0 || *iDe > *iAte || !iUF || iUF > 99u || !iAnoPedido ||
+        iAnoPedido > 99u) {
+      return divergente();
+    }
+    // The answer repeats the range: the same, read as numbers where the schema allows zeros.
+    const std::optional<std::string> sEmitenteRetorno = fRetorno.Emitente();
+    if ((sEmitenteRetorno && sEmitenteRetorno != sEmitente) ||
+        (fRetorno.mod.s && Numero(fRetorno.mod.s) != iModelo) ||
+        (fRetorno.serie.s && Numero(fRetorno.serie.s) != iSerie) ||
+        Numero(fRetorno.nNFIni.s) != iDe || Numero(fRetorno.nNFFin.s) != iAte) {
+      return divergente();
+    }
+    if (*iModelo != static_cast<std::uint32_t>(kNumeroModeloNFe) &&
+        *iModelo != static_cast<std::uint32_t>(kNumeroModeloNFCe)) {
+      return Recusa(textos_conteudo::kOutroTipo);
+    }
+    TInutilizacaoXml inutilizacao;
+    inutilizacao.sEmitente = *sEmitente;
+    inutilizacao.sModelo = ComZeros(*iModelo, 2);
+    inutilizacao.sSerie = ComZeros(*iSerie, 3);
+    inutilizacao.iDe = *iDe;
+    inutilizacao.iAte = *iAte;
+    // dhRecbto: "AAAA-MM-DDThh:mm:ss" and the zone.
+    const std::string& sRecebido = fRetorno.dhRecbto.s.value_or(std::string());
+    const std::uint32_t iAno = Numero(sRecebido.substr(0, 4)).value_or(0);
+    const std::uint32_t iMes = sRecebido.size() >= 7 && sRecebido[4] == '-'
+                                   ? Numero(sRecebido.substr(5, 2)).value_or(0)
+                                   : 0;
+    if (iAno < 2000 || iAno > 2099 || iMes < 1 || iMes > 12) {
+      return divergente();
+    }
+    inutilizacao.iAno = static_cast<int>(iAno);
+    inutilizacao.iMes = static_cast<int>(iMes);
+    const std::string sId = ComZeros(*iUF, 2) + ComZeros(*iAnoPedido, 2) + *sEmitente +
+                            inutilizacao.sModelo + inutilizacao.sSerie + ComZeros(*iDe, 9) +
+                            ComZeros(*iAte, 9);
+    if (!fIdInutilizacao.s || *fIdInutilizacao.s != "ID" + sId) {
+      return divergente();
+    }
+    TReconhecimentoXml r;
+    r.documento = TDocumentoXml::Inutilizacao;
+    r.sChave = sId;
+    r.inutilizacao = std::move(inutilizacao);
+    return r;
   }
 
   std::optional<TReconhecimentoXml> fVeredito;
@@ -549,7 +753,9 @@ class TReconhecedor final : public xml::TReceptorXml {
   TValor* fpCaptura = nullptr;
   std::size_t fnProfundidadeCaptura = 0;
   std::string fsCapturado;
-  TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno;
+  TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno, fIdInutilizacao;
+  TCamposInutilizacao fPedido;   // inutNFe/infInut
+  TCamposInutilizacao fRetorno;  // retInutNFe/infInut
   bool fbIdAusente = false;
   bool fbProtocolo = false;
 };

@@ -1,7 +1,9 @@
 // Recognition of an NF-e or NFC-e document by its XML content: an authorised note (nfeProc with
-// its protNFe) or an event with its protocol (procEventoNFe), in the namespace of the national
-// NF-e schemas, UTF-8. The access key is read from the content; the key's own validity is left
-// to the access-key validator, as for a key read from a file name.
+// its protNFe), an event with its protocol (procEventoNFe), or an inutilização the authority
+// accepted (ProcInutNFe with its retInutNFe), in the namespace of the national NF-e schemas,
+// UTF-8. The access key is read from the content; the key's own validity is left to the
+// access-key validator, as for a key read from a file name. An inutilização has no key: its
+// identifier and the range it declares unused are read instead.
 //
 // Anything else is refused with one reason in Portuguese. Hostile input costs at most a bounded
 // amount of work: documents over kMaximoXml bytes are not parsed, nesting and node counts are
@@ -24,10 +26,27 @@ namespace ordivax {
 // kEventoCancelamento) or an Evento (any other).
 using TDocumentoXml = TTipoDocumento;
 
+// The numbers an accepted inutilização takes out of use, and when it was accepted.
+struct TInutilizacaoXml {
+  std::string sEmitente;  // the CNPJ, or "000" and the CPF: 14 characters, as in a key
+  std::string sModelo;    // "55" or "65"
+  std::string sSerie;     // three digits
+  std::uint32_t iDe = 0;
+  std::uint32_t iAte = 0;
+  int iAno = 0;  // of dhRecbto: 2000 to 2099
+  int iMes = 0;
+};
+
 struct TReconhecimentoXml {
   std::optional<TDocumentoXml> documento;  // absent: not recognised (sMotivo says why)
-  std::string sChave;                      // the access key as written in the document
+  // The access key as written in the document; for an inutilização the 41 characters of its
+  // identifier after "ID".
+  std::string sChave;
   std::string sMotivo;
+  // An event that takes its note's number out of use: a cancellation (110111, which is also a
+  // Cancelamento) or an NFC-e's cancellation by substitution (110112, an Evento by its ending).
+  bool bCancelaNota = false;
+  std::optional<TInutilizacaoXml> inutilizacao;  // the range of an Inutilizacao
 };
 
 // An NF-e message is far smaller; a larger file is not parsed.

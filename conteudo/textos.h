@@ -12,6 +12,12 @@ inline constexpr std::string_view kOutroTipo = "XML de outro tipo";
 inline constexpr std::string_view kChaveAusente = "chave ausente no XML";
 inline constexpr std::string_view kChavesDiferentes = "chaves diferentes no XML";
 inline constexpr std::string_view kMalformado = "XML malformado";
+// An inutilização whose request and answer disagree, or whose identifier disagrees with them.
+inline constexpr std::string_view kInutilizacaoDivergente = "inutilização com dados divergentes";
+// A document of the authorities' test environment (tpAmb 2): it has no value for the Fisco.
+inline constexpr std::string_view kHomologacao = "documento de homologação";
+// An inutilização the authority did not accept; %1: its cStat.
+inline constexpr std::string_view kInutilizacaoRecusada = "inutilização não homologada (cStat %1)";
 // The place of a malformation: %1 the line, %2 the column.
 inline constexpr std::string_view kNaLinhaColuna = " na linha %1, coluna %2";
 inline constexpr std::string_view kNaLinha = " na linha %1";

@@ -19,16 +19,45 @@ int DoisDigitos(const std::u16string& sCampo) {
 TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
                                    TSistemaArquivos& sistema, TFontesEntradas& fontes,
                                    TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas,
-                                   bool bSimular)
+                                   bool bSimular, const TCaminho& sDestino, bool bPorEmitente,
+                                   TConferencia* conferencia)
     : fRegistro(registro),
       fFalhas(falhas),
       fSistema(sistema),
       fFontes(fontes),
       fValidaChave(validaChave),
       fbSimular(bSimular),
+      fsDestino(sDestino),
+      fbPorEmitente(bPorEmitente),
+      fConferencia(conferencia),
       fCopiasFeitas(registro),
-      fPastas(kNumCodigosPasta, kDesconhecida),
+      fPastas(registro.arvores.size(), std::vector<TPasta>(kNumCodigosPasta, kDesconhecida)),
       fCopias(fontes, nCopiasSimultaneas, bSimular) {}
+
+std::uint32_t TDecisaoEntradas::Emitente(std::u16string_view sCnpj) {
+  if (!fbPorEmitente) {
+    return 0;
+  }
+  fsCnpjProcurado.assign(sCnpj);  // a buffer reused: no allocation per entry
+  const auto [it, bNovo] =
+      fEmitentes.try_emplace(fsCnpjProcurado, static_cast<std::uint32_t>(fRegistro.arvores.size()));
+  if (!bNovo) {
+    return it->second;
+  }
+  fRegistro.arvores.emplace_back(fsDestino, sCnpj);
+  fPastas.emplace_back(kNumCodigosPasta, kDesconhecida);
+  // Both model folders, whichever models the issuer's files have, as for the run's one issuer.
+  const TArvoreDestino& arvore = fRegistro.arvores.back();
+  for (const TCaminho* sPasta : {&arvore.PastaNFe(), &arvore.PastaNFCe()}) {
+    if (!fbSimular && !fSistema.DiretorioExiste(*sPasta)) {
+      const TStatus status = fSistema.ForceDirectories(*sPasta);
+      if (!status.bOk) {
+        fFalhas.RegistrarPasta(*sPasta, status.sErro);
+      }
+    }
+  }
+  return it->second;
+}
 
 std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave) {
   try {
@@ -42,11 +71,13 @@ std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave
   return std::nullopt;
 }
 
-std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint16_t iPasta) {
-  if (fPastas[iPasta] != kDesconhecida) {
+std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint32_t iEmitente,
+                                                           std::uint16_t iPasta) {
+  TPasta& pasta = fPastas[iEmitente][iPasta];
+  if (pasta != kDesconhecida) {
     return std::nullopt;
   }
-  const TCaminho sPasta = fRegistro.arvore.PastaMes(iPasta);
+  const TCaminho sPasta = fRegistro.arvores[iEmitente].PastaMes(iPasta);
   const bool bExiste = fSistema.DiretorioExiste(sPasta);
   if (!fbSimular && !bExiste) {
     const TStatus status = fSistema.ForceDirectories(sPasta);
@@ -55,12 +86,16 @@ std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint16_t iPasta)
              status.sErro;
     }
   }
-  fPastas[iPasta] = bExiste ? kExistente : kNova;
+  pasta = bExiste ? kExistente : kNova;
   return std::nullopt;
 }
 
 bool TDecisaoEntradas::Decidir(std::uint32_t I) {
   TDecisao& d = fRegistro.decisoes[I];
+  if (d.tipo == TTipoDocumento::Inutilizacao) {
+    DecidirInutilizacao(I);
+    return true;
+  }
   // The key is found once, from the name or the content.
   const std::u16string sChave = fRegistro.Chave(I);
   if (const std::optional<std::string> sRecusa = Recusa(sChave)) {
@@ -68,18 +103,41 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I) {
     d.iMotivo = fRegistro.IndiceMotivo(*sRecusa);
     return false;
   }
+  if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || d.bCancela)) {
+    fConferencia->AcrescentarChave(I, sChave, d.bCancela);
+  }
+  d.iEmitente = Emitente(fValidaChave.Cnpj());
   d.iPasta = CodigoPasta(fValidaChave.Modelo() == kModeloNFe, DoisDigitos(fValidaChave.Ano()),
                          DoisDigitos(fValidaChave.Mes()));
-  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iPasta)) {
+  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iEmitente, d.iPasta)) {
     d.nNumero = 1;
     fFalhas.Falhar(I, *sErroPasta);
     return true;
   }
-  DecidirNome(I, fRegistro.arvore.Alvo(d.iPasta, sChave, *d.tipo), fPastas[d.iPasta] == kNova);
+  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo),
+              fPastas[d.iEmitente][d.iPasta] == kNova);
   if (I % 256 == 0) {
     Apurar(fCopias.Colher());  // now and then, so that few results pile up
   }
   return true;
+}
+
+void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I) {
+  TDecisao& d = fRegistro.decisoes[I];
+  const TInutilizacaoXml& inutilizacao = *fRegistro.Inutilizacao(I);
+  if (fConferencia != nullptr) {
+    fConferencia->AcrescentarInutilizacao(inutilizacao);
+  }
+  d.iEmitente = Emitente(Utf8ParaUtf16(inutilizacao.sEmitente));
+  d.iPasta = CodigoPasta(Utf8ParaUtf16(inutilizacao.sModelo) == kModeloNFe, inutilizacao.iAno % 100,
+                         inutilizacao.iMes);
+  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iEmitente, d.iPasta)) {
+    d.nNumero = 1;
+    fFalhas.Falhar(I, *sErroPasta);
+    return;
+  }
+  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, fRegistro.Chave(I), *d.tipo),
+              fPastas[d.iEmitente][d.iPasta] == kNova);
 }
 
 void TDecisaoEntradas::Concluir() {

@@ -1,13 +1,18 @@
-// The decision of each recognised entry, in listing order: its key is validated, its month
-// folder made ready (created once, or only looked at in a preview), its target named (a later
+// The decision of each recognised entry, in listing order: its key is validated, its issuer's
+// tree found (the run's one, or with a tree per issuer the key's own, its two model folders
+// created when it first appears), its month folder made ready (created once, or only looked at
+// in a preview), its target named (a later
 // file of the same name with other bytes gets the next number, one with the same bytes is
 // settled as equal) and its copy handed to the workers, which compare with the target first.
 // Results come back on this thread and go into the record; failures into the digest.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "organize/conferencia.h"
 #include "organize/copias_paralelas.h"
 #include "organize/falhas.h"
 #include "organize/registro_copias.h"
@@ -19,11 +24,14 @@ namespace ordivax {
 
 class TDecisaoEntradas {
  public:
-  // Everything passed in outlives this object. The disk is for the month folders; the entries
-  // are read through fontes.
+  // Everything passed in outlives this object. The disk is for the folders; the entries are
+  // read through fontes. With bPorEmitente every issuer gets a tree below sDestino; otherwise
+  // the record holds the run's one tree already. Notes, cancellations and inutilizações with
+  // valid keys go to conferencia, when there is one.
   TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TSistemaArquivos& sistema,
                    TFontesEntradas& fontes, TValidaChaveNFe& validaChave,
-                   unsigned nCopiasSimultaneas, bool bSimular);
+                   unsigned nCopiasSimultaneas, bool bSimular, const TCaminho& sDestino,
+                   bool bPorEmitente, TConferencia* conferencia);
 
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
   bool Decidir(std::uint32_t I);
@@ -35,8 +43,12 @@ class TDecisaoEntradas {
   enum TPasta : char { kDesconhecida = 0, kExistente, kNova };
 
   std::optional<std::string> Recusa(const std::u16string& sChave);
+  // The tree of an issuer: the run's one, or the issuer's own.
+  std::uint32_t Emitente(std::u16string_view sCnpj);
+  // An inutilização: no key to validate; the month is its acceptance's.
+  void DecidirInutilizacao(std::uint32_t I);
   // Makes the month folder ready: the system's reason when it cannot be created.
-  std::optional<std::string> PrepararPasta(std::uint16_t iPasta);
+  std::optional<std::string> PrepararPasta(std::uint32_t iEmitente, std::uint16_t iPasta);
   void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova);
   void Apurar(const std::vector<TCopiasParalelas::TResultado>& resultados);
 
@@ -46,10 +58,15 @@ class TDecisaoEntradas {
   TFontesEntradas& fFontes;
   TValidaChaveNFe& fValidaChave;
   bool fbSimular;
+  const TCaminho& fsDestino;
+  bool fbPorEmitente;
+  std::unordered_map<std::u16string, std::uint32_t> fEmitentes;  // CNPJ -> its tree
+  std::u16string fsCnpjProcurado;
+  TConferencia* fConferencia;  // null: no check asked for
   TRegistroCopias fCopiasFeitas;
-  // Month folders by code: kNova when the folder was not there, so that nothing in it needs
-  // comparing but what this run writes, which the registry of copies knows.
-  std::vector<TPasta> fPastas;
+  // Month folders by issuer and code: kNova when the folder was not there, so that nothing in it
+  // needs comparing but what this run writes, which the registry of copies knows.
+  std::vector<std::vector<TPasta>> fPastas;
   // Declared last: its workers finish before anything they report to goes.
   TCopiasParalelas fCopias;
 };

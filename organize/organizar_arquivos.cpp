@@ -94,16 +94,28 @@ class TOrganizacao {
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
                                            fOpcoes.nCopiasSimultaneas);
-    if (const std::optional<std::string> sErro = AcharEmitente(reconhecimento, validaChave)) {
+    std::u16string sCnpj;
+    if (const std::optional<std::string> sErro =
+            AcharEmitente(reconhecimento, validaChave, sCnpj)) {
       fJanela.ShowMessage(*sErro);
       registro->decisoes.clear();
       registro->sInterrompido = *sErro;
       fResultado.fim = TFimOrganizacao::EmitenteInvalido;
       return fResultado;
     }
-    registro->arvore = TArvoreDestino(fsDestino, validaChave.Cnpj());
-    CriarPastasDoEmitente(falhas);
-    Decidir(reconhecimento, falhas, fontes, validaChave);
+    if (!fOpcoes.bPorEmitente) {
+      registro->arvores.emplace_back(fsDestino, sCnpj);
+      CriarPastasDoEmitente(falhas);
+    }
+    // The check is of the run's issuer, or of every issuer when each has its folder.
+    std::optional<TConferencia> conferencia;
+    if (fOpcoes.bConferencia) {
+      conferencia.emplace(*registro, fOpcoes.bPorEmitente ? std::u16string() : sCnpj);
+    }
+    Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr);
+    if (conferencia) {
+      fResultado.conferencia = std::make_shared<const TConferenciaFeita>(conferencia->Concluir());
+    }
     Concluir(falhas);
     return fResultado;
   }
@@ -153,9 +165,14 @@ class TOrganizacao {
     return fOpcoes.bConteudo ? IdDaPasta(fsDestino) : std::nullopt;
   }
 
-  // Leaves the report this run writes out of its own listing, should it lie in the source.
+  // Leaves the files this run's caller writes (the report, the check) out of its own listing,
+  // should they lie in the source.
   void DeixarDeFora(TListaCaminhos& sArquivos) {
-    const TCaminho& sNaoListar = fOpcoes.sNaoListar;
+    DeixarDeFora(sArquivos, fOpcoes.sNaoListar);
+    DeixarDeFora(sArquivos, fOpcoes.sNaoListarConferencia);
+  }
+
+  void DeixarDeFora(TListaCaminhos& sArquivos, const TCaminho& sNaoListar) {
     if (sNaoListar.empty()) {
       return;
     }
@@ -193,16 +210,26 @@ class TOrganizacao {
     }
   }
 
-  // The first recognised entry decides the issuer's folder for the whole run; the message of
-  // its refusal, if it is refused. When nothing is recognised the validator still holds the
-  // failure of its empty key. What is recognised here is kept: recognition runs once per entry.
+  // The first recognised entry decides the issuer's folder for the whole run (sCnpj); the
+  // message of its refusal, if it is refused. When nothing is recognised the validator still
+  // holds the failure of its empty key. An inutilização, which has no key, names its issuer
+  // itself. With a folder per issuer the first recognised entry decides nothing: the run stops
+  // only when nothing is recognised. What is recognised here is kept: recognition runs once per
+  // entry.
   std::optional<std::string> AcharEmitente(TReconhecimentoEntradas& reconhecimento,
-                                           TValidaChaveNFe& validaChave) {
+                                           TValidaChaveNFe& validaChave, std::u16string& sCnpj) {
     for (std::size_t i = 0; i < fRegistro->decisoes.size(); ++i) {
       fnReconhecidos = i + 1;
       reconhecimento.Reconhecer(i);
       if (!fRegistro->decisoes[i].tipo) {
         continue;
+      }
+      if (fOpcoes.bPorEmitente) {
+        return std::nullopt;
+      }
+      if (const TInutilizacaoXml* inutilizacao = fRegistro->Inutilizacao(i)) {
+        sCnpj = Utf8ParaUtf16(inutilizacao->sEmitente);
+        return std::nullopt;
       }
       try {
         validaChave.SetChaveNFe(fRegistro->Chave(i));
@@ -215,6 +242,7 @@ class TOrganizacao {
     if (resultado.HasError) {
       return Utf16ParaUtf8(resultado.Mensage);
     }
+    sCnpj = validaChave.Cnpj();
     return std::nullopt;
   }
 
@@ -223,7 +251,8 @@ class TOrganizacao {
     if (fOpcoes.bSimular) {
       return;
     }
-    for (const TCaminho* sPasta : {&fRegistro->arvore.PastaNFe(), &fRegistro->arvore.PastaNFCe()}) {
+    const TArvoreDestino& arvore = fRegistro->arvores.front();
+    for (const TCaminho* sPasta : {&arvore.PastaNFe(), &arvore.PastaNFCe()}) {
       if (!fSistema.DiretorioExiste(*sPasta)) {
         const TStatus status = fSistema.ForceDirectories(*sPasta);
         if (!status.bOk) {
@@ -236,9 +265,10 @@ class TOrganizacao {
   // The second pass: every entry in listing order; the window is kept alive from the first
   // decision on. An entry whose key is refused moves neither the gauge nor the window.
   void Decidir(TReconhecimentoEntradas& reconhecimento, TFalhas& falhas, TFontesEntradas& fontes,
-               TValidaChaveNFe& validaChave) {
+               TValidaChaveNFe& validaChave, TConferencia* conferencia) {
     TDecisaoEntradas decisao(*fRegistro, falhas, fSistema, fontes, validaChave,
-                             fOpcoes.nCopiasSimultaneas, fOpcoes.bSimular);
+                             fOpcoes.nCopiasSimultaneas, fOpcoes.bSimular, fsDestino,
+                             fOpcoes.bPorEmitente, conferencia);
     const std::size_t nEntradas = fRegistro->decisoes.size();
     for (std::size_t I = 0; I < nEntradas; ++I) {
       if (I >= fnReconhecidos) {

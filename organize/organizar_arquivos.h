@@ -11,6 +11,9 @@
 // with the reason. The destination's own folder is then left out of the listing, should it lie
 // inside the source: organized copies are recognisable by content.
 //
+// When asked (bPorEmitente), every recognised file goes below its own issuer's CNPJ: the first
+// recognised entry then decides nothing, and a bad key there is refused like any other.
+//
 // When asked (bZip), a listed ".zip" file is opened and its members take its place, recognised
 // by the same rules and read, compared and copied where they are, without ever being extracted
 // (organize/listar_zip.h). What cannot be read in an archive is a failure with its reason.
@@ -52,6 +55,13 @@ struct TOpcoesOrganizacao {
   bool bConteudo = false;
   // Open the ".zip" files listed: their members take their place and are read in place.
   bool bZip = false;
+  // Each file below the CNPJ of its own key, not of the first recognised file's.
+  bool bPorEmitente = false;
+  // Check the numbering (the result's conferencia): of the run's issuer, or with bPorEmitente of
+  // every issuer.
+  bool bConferencia = false;
+  // Another file the listing leaves out (the check this run's caller writes).
+  TCaminho sNaoListarConferencia{};
 
   TSistemaArquivos& Sistema() const {
     return sistema != nullptr ? *sistema : SistemaArquivosPadrao();

@@ -23,7 +23,10 @@ struct TTextos {
     // The cancellation event, sequence 01, as the issuer's system names it.
     sTexto[1] = nativo("_") + nativo(kEventoCancelamento) + nativo("_01") + nativo(kProcEvento);
     sTexto[2] = nativo(kProcEvento);
+    sSubstituicao =
+        nativo("_") + nativo(kEventoCancelamentoSubstituicao) + nativo("_01") + nativo(kProcEvento);
   }
+  TCaminho sSubstituicao;
 };
 
 const TTextos& Textos() {
@@ -41,6 +44,12 @@ std::optional<TTipoDocumento> ReconhecerPeloNome(TTrechoCaminho sCaminho) {
     }
   }
   return std::nullopt;
+}
+
+bool CancelaPeloNome(std::optional<TTipoDocumento> tipo, TTrechoCaminho sCaminho) {
+  return tipo == TTipoDocumento::Cancelamento ||
+         (tipo == TTipoDocumento::Evento &&
+          sCaminho.find(Textos().sSubstituicao) != TTrechoCaminho::npos);
 }
 
 std::u16string ChaveDoNome(TTrechoCaminho sNome) {

@@ -17,6 +17,11 @@ namespace ordivax {
 // event). Every path holding the second also holds the third, so the order matters.
 std::optional<TTipoDocumento> ReconhecerPeloNome(TTrechoCaminho sCaminho);
 
+// Whether a file of that kind, by its path, takes its note's number out of use: a cancellation,
+// or an event whose path holds "_110112_01-procEventoNFe.xml" (an NFC-e's cancellation by
+// substitution, which keeps the ending of any other event).
+bool CancelaPeloNome(std::optional<TTipoDocumento> tipo, TTrechoCaminho sCaminho);
+
 // The first 44 characters (UTF-16 code units) of a file name, the access key of a recognised
 // file; a shorter name whole.
 std::u16string ChaveDoNome(TTrechoCaminho sNome);

@@ -21,6 +21,7 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
       continue;
     }
     d.tipo = ReconhecerPeloNome(sArquivos[i]);
+    d.bCancela = CancelaPeloNome(d.tipo, sArquivos[i]);
     if (!d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
       candidatos.push_back(static_cast<std::uint32_t>(i));
     }
@@ -35,6 +36,7 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   }
   if (!fConteudo) {
     d.tipo = ReconhecerPeloNome(fRegistro.arquivos[I]);
+    d.bCancela = CancelaPeloNome(d.tipo, fRegistro.arquivos[I]);
     return;
   }
   if (fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
@@ -47,8 +49,13 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
   } else {
     d.tipo = *r.reconhecimento.documento;
+    d.bCancela = r.reconhecimento.bCancelaNota;
     fRegistro.chavesDoConteudo.Acrescentar(CaminhoDeUtf8(r.reconhecimento.sChave));
     d.iChave = static_cast<std::uint32_t>(fRegistro.chavesDoConteudo.Count());
+    if (r.reconhecimento.inutilizacao) {
+      fRegistro.inutilizacoes.push_back(
+          {static_cast<std::uint32_t>(I), std::move(*r.reconhecimento.inutilizacao)});
+    }
   }
 }
 

@@ -36,6 +36,13 @@ const TMembroListado* TRegistroOrganizacao::Membro(std::size_t i) const {
   return it != membros.end() && it->iEntrada == i ? &*it : nullptr;
 }
 
+const TInutilizacaoXml* TRegistroOrganizacao::Inutilizacao(std::size_t i) const {
+  const auto it = std::lower_bound(
+      inutilizacoes.begin(), inutilizacoes.end(), i,
+      [](const TInutilizacaoListada& u, std::size_t iEntrada) { return u.iEntrada < iEntrada; });
+  return it != inutilizacoes.end() && it->iEntrada == i ? &it->dados : nullptr;
+}
+
 TTrechoCaminho TRegistroOrganizacao::NomeDaEntrada(std::size_t i) const {
   if (const TMembroListado* m = Membro(i)) {
     return arquivos[i].substr(m->iInicioNome);
@@ -65,7 +72,7 @@ TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
     return {};
   }
   const TDecisao& d = decisoes[i];
-  return arvore.Alvo(d.iPasta, Chave(i), *d.tipo, d.nNumero);
+  return arvores[d.iEmitente].Alvo(d.iPasta, Chave(i), *d.tipo, d.nNumero);
 }
 
 std::uint32_t TRegistroOrganizacao::IndiceMotivo(const std::string& sMotivo) {

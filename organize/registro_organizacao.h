@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conteudo/reconhecer_xml.h"
 #include "organize/arvore_destino.h"
 #include "organize/caminho.h"
 #include "organize/lista_caminhos.h"
@@ -38,15 +39,24 @@ std::string_view TextoSituacao(TSituacao situacao);
 struct TDecisao {
   std::optional<TTipoArquivo> tipo;  // absent: not recognised
   TSituacao situacao = TSituacao::NaoReconhecido;
-  std::uint16_t iPasta = 0;   // the month folder: see TArvoreDestino::PastaMes
-  std::uint32_t nNumero = 0;  // 0: no target; 1: the plain name; n: "-n" before ".xml"
-  std::uint32_t iMotivo = 0;  // index into TRegistroOrganizacao::motivos; 0: no reason
+  std::uint16_t iPasta = 0;     // the month folder: see TArvoreDestino::PastaMes
+  std::uint32_t iEmitente = 0;  // the issuer's tree: TRegistroOrganizacao::arvores[iEmitente]
+  std::uint32_t nNumero = 0;    // 0: no target; 1: the plain name; n: "-n" before ".xml"
+  std::uint32_t iMotivo = 0;    // index into TRegistroOrganizacao::motivos; 0: no reason
   // 0: the key is read from the file name; n: recognised by content, the key is
   // TRegistroOrganizacao::chavesDoConteudo[n - 1].
   std::uint32_t iChave = 0;
   // Settled when it was listed (an archive that cannot be opened, a link inside one...): it is
   // neither recognised nor decided, and its situation and reason stay as they are.
   bool bFixa = false;
+  // An event that takes its note's number out of use (a cancellation, also by substitution).
+  bool bCancela = false;
+};
+
+// An inutilização recognised by its content: the range it declares unused.
+struct TInutilizacaoListada {
+  std::uint32_t iEntrada = 0;
+  TInutilizacaoXml dados;
 };
 
 // A listed entry that is a member of a .zip: where its bytes are, and where its own file name
@@ -65,10 +75,13 @@ struct TRegistroOrganizacao {
   // member's path inside it, never to be used as a path.
   TListaCaminhos arquivos;
   std::vector<TMembroListado> membros;  // the entries that are members of a .zip, in order
+  std::vector<TInutilizacaoListada> inutilizacoes;  // in listing order
   std::vector<TDecisao> decisoes;
   std::vector<std::string> motivos{std::string()};
   TListaCaminhos chavesDoConteudo;  // the keys read from files recognised by content
-  TArvoreDestino arvore;
+  // The issuers' trees: one (the first recognised entry's issuer), or one per issuer when each
+  // has a folder of its own.
+  std::vector<TArvoreDestino> arvores;
   bool bSimulado = false;
   std::optional<std::string> sInterrompido;  // the message of a run that stopped early
 
@@ -77,6 +90,8 @@ struct TRegistroOrganizacao {
   TTrechoCaminho NomeDaEntrada(std::size_t i) const;
   // Where entry i's bytes are inside a .zip; null for a file.
   const TMembroListado* Membro(std::size_t i) const;
+  // The range of entry i, an inutilização; null for anything else.
+  const TInutilizacaoXml* Inutilizacao(std::size_t i) const;
 
   // The 44 characters read as the key of a recognised entry (fewer when the name is shorter), or
   // the key read from its content; empty when the entry was not recognised.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "organize/conferencia.h"
 #include "organize/registro_organizacao.h"
 
 namespace ordivax {
@@ -23,6 +24,8 @@ struct TResultadoOrganizacao {
   std::size_t nFalhas = 0;  // files, and the issuer's folders, that failed
   std::array<std::size_t, kNumSituacoes> nPorSituacao{};  // listed files by situation
   std::shared_ptr<const TRegistroOrganizacao> registro;
+  // The check of the numbering, when asked and the run went to its end.
+  std::shared_ptr<const TConferenciaFeita> conferencia;
 
   std::size_t Contar(TSituacao s) const { return nPorSituacao[static_cast<std::size_t>(s)]; }
 };

@@ -55,6 +55,19 @@ inline constexpr std::string_view kLinkSimbolico = "link simbólico dentro do .z
 inline constexpr std::string_view kZipDentroDemais = "arquivos .zip dentro de outros demais";
 inline constexpr std::string_view kZipInternoGrande = "arquivo .zip interno grande demais";
 
+// The check of the numbering: the situations of its lines, and its summary line (%1 series,
+// %2 missing numbers, %3 cancelled ones, %4 repeated ones).
+inline constexpr std::string_view kEmitidas = "emitidas";
+inline constexpr std::string_view kCanceladas = "canceladas";
+inline constexpr std::string_view kCancelada = "cancelada";
+inline constexpr std::string_view kInutilizadas = "inutilizadas";
+inline constexpr std::string_view kFaltando = "faltando";
+inline constexpr std::string_view kRepetido = "repetido";
+inline constexpr std::string_view kRepetidos = "repetidos";
+inline constexpr std::string_view kSerie = "série";
+inline constexpr std::string_view kSeries = "séries";
+inline constexpr std::string_view kLinhaConferencia = "Conferência: %1, %2, %3, %4";
+
 // Folder names of the destination tree.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";
 inline constexpr std::u16string_view kPastaNFCe = u"NFCe";

@@ -9,9 +9,11 @@ std::u16string_view Terminacao(TTipoDocumento tipo) {
     case TTipoDocumento::Cancelamento:
       return u"-eve-canc.xml";
     case TTipoDocumento::Evento:
+      return u"-eve-cce.xml";
+    case TTipoDocumento::Inutilizacao:
       break;
   }
-  return u"-eve-cce.xml";
+  return u"-inu.xml";
 }
 
 }  // namespace ordivax

@@ -4,6 +4,7 @@
 // content both end in one of these kinds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,17 +16,26 @@ inline constexpr std::u16string_view kModeloNFCe = u"65";
 inline constexpr int kNumeroModeloNFe = 55;
 inline constexpr int kNumeroModeloNFCe = 65;
 
-// tpEvento of the cancellation of a note by its issuer.
+// tpEvento of the cancellation of a note by its issuer, and of an NFC-e's cancellation by
+// substitution (another NFC-e issued in its place): both take the note's number out of use.
 inline constexpr std::string_view kEventoCancelamento = "110111";
+inline constexpr std::string_view kEventoCancelamentoSubstituicao = "110112";
+
+// cStat of an inutilização the authority has accepted.
+inline constexpr std::string_view kInutilizacaoHomologada = "102";
+// What follows "ID" in an inutilização's identifier: cUF (2), year (2), CNPJ or CPF (14), model
+// (2), series (3), first and last number (9 each).
+inline constexpr std::size_t kTamanhoIdInutilizacao = 41;
 
 enum class TTipoDocumento : std::uint8_t {
   Nota,          // an authorised note
   Cancelamento,  // its cancellation event
   Evento,        // any other event about it
+  Inutilizacao,  // a range of numbers declared unused
 };
 
-// The ending of an organized copy's name, after the key: "-nfe.xml", "-eve-canc.xml" or
-// "-eve-cce.xml". Every ending closes with ".xml".
+// The ending of an organized copy's name, after the key: "-nfe.xml", "-eve-canc.xml",
+// "-eve-cce.xml" or "-inu.xml". Every ending closes with ".xml".
 std::u16string_view Terminacao(TTipoDocumento tipo);
 
 }  // namespace ordivax

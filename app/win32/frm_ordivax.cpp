@@ -187,7 +187,15 @@ std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitul
 }
 
 UINT ComandoDoItem(TItemMarcavel item) {
-  return item == TItemMarcavel::Conteudo ? kCmdConteudo : kCmdZip;
+  switch (item) {
+    case TItemMarcavel::Conteudo:
+      return kCmdConteudo;
+    case TItemMarcavel::Zip:
+      return kCmdZip;
+    case TItemMarcavel::PorEmitente:
+      break;
+  }
+  return kCmdPorEmitente;
 }
 
 std::optional<TItemMarcavel> ItemDoComando(UINT iComando) {

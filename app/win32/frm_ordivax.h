@@ -36,6 +36,7 @@ enum : UINT {
   kCmdSalvarRelatorio = 0x0120,
   kCmdConteudo = 0x0130,
   kCmdZip = 0x0140,
+  kCmdPorEmitente = 0x0150,
 };
 // The command of a check item, and the item of a command.
 UINT ComandoDoItem(TItemMarcavel item);

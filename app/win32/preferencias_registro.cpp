@@ -5,7 +5,15 @@ namespace ordivax {
 namespace {
 
 const wchar_t* NomeDoValor(TItemMarcavel item) {
-  return item == TItemMarcavel::Conteudo ? kValorConteudo : kValorZip;
+  switch (item) {
+    case TItemMarcavel::Conteudo:
+      return kValorConteudo;
+    case TItemMarcavel::Zip:
+      return kValorZip;
+    case TItemMarcavel::PorEmitente:
+      break;
+  }
+  return kValorPorEmitente;
 }
 
 }  // namespace

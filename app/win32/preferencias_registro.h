@@ -11,6 +11,7 @@ namespace ordivax {
 inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
 inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
 inline constexpr const wchar_t* kValorZip = L"AbrirZip";
+inline constexpr const wchar_t* kValorPorEmitente = L"UmaPastaPorEmitente";
 
 class TPreferenciasRegistro : public TPreferencias {
  public:
