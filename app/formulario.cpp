@@ -87,7 +87,7 @@ void TLogicaFormulario::ExecutarProtegido(const std::function<void()>& trabalho)
   } catch (const std::exception& e) {
     fVisao.MostrarErro(e.what());
   } catch (...) {
-    fVisao.MostrarErro("Erro desconhecido.");
+    fVisao.MostrarErro(textos_janela::kErroDesconhecido);
   }
 }
 
@@ -119,17 +119,55 @@ void TLogicaFormulario::SalvarRelatorio() {
   if (!fUltimoRegistro) {
     return;
   }
+  Salvar(textos_janela::kTituloSalvarRelatorio, textos_janela::kRelatorioNaoGravado,
+         [&] { return TextoRelatorio(*fUltimoRegistro); });
+}
+
+void TLogicaFormulario::SalvarConferencia() {
+  if (!fUltimoRegistro) {
+    return;
+  }
+  Salvar(textos_janela::kTituloSalvarConferencia, textos_janela::kConferenciaNaoGravada, [&] {
+    return TextoConferencia(fUltimaConferencia ? fUltimaConferencia->linhas
+                                               : std::vector<TLinhaConferencia>{});
+  });
+}
+
+void TLogicaFormulario::Salvar(const char* sTitulo, const char* sNaoGravado,
+                               const std::function<std::string()>& texto) {
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
-        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarRelatorio))
-                          : u"";
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo)) : u"";
     if (sArquivo.empty()) {
       return;
     }
-    const TStatus status =
-        GravarRelatorio(*fUltimoRegistro, CaminhoDoCampo(sArquivo), fOpcoes.Sistema());
+    const TStatus status = fOpcoes.Sistema().GravarArquivo(CaminhoDoCampo(sArquivo), texto());
     if (!status.bOk) {
-      fVisao.MostrarErro(textos_janela::kRelatorioNaoGravado + status.sErro);
+      fVisao.MostrarErro(sNaoGravado + status.sErro);
+    }
+  });
+}
+
+void TLogicaFormulario::Soltar(TCampo campo, const std::vector<std::u16string>& itens) {
+  if (itens.empty() || itens.front().empty()) {
+    return;
+  }
+  ExecutarProtegido([&] {
+    // A folder as it came; a file, its folder: what precedes its name.
+    const std::u16string& sItem = itens.front();
+    if (fOpcoes.Sistema().DiretorioExiste(CaminhoDoCampo(sItem))) {
+      fVisao.DefinirTextoDoCampo(campo, sItem);
+      return;
+    }
+#ifdef _WIN32
+    const std::size_t iBarra = sItem.find_last_of(u"\\/");
+#else
+    const std::size_t iBarra = sItem.find_last_of(u'/');
+#endif
+    if (iBarra != std::u16string::npos) {
+      // A file at a root keeps the root's separator ("C:\", "/").
+      const bool bRaiz = iBarra == 0 || (iBarra == 2 && sItem[1] == u':');
+      fVisao.DefinirTextoDoCampo(campo, sItem.substr(0, bRaiz ? iBarra + 1 : iBarra));
     }
   });
 }
@@ -186,8 +224,11 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bConteudo = Marcado(TItemMarcavel::Conteudo);
     opcoes.bZip = Marcado(TItemMarcavel::Zip);
     opcoes.bPorEmitente = Marcado(TItemMarcavel::PorEmitente);
+    // The check is made with every run: "Salvar conferência…" may ask for it afterwards.
+    opcoes.bConferencia = true;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
+    fUltimaConferencia = r.conferencia;
     fsUltimoResumo = LinhaResumo(r);
     fVisao.DefinirDicaStatus(fsUltimoResumo);
     if (bSimular && !fsUltimoResumo.empty()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/textos_janela.h"
 #include "organize/caminho.h"
@@ -199,6 +200,13 @@ class TLogicaFormulario {
   // save dialog says. Does nothing before the first.
   void SalvarRelatorio();
   bool TemRelatorio() const { return fUltimoRegistro != nullptr; }
+  // "Salvar conferência…": the check of the numbering of the last run or preview, whichever came
+  // last, where the save dialog says. Does nothing before the first.
+  void SalvarConferencia();
+  bool TemConferencia() const { return TemRelatorio(); }
+  // Items dropped on a field from the file manager: the first one's path goes into the field, as
+  // it came when it is a folder, its folder's when it is a file.
+  void Soltar(TCampo campo, const std::vector<std::u16string>& itens);
   const std::string& UltimoResumo() const { return fsUltimoResumo; }
 
   // The user asks to close the window: true when it may close now; false when a run is under
@@ -226,6 +234,9 @@ class TLogicaFormulario {
  private:
   class TJanela;
   void SelecionarPasta(TCampo campo, const char* sTitulo);
+  // A file of the last run written where the save dialog says; a failure in an error box.
+  void Salvar(const char* sTitulo, const char* sNaoGravado,
+              const std::function<std::string()>& texto);
   void DefinirCursor(TCursor cursor);
   void Executar(bool bSimular);
 
@@ -233,6 +244,7 @@ class TLogicaFormulario {
   TSeletorPasta fSeletor;
   TSeletorArquivo fSeletorRelatorio;
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
+  std::shared_ptr<const TConferenciaFeita> fUltimaConferencia;
   std::string fsUltimoResumo;
   TOpcoesOrganizacao fOpcoes;
   TPreferencias* fPreferencias = nullptr;

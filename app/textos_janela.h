@@ -24,5 +24,10 @@ inline constexpr const char* kMenuPorEmitente = "Uma pasta para cada emitente";
 inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
 inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
 inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";
+inline constexpr const char* kMenuSalvarConferencia = "Salvar conferência…";
+inline constexpr const char* kTituloSalvarConferencia = "Salvar conferência";
+inline constexpr const char* kConferenciaNaoGravada = "Não foi possível gravar a conferência: ";
+// An error nobody expected met in a handler.
+inline constexpr const char* kErroDesconhecido = "Erro desconhecido.";
 
 }  // namespace ordivax::textos_janela

@@ -29,6 +29,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Qt's own texts (file dialogs, the fields' menus) in Brazilian Portuguese; no library links it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Copia cada XML de NF-e (modelo 55) ou NFC-e (modelo 65), e seus eventos,\ncuja chave de acesso é válida para destino/CNPJ/NFe ou NFCe/20AAMM.\nTraz a janela (ordivax) e a linha de comando (ordivax-cli).")
 endif()

@@ -29,7 +29,9 @@ std::string Ascii(std::u16string_view s) {
 
 // "20" and the key's year and month.
 std::string MesDaChave(std::u16string_view sChave) {
-  return "20" + Ascii(sChave.substr(2, 4));
+  std::string s = "20";
+  s.append(Ascii(sChave.substr(2, 4)));
+  return s;
 }
 
 std::uint32_t NumeroDaChave(std::u16string_view sChave) {
@@ -41,8 +43,10 @@ std::uint32_t NumeroDaChave(std::u16string_view sChave) {
 }
 
 std::string NoveDigitos(std::uint32_t n) {
-  std::string s = std::to_string(n);
-  return std::string(s.size() < 9 ? 9 - s.size() : 0, '0') + s;
+  const std::string sNumero = std::to_string(n);
+  std::string s(sNumero.size() < 9 ? 9 - sNumero.size() : 0, '0');
+  s.append(sNumero);
+  return s;
 }
 
 // A run of numbers in one situation, while the lines of a series are laid out.
@@ -137,7 +141,10 @@ void TConferencia::LinhasDaSerie(const TSerie& serie,
       std::sort(chaves.begin(), chaves.end());
       std::string sChaves;
       for (const std::u16string& s : chaves) {
-        sChaves += (sChaves.empty() ? "" : " ") + Ascii(s);
+        if (!sChaves.empty()) {
+          sChaves.push_back(' ');
+        }
+        sChaves.append(Ascii(s));
       }
       repetidos.push_back({serie.sEmitente, serie.sModelo, serie.sSerie, numeros[i].iNumero,
                            numeros[i].iNumero, chaves.size(), TSituacaoNumero::Repetido,
@@ -279,7 +286,10 @@ std::string TextoConferencia(const std::vector<TLinhaConferencia>& linhas) {
 std::string LinhaConferencia(const TTotaisConferencia& t) {
   namespace x = textos_organizacao;
   const auto plural = [](std::uint64_t n, std::string_view s1, std::string_view sN) {
-    return std::to_string(n) + " " + std::string(n == 1 ? s1 : sN);
+    std::string s = std::to_string(n);
+    s.push_back(' ');
+    s.append(n == 1 ? s1 : sN);
+    return s;
   };
   return Formatar(x::kLinhaConferencia, {plural(t.nSeries, x::kSerie, x::kSeries),
                                          plural(t.nFaltando, x::kFaltando, x::kFaltando),

@@ -8,10 +8,10 @@
 
 namespace ordivax {
 
-std::string_view TextoSituacao(TSituacao situacao) {
+std::string_view TextoSituacao(TSituacao situacao, bool bSimulado) {
   switch (situacao) {
     case TSituacao::Copiado:
-      return textos_organizacao::kCopiado;
+      return bSimulado ? textos_organizacao::kACopiar : textos_organizacao::kCopiado;
     case TSituacao::IgualAoExistente:
       return textos_organizacao::kIgualAoExistente;
     case TSituacao::NaoReconhecido:

@@ -33,8 +33,9 @@ enum class TSituacao : std::uint8_t {
 };
 inline constexpr std::size_t kNumSituacoes = 6;
 
-// The situation as the report writes it: "copiado", "igual ao existente", ...
-std::string_view TextoSituacao(TSituacao situacao);
+// The situation as the report writes it: "copiado", "igual ao existente", ...; in a preview,
+// which says what would happen, a copy is "a copiar".
+std::string_view TextoSituacao(TSituacao situacao, bool bSimulado = false);
 
 struct TDecisao {
   std::optional<TTipoArquivo> tipo;  // absent: not recognised

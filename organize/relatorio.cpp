@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::string_view kCabecalho = "origem;situacao;chave;destino;motivo";
 
-void AcrescentarLinha(std::string& s, std::string_view sOrigem, TSituacao situacao,
+void AcrescentarLinha(std::string& s, std::string_view sOrigem, TSituacao situacao, bool bSimulado,
                       const std::u16string& sChave, std::string_view sDestino,
                       std::string_view sMotivo) {
   csv::AcrescentarCampo(s, sOrigem);
   s.push_back(';');
-  csv::AcrescentarCampo(s, TextoSituacao(situacao));
+  csv::AcrescentarCampo(s, TextoSituacao(situacao, bSimulado));
   s.push_back(';');
   csv::AcrescentarCampo(s, csv::ComoTexto(Utf16ParaUtf8(sChave)), false);
   s.push_back(';');
@@ -32,13 +32,14 @@ std::string TextoRelatorio(const TRegistroOrganizacao& registro) {
   s += kCabecalho;
   s += csv::kFimDeLinha;
   if (registro.sInterrompido) {
-    AcrescentarLinha(s, Utf8DeCaminho(registro.sOrigem), TSituacao::Interrompido, {}, {},
+    AcrescentarLinha(s, Utf8DeCaminho(registro.sOrigem), TSituacao::Interrompido, false, {}, {},
                      *registro.sInterrompido);
     return s;
   }
   for (std::size_t i = 0; i < registro.decisoes.size(); ++i) {
     AcrescentarLinha(s, Utf8DeCaminho(registro.arquivos[i]), registro.decisoes[i].situacao,
-                     registro.Chave(i), Utf8DeCaminho(registro.Destino(i)), registro.Motivo(i));
+                     registro.bSimulado, registro.Chave(i), Utf8DeCaminho(registro.Destino(i)),
+                     registro.Motivo(i));
   }
   return s;
 }

@@ -19,8 +19,12 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
   if (r.nListados == 0) {
     return {};
   }
+  // A preview says what would be copied.
+  const bool bSimulado = r.registro != nullptr && r.registro->bSimulado;
   return Plural(r.nListados, t::kListado, t::kListados) + ": " +
-         Plural(r.Contar(TSituacao::Copiado), t::kCopiado, t::kCopiados) + ", " +
+         (bSimulado ? Plural(r.Contar(TSituacao::Copiado), t::kACopiar, t::kACopiar)
+                    : Plural(r.Contar(TSituacao::Copiado), t::kCopiado, t::kCopiados)) +
+         ", " +
          Plural(r.Contar(TSituacao::IgualAoExistente), t::kIgualAoExistente,
                 t::kIguaisAoExistente) +
          ", " +

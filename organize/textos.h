@@ -37,6 +37,8 @@ inline constexpr std::string_view kRelatorioEhPasta = "é uma pasta";
 // The situations of the report, and the summary's words for them.
 inline constexpr std::string_view kCopiado = "copiado";
 inline constexpr std::string_view kCopiados = "copiados";
+// What a preview says of a file a run would copy, in the report and the summary alike.
+inline constexpr std::string_view kACopiar = "a copiar";
 inline constexpr std::string_view kIgualAoExistente = "igual ao existente";
 inline constexpr std::string_view kIguaisAoExistente = "iguais ao existente";
 inline constexpr std::string_view kNaoReconhecido = "não reconhecido";

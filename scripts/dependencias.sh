@@ -24,8 +24,8 @@ instalar_pacotes() {
 # What every build needs.
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
   libxml2-dev zlib1g-dev"
-# The window.
-PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
+# The window, with Qt's own texts in Brazilian Portuguese.
+PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-translations-l10n"
 # Checks, the fuzzers (Clang with its libFuzzer and sanitizer runtimes, which clang only
 # recommends), the Windows cross build (with zlib for MinGW) and its window under Wine on a
 # virtual display, the release packages (NSIS installer, .deb with its computed dependencies),

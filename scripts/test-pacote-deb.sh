@@ -9,6 +9,10 @@ versao=$(sed -n 's/^project(Ordivax VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb="$PWD/build/default/ordivax_${versao}_amd64.deb"
 
 cmake --build --preset default --target package >/dev/null
+dpkg-deb -f "$deb" Depends | grep -q qt6-translations-l10n || {
+  echo "FALHOU: o .deb não depende das traduções do Qt" >&2
+  exit 1
+}
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || {
   echo "FALHOU: o .deb não declara as dependências calculadas" >&2
   exit 1

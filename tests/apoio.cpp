@@ -199,6 +199,41 @@ TStatus TSistemaDeTeste::DefinirDataModificacao(const TCaminho& sDestino,
   return fReal.DefinirDataModificacao(sDestino, modificacao);
 }
 
+namespace {
+
+std::string UltimaOperacao(const std::vector<std::string>& ops, std::string_view sPrefixo) {
+  for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
+    if (it->rfind(sPrefixo, 0) == 0) {
+      return it->substr(sPrefixo.size());
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TJanelaGravadora::UltimoStatus() const {
+  return UltimaOperacao(fOps, "Status: ");
+}
+
+std::string TJanelaGravadora::UltimaMensagem() const {
+  return UltimaOperacao(fOps, "Mensagem: ");
+}
+
+std::string ComoExecucao(std::string s) {
+  // In a summary the count comes first: "1 a copiar" is "1 copiado", "2 a copiar" "2 copiados".
+  for (std::size_t i = s.find(" a copiar"); i != std::string::npos; i = s.find(" a copiar", i)) {
+    const bool bUm = i >= 1 && s[i - 1] == '1' && (i < 2 || s[i - 2] == ' ');
+    const bool bContagem = i >= 1 && s[i - 1] >= '0' && s[i - 1] <= '9';
+    s.replace(i, 9, bContagem && !bUm ? " copiados" : " copiado");
+    ++i;
+  }
+  for (std::size_t i = s.find(";a copiar;"); i != std::string::npos; i = s.find(";a copiar;", i)) {
+    s.replace(i, 10, ";copiado;");
+  }
+  return s;
+}
+
 TCenarioOrganizacao::TCenarioOrganizacao() {
   fs::create_directories(origem);
   fs::create_directories(destino);

@@ -53,8 +53,17 @@ class TJanelaGravadora : public TJanelaOrganizacao {
   }
   void ProcessMessages() override { fOps.push_back("Processar"); }
 
+  // The text the status line was given last ("" when never).
+  std::string UltimoStatus() const;
+  // The text of the last message box ("" when none).
+  std::string UltimaMensagem() const;
+
   std::vector<std::string> fOps;
 };
+
+// A preview's summary or report as the real run would write it: "a copiar" read as "copiado"
+// ("copiados" in a summary's count).
+std::string ComoExecucao(std::string s);
 
 // Passes every call to the real disk; yields each folder's entries sorted by name, so that a
 // test can rely on the listing order; and can be told to fail.

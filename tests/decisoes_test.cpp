@@ -104,17 +104,21 @@ TEST(Decisoes, SimulacaoNaoGravaNadaNoDestino) {
   const TResultadoOrganizacao previa = c.Organizar({.bSimular = true});
   EXPECT_TRUE(fs::is_empty(c.destino));  // no folder, no file, no temporary
   EXPECT_EQ(c.sistema.nEscritas, 0);
-  EXPECT_EQ(c.janela.fOps.end()[-2], "Status: Simulação concluída: nada foi gravado no destino.");
+  EXPECT_EQ(c.janela.UltimoStatus(), "Simulação concluída: nada foi gravado no destino.");
+  // It says what would happen: "a copiar" where the run will say "copiado".
+  EXPECT_EQ(LinhaResumo(previa),
+            "3 listados: 3 a copiar, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 0 falhas");
   const std::string sRelatorioPrevia = TextoRelatorio(*previa.registro);
 
-  // The real run does what the preview said.
+  // The real run does what the preview said, line by line.
   const TResultadoOrganizacao r = c.Organizar();
-  EXPECT_EQ(LinhaResumo(r), LinhaResumo(previa));
-  EXPECT_EQ(TextoRelatorio(*r.registro), sRelatorioPrevia);
+  EXPECT_EQ(LinhaResumo(r), teste::ComoExecucao(LinhaResumo(previa)));
+  EXPECT_EQ(TextoRelatorio(*r.registro), teste::ComoExecucao(sRelatorioPrevia));
   EXPECT_EQ(previa.fim, r.fim);
   // A preview over the organized tree foresees that nothing is to be written.
   EXPECT_EQ(LinhaResumo(c.Organizar({.bSimular = true})),
-            "3 listados: 0 copiados, 3 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "3 listados: 0 a copiar, 3 iguais ao existente, 0 não reconhecidos, 0 com chave "
             "inválida, 0 falhas");
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/preferencias_de_teste.h"
 #include "tests/zip_de_teste.h"
 
 namespace ordivax {
@@ -282,7 +283,7 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
   c.logica.Simular();
   EXPECT_TRUE(std::filesystem::is_empty(c.tmp.Caminho() / "d"));
   const std::string sResumo =
-      "3 listados: 1 copiado, 1 igual ao existente, 1 não reconhecido, 0 com chave inválida, "
+      "3 listados: 1 a copiar, 1 igual ao existente, 1 não reconhecido, 0 com chave inválida, "
       "0 falhas";
   EXPECT_EQ(c.visao.mensagens, std::vector<std::string>{sResumo});
   EXPECT_EQ(c.visao.sDica, sResumo);
@@ -302,28 +303,15 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
                           std::filesystem::directory_iterator()),
             3);  // o, d and the report
 
-  // The real run that follows writes, and replaces the tooltip.
+  // The real run that follows writes what the preview said, and replaces the tooltip.
   c.logica.Button2Click();
-  EXPECT_EQ(c.visao.sDica, sResumo);
+  EXPECT_EQ(c.visao.sDica, teste::ComoExecucao(sResumo));
   EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d").size(), 2u);  // the copy and the empty NFCe
   EXPECT_EQ(c.visao.mensagens.size(), 1u);                     // a run shows no summary box
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
 }
 
-// Settings kept in memory, as the registry or Qt's settings would keep them.
-class TPreferenciasDeTeste : public TPreferencias {
- public:
-  bool Ler(TItemMarcavel item) override {
-    return item == TItemMarcavel::Conteudo ? bConteudo : bZip;
-  }
-  void Gravar(TItemMarcavel item, bool b) override {
-    (item == TItemMarcavel::Conteudo ? bConteudo : bZip) = b;
-    ++nGravacoes;
-  }
-  bool bConteudo = false;
-  bool bZip = false;
-  int nGravacoes = 0;
-};
+using teste::TPreferenciasDeTeste;
 
 // "Reconhecer também pelo conteúdo do XML": off by default, read from the settings when the
 // window opens, written back at each change, and used by the runs that follow.
@@ -334,7 +322,7 @@ TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
   EXPECT_FALSE(c.logica.ReconhecerConteudo());
 
   TPreferenciasDeTeste preferencias;
-  preferencias.bConteudo = true;  // as the last session left it
+  preferencias.Definir(TItemMarcavel::Conteudo, true);  // as the last session left it
   c.logica.DefinirPreferencias(&preferencias);
   EXPECT_TRUE(c.logica.ReconhecerConteudo());
   c.logica.Button2Click();
@@ -345,10 +333,10 @@ TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
 
   c.logica.AlternarConteudo();
   EXPECT_FALSE(c.logica.ReconhecerConteudo());
-  EXPECT_FALSE(preferencias.bConteudo);
+  EXPECT_FALSE(preferencias.Valor(TItemMarcavel::Conteudo));
   EXPECT_EQ(preferencias.nGravacoes, 1);
   c.logica.Simular();  // by name nothing is recognised now
-  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 copiados", 0), 0u);
+  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 a copiar", 0), 0u);
 }
 
 // "Abrir também arquivos .zip": its own setting, and the runs that follow open archives.
@@ -362,11 +350,11 @@ TEST(Formulario, AbrirZipEhLembradoEUsado) {
   c.logica.DefinirPreferencias(&preferencias);
   EXPECT_FALSE(c.logica.Marcado(TItemMarcavel::Zip));
   c.logica.Simular();
-  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 copiados", 0), 0u);
+  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 a copiar", 0), 0u);
 
   c.logica.Alternar(TItemMarcavel::Zip);
-  EXPECT_TRUE(preferencias.bZip);
-  EXPECT_FALSE(preferencias.bConteudo);
+  EXPECT_TRUE(preferencias.Valor(TItemMarcavel::Zip));
+  EXPECT_FALSE(preferencias.Valor(TItemMarcavel::Conteudo));
   c.logica.Button2Click();
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
   EXPECT_EQ(teste::Arvore(c.tmp.Caminho() / "d")

@@ -5,16 +5,21 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "app/qt/preferencias_qt.h"
+#include "app/qt/traducao_qt.h"
 #include "tests/apoio.h"
+#include "tests/preferencias_de_teste.h"
 
 namespace fs = std::filesystem;
 using ordivax::TfrmOrdivax;
@@ -53,10 +58,36 @@ class TFechaCaixas : public QObject {
     fTimer.start(20);
   }
   std::vector<TCaixa> fCaixas;
+  // The box closed last.
+  const TCaixa& UltimaCaixa() const {
+    if (fCaixas.empty()) {
+      throw std::runtime_error("nenhuma caixa foi mostrada");
+    }
+    return fCaixas.back();
+  }
 
  private:
   QTimer fTimer;
 };
+
+// The texts of a menu's items, in their order.
+QStringList TextosDoMenu(const QMenu& menu) {
+  QStringList textos;
+  for (const QAction* a : menu.actions()) {
+    textos << a->text();
+  }
+  return textos;
+}
+
+// A menu's item by its text.
+QAction* Item(const QMenu& menu, const char* sTexto) {
+  for (QAction* a : menu.actions()) {
+    if (a->text() == QString::fromUtf8(sTexto)) {
+      return a;
+    }
+  }
+  throw std::runtime_error(std::string("item de menu ausente: ") + sTexto);
+}
 
 // A source folder "o" with n valid invoices and an empty destination "d", typed into the form,
 // which is shown.
@@ -80,12 +111,14 @@ class FrmOrdivaxTest : public QObject {
  private slots:
   void initTestCase() {
     QApplication::setApplicationName(QStringLiteral("Ordivax"));
+    QVERIFY(ordivax::CarregarTraducoesDoQt(*QCoreApplication::instance()));
     // The window's settings go to a folder of the test's own, never the user's.
     qputenv("XDG_CONFIG_HOME", fConfiguracoes.path().toUtf8());
   }
 
   void EstadoInicial() {
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -143,7 +176,8 @@ class FrmOrdivaxTest : public QObject {
   }
 
   void OrdemDeTabulacao() {
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -159,7 +193,8 @@ class FrmOrdivaxTest : public QObject {
 
   void EnterNoCampoNaoIniciaNada() {
     ordivax::teste::TPastaTemporaria tmp;
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString(tmp.Caminho().string()));
@@ -171,7 +206,8 @@ class FrmOrdivaxTest : public QObject {
   }
 
   void SeletorDePastas() {
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     QStringList titulos;
@@ -200,7 +236,8 @@ class FrmOrdivaxTest : public QObject {
                                     "nfe");
     ordivax::teste::EscreverArquivo(tmp.Caminho() / "origem" / "b" / "leia.txt", "x");
     fs::create_directories(tmp.Caminho() / "destino");
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "origem").string()));
@@ -216,17 +253,18 @@ class FrmOrdivaxTest : public QObject {
   }
 
   void FalhaDeEntradaMostraCaixaEDepoisStatus() {
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     form.Gauge1->SetProgress(50);
     TFechaCaixas fecha;
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     QCOMPARE(fecha.fCaixas.size(), std::size_t{1});
-    QCOMPARE(fecha.fCaixas[0].sTexto, QStringLiteral("Informe a pasta de origem"));
-    QCOMPARE(fecha.fCaixas[0].sTitulo, QStringLiteral("Ordivax"));
-    QCOMPARE(fecha.fCaixas[0].icone, QMessageBox::NoIcon);
-    QCOMPARE(fecha.fCaixas[0].nBotoes, 1);
+    QCOMPARE(fecha.UltimaCaixa().sTexto, QStringLiteral("Informe a pasta de origem"));
+    QCOMPARE(fecha.UltimaCaixa().sTitulo, QStringLiteral("Ordivax"));
+    QCOMPARE(fecha.UltimaCaixa().icone, QMessageBox::NoIcon);
+    QCOMPARE(fecha.UltimaCaixa().nBotoes, 1);
     QCOMPARE(form.Label1->text(), QStringLiteral("Informe a pasta de origem"));
     QCOMPARE(form.Gauge1->Progress(), 0);
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -236,7 +274,8 @@ class FrmOrdivaxTest : public QObject {
     ordivax::teste::TPastaTemporaria tmp;
     ordivax::teste::EscreverArquivo(tmp.Caminho() / "o" / "a.txt", "x");
     fs::create_directories(tmp.Caminho() / "d");
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
@@ -244,7 +283,7 @@ class FrmOrdivaxTest : public QObject {
     TFechaCaixas fecha;
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     QCOMPARE(fecha.fCaixas.size(), std::size_t{1});
-    QCOMPARE(fecha.fCaixas[0].sTexto,
+    QCOMPARE(fecha.UltimaCaixa().sTexto,
              QStringLiteral("A chave de acesso deve conter 44 caracteres."));
     QCOMPARE(form.Label1->text(), QStringLiteral("Organizando Arquivos"));
     QCOMPARE(form.Gauge1->MaxValue(), 1);
@@ -253,7 +292,8 @@ class FrmOrdivaxTest : public QObject {
   }
 
   void ExcecaoNoHandlerEhMostradaEOProgramaSegue() {
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     form.show();
     form.Edit1->setText(QStringLiteral("fica"));
@@ -262,15 +302,16 @@ class FrmOrdivaxTest : public QObject {
     TFechaCaixas fecha;
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(fecha.fCaixas.size(), std::size_t{1});
-    QCOMPARE(fecha.fCaixas[0].sTexto, QStringLiteral("falhou feio"));
-    QCOMPARE(fecha.fCaixas[0].icone, QMessageBox::Critical);
+    QCOMPARE(fecha.UltimaCaixa().sTexto, QStringLiteral("falhou feio"));
+    QCOMPARE(fecha.UltimaCaixa().icone, QMessageBox::Critical);
     QCOMPARE(form.Edit1->text(), QStringLiteral("fica"));
     QVERIFY(form.isVisible());
   }
 
   void FecharDuranteAExecucaoEsperaOFim() {
     ordivax::teste::TPastaTemporaria tmp;
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 20);
     bool bVisivelAposFechar = false;
@@ -290,7 +331,8 @@ class FrmOrdivaxTest : public QObject {
 
   void SegundoConverterDuranteAExecucaoRodaInteiro() {
     ordivax::teste::TPastaTemporaria tmp;
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 5);
     int nMaximoAninhado = 0;
@@ -307,82 +349,137 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void MenuDeContextoSimulaESalvaORelatorio() {
+  void MenuDeContextoSimulaESalvaORelatorioEAConferencia() {
     ordivax::teste::TPastaTemporaria tmp;
-    TfrmOrdivax form;
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(menu->actions().size(), 4);
-    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Simular…"));
-    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Salvar relatório…"));
-    QVERIFY(!menu->actions()[1]->isEnabled());  // nothing to save before the first run
+    QCOMPARE(TextosDoMenu(*menu),
+             QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
+                          QStringLiteral("Salvar conferência…"),
+                          QStringLiteral("Reconhecer também pelo conteúdo do XML"),
+                          QStringLiteral("Abrir também arquivos .zip"),
+                          QStringLiteral("Uma pasta para cada emitente")}));
+    // Nothing to save before the first run.
+    QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
+    QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());
 
     TFechaCaixas fecha;
-    menu->actions()[0]->trigger();
+    Item(*menu, "Simular…")->trigger();
+    // A preview says what would happen.
     const QString sResumo = QStringLiteral(
-        "1 listado: 1 copiado, 0 iguais ao existente, 0 não reconhecidos, 0 com chave inválida, "
+        "1 listado: 1 a copiar, 0 iguais ao existente, 0 não reconhecidos, 0 com chave inválida, "
         "0 falhas");
-    QCOMPARE(fecha.fCaixas.size(), std::size_t{1});
-    QCOMPARE(fecha.fCaixas[0].sTexto, sResumo);
+    QCOMPARE(fecha.UltimaCaixa().sTexto, sResumo);
     QCOMPARE(form.Label1->toolTip(), sResumo);
     QVERIFY(fs::is_empty(tmp.Caminho() / "d"));  // a preview writes nothing
 
     menu.reset(form.CriarMenuContexto());
-    QVERIFY(menu->actions()[1]->isEnabled());
-    const fs::path relatorio = tmp.Caminho() / "relatorio.csv";
+    QVERIFY(Item(*menu, "Salvar relatório…")->isEnabled());
+    QVERIFY(Item(*menu, "Salvar conferência…")->isEnabled());
+    fs::path arquivo = tmp.Caminho() / "relatorio.csv";
     form.DefinirSeletorRelatorio(
-        [&](QWidget*, const QString&) { return QString::fromStdString(relatorio.string()); });
-    menu->actions()[1]->trigger();
-    QVERIFY(ordivax::teste::LerArquivo(relatorio).find(";copiado;") != std::string::npos);
+        [&](QWidget*, const QString&) { return QString::fromStdString(arquivo.string()); });
+    Item(*menu, "Salvar relatório…")->trigger();
+    QVERIFY(ordivax::teste::LerArquivo(arquivo).find(";a copiar;") != std::string::npos);
+    // The preview's check, the same a run would give.
+    arquivo = tmp.Caminho() / "conferencia.csv";
+    Item(*menu, "Salvar conferência…")->trigger();
+    QVERIFY(ordivax::teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n") !=
+            std::string::npos);
   }
 
-  // The check item is off at first, and a change is kept in the settings for the next window.
-  void ReconhecerPeloConteudoFicaGuardado() {
-    QVERIFY(fConfiguracoes.isValid());
+  // The check items are off at first, each changed on its own, and given to the settings.
+  void ItensMarcaveisVaoParaAsPreferencias() {
+    ordivax::teste::TPreferenciasDeTeste preferencias;
     std::unique_ptr<QMenu> menu;
     {
-      TfrmOrdivax form;
+      TfrmOrdivax form(preferencias);
       menu.reset(form.CriarMenuContexto());
-      QAction* item = menu->actions().at(2);
-      QCOMPARE(item->text(), QStringLiteral("Reconhecer também pelo conteúdo do XML"));
-      QVERIFY(item->isCheckable());
-      QVERIFY(!item->isChecked());
-      item->trigger();
+      for (const char* sItem : {"Reconhecer também pelo conteúdo do XML",
+                                "Abrir também arquivos .zip", "Uma pasta para cada emitente"}) {
+        QVERIFY(Item(*menu, sItem)->isCheckable());
+        QVERIFY(!Item(*menu, sItem)->isChecked());
+      }
+      Item(*menu, "Abrir também arquivos .zip")->trigger();
       menu.reset();
     }
-    const QString sArquivo = fConfiguracoes.path() + QStringLiteral("/Ordivax/Ordivax.conf");
-    QVERIFY2(QFile::exists(sArquivo), qPrintable(sArquivo));
-    TfrmOrdivax outra;
+    QVERIFY(preferencias.Valor(ordivax::TItemMarcavel::Zip));
+    QVERIFY(!preferencias.Valor(ordivax::TItemMarcavel::Conteudo));
+    TfrmOrdivax outra(preferencias);
     menu.reset(outra.CriarMenuContexto());
-    QVERIFY(menu->actions().at(2)->isChecked());
-    menu->actions().at(2)->trigger();
+    QVERIFY(Item(*menu, "Abrir também arquivos .zip")->isChecked());
+    QVERIFY(!Item(*menu, "Uma pasta para cada emitente")->isChecked());
+    Item(*menu, "Abrir também arquivos .zip")->trigger();
     menu.reset(outra.CriarMenuContexto());
-    QVERIFY(!menu->actions().at(2)->isChecked());
+    QVERIFY(!Item(*menu, "Abrir também arquivos .zip")->isChecked());
     menu.reset();  // before the window that parents it
   }
 
-  // The second check item, kept apart from the first.
-  void AbrirZipFicaGuardado() {
-    std::unique_ptr<QMenu> menu;
+  // Qt's settings keep each item under its name, for the next session.
+  void PreferenciasDoQtFicamNoArquivo() {
+    QVERIFY(fConfiguracoes.isValid());
     {
-      TfrmOrdivax form;
-      menu.reset(form.CriarMenuContexto());
-      QAction* item = menu->actions().at(3);
-      QCOMPARE(item->text(), QStringLiteral("Abrir também arquivos .zip"));
-      QVERIFY(item->isCheckable());
-      QVERIFY(!item->isChecked());
-      item->trigger();
-      menu.reset();
+      ordivax::TPreferenciasQt preferencias;
+      QVERIFY(!preferencias.Ler(ordivax::TItemMarcavel::PorEmitente));
+      preferencias.Gravar(ordivax::TItemMarcavel::PorEmitente, true);
     }
-    TfrmOrdivax outra;
-    menu.reset(outra.CriarMenuContexto());
-    QVERIFY(menu->actions().at(3)->isChecked());
-    QVERIFY(!menu->actions().at(2)->isChecked());
-    menu->actions().at(3)->trigger();
-    menu.reset(outra.CriarMenuContexto());
-    QVERIFY(!menu->actions().at(3)->isChecked());
-    menu.reset();
+    const QString sArquivo = fConfiguracoes.path() + QStringLiteral("/Ordivax/Ordivax.conf");
+    QVERIFY2(QFile::exists(sArquivo), qPrintable(sArquivo));
+    ordivax::TPreferenciasQt outra;
+    QVERIFY(outra.Ler(ordivax::TItemMarcavel::PorEmitente));
+    QVERIFY(!outra.Ler(ordivax::TItemMarcavel::Zip));
+    outra.Gravar(ordivax::TItemMarcavel::PorEmitente, false);
+  }
+
+  // Qt's own texts are Portuguese: the save dialog's and the fields' menu.
+  void TextosDoQtEmPortugues() {
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("&Salvar"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
+  }
+
+  // A folder dropped from the file manager on a field puts its path there; a file, its folder;
+  // of several, the first. Text dropped is the field's own business.
+  void PastaSoltaNoCampo() {
+    ordivax::teste::TPastaTemporaria tmp;
+    const fs::path pasta = tmp.Caminho() / "notas de julho";
+    ordivax::teste::EscreverArquivo(pasta / "a.xml", "x");
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
+    form.show();
+    const auto soltar = [](QLineEdit* campo, const QList<QUrl>& urls) {
+      QMimeData dados;
+      dados.setUrls(urls);
+      QDragEnterEvent entrada(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(campo, &entrada);
+      QDropEvent evento(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(campo, &evento);
+      return entrada.isAccepted() && evento.isAccepted();
+    };
+    const auto url = [](const fs::path& p) {
+      return QUrl::fromLocalFile(QString::fromStdString(p.string()));
+    };
+    QVERIFY(soltar(form.Edit1, {url(pasta), url(tmp.Caminho())}));
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(pasta.string()));
+    QVERIFY(soltar(form.Edit2, {url(pasta / "a.xml")}));
+    QCOMPARE(form.Edit2->text(), QString::fromStdString(pasta.string()));
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(pasta.string()));
+  }
+
+  // Shift+F10, like the Menu key, opens the form's menu when a button has the focus.
+  void ShiftF10AbreOMenuDoFormulario() {
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Button2->setFocus();
+    QTest::keyClick(form.Button2, Qt::Key_F10, Qt::ShiftModifier);
+    auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(aberto != nullptr);
+    QCOMPARE(aberto->actions().first()->text(), QStringLiteral("Simular…"));
+    aberto->close();
   }
 
   void GaugeLimitaAPosicao() {

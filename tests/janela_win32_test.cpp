@@ -7,14 +7,23 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/win32/frm_ordivax.h"
+#include "app/win32/preferencias_registro.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/preferencias_de_teste.h"
 #include "tests/zip_de_teste.h"
 #include "validation/util_texto.h"
 
@@ -59,15 +68,12 @@ struct TCaixa {
 // The window of a test, shown, with its boxes answered through the seam and recorded.
 class JanelaWin32 : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Every window starts from the settings of a first session.
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip);
-    AbrirJanela();
-  }
+  // Every window starts from the settings of a first session, kept in memory: the registry's
+  // own store is tested apart.
+  void SetUp() override { AbrirJanela(); }
 
   void AbrirJanela() {
-    form = std::make_unique<TfrmOrdivax>(GetModuleHandleW(nullptr));
+    form = std::make_unique<TfrmOrdivax>(GetModuleHandleW(nullptr), preferencias);
     ASSERT_NE(form->Handle(), nullptr) << "a janela não foi criada (sem display?)";
     form->DefinirCaixaMensagem(
         [this](HWND, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
@@ -142,8 +148,17 @@ class JanelaWin32 : public ::testing::Test {
 
   teste::TPastaTemporaria tmp;
   teste::TSistemaDeTeste sistema;  // the disk of runs that a test watches
+  teste::TPreferenciasDeTeste preferencias;
   std::unique_ptr<TfrmOrdivax> form;
   std::vector<TCaixa> caixas;
+
+  // The box shown last.
+  const TCaixa& UltimaCaixa() const {
+    if (caixas.empty()) {
+      throw std::runtime_error("nenhuma caixa foi mostrada");
+    }
+    return caixas.back();
+  }
   bool bSaiu = false;
 };
 
@@ -322,9 +337,9 @@ TEST_F(JanelaWin32, ChaveDoEmitenteInvalidaNumaCaixaSemIcone) {
   Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
   Clicar(TIdControle::Button2);
   ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].sTexto, L"A chave de acesso deve conter 44 caracteres.");
-  EXPECT_EQ(caixas[0].sTitulo, L"Ordivax");
-  EXPECT_EQ(caixas[0].iEstilo, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(UltimaCaixa().sTexto, L"A chave de acesso deve conter 44 caracteres.");
+  EXPECT_EQ(UltimaCaixa().sTitulo, L"Ordivax");
+  EXPECT_EQ(UltimaCaixa().iEstilo, static_cast<UINT>(MB_OK));
   EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Organizando Arquivos");
   EXPECT_EQ(form->Gauge().MaxValue(), 1);
   EXPECT_EQ(form->Gauge().Progress(), 0);
@@ -409,9 +424,9 @@ TEST_F(JanelaWin32, ExcecaoNumHandlerVaiParaACaixaDeErro) {
   Digitar(TIdControle::Edit1, "fica");
   Clicar(TIdControle::Button1);
   ASSERT_EQ(caixas.size(), 1u);
-  EXPECT_EQ(caixas[0].sTexto, L"falhou feio");
-  EXPECT_EQ(caixas[0].sTitulo, L"Ordivax");
-  EXPECT_TRUE(caixas[0].iEstilo & MB_ICONERROR);
+  EXPECT_EQ(UltimaCaixa().sTexto, L"falhou feio");
+  EXPECT_EQ(UltimaCaixa().sTitulo, L"Ordivax");
+  EXPECT_TRUE(UltimaCaixa().iEstilo & MB_ICONERROR);
   EXPECT_EQ(Texto(C(TIdControle::Edit1)), L"fica");
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
@@ -453,109 +468,103 @@ std::wstring TextoDoItem(HMENU hMenu, UINT iPosicao) {
   return s;
 }
 
-TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorio) {
-  // Before the first run or preview the report cannot be saved.
+// A menu item by its text: its position, or none.
+std::optional<UINT> Posicao(HMENU hMenu, const std::wstring& sTexto) {
+  for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+    if (TextoDoItem(hMenu, static_cast<UINT>(i)) == sTexto) {
+      return static_cast<UINT>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+bool Desabilitado(HMENU hMenu, const std::wstring& sTexto) {
+  const std::optional<UINT> i = Posicao(hMenu, sTexto);
+  return i && (GetMenuState(hMenu, *i, MF_BYPOSITION) & MF_GRAYED) != 0;
+}
+
+bool Marcado(HMENU hMenu, const std::wstring& sTexto) {
+  const std::optional<UINT> i = Posicao(hMenu, sTexto);
+  return i && (GetMenuState(hMenu, *i, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+const std::wstring kItens[] = {L"Simular…",
+                               L"Salvar relatório…",
+                               L"Salvar conferência…",
+                               L"Reconhecer também pelo conteúdo do XML",
+                               L"Abrir também arquivos .zip",
+                               L"Uma pasta para cada emitente"};
+
+TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferencia) {
+  // The same items in both menus, in the same order; nothing to save before the first run.
   HMENU hMenu = form->CriarMenuContexto();
-  ASSERT_EQ(GetMenuItemCount(hMenu), 4);
-  EXPECT_EQ(TextoDoItem(hMenu, 0), L"Simular…");
-  EXPECT_EQ(TextoDoItem(hMenu, 1), L"Salvar relatório…");
-  EXPECT_TRUE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
-  DestroyMenu(hMenu);
-  // The same items close the system menu.
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
-  const int n = GetMenuItemCount(hSistema);
-  ASSERT_GE(n, 5);
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 4)), L"Simular…");
-  EXPECT_EQ(TextoDoItem(hSistema, static_cast<UINT>(n - 3)), L"Salvar relatório…");
+  const int nSistema = GetMenuItemCount(hSistema);
+  ASSERT_EQ(GetMenuItemCount(hMenu), static_cast<int>(std::size(kItens)));
+  for (std::size_t i = 0; i < std::size(kItens); ++i) {
+    EXPECT_EQ(TextoDoItem(hMenu, static_cast<UINT>(i)), kItens[i]);
+    EXPECT_EQ(TextoDoItem(hSistema,
+                          static_cast<UINT>(nSistema - std::ssize(kItens)) + static_cast<UINT>(i)),
+              kItens[i]);
+  }
+  EXPECT_TRUE(Desabilitado(hMenu, L"Salvar relatório…"));
+  EXPECT_TRUE(Desabilitado(hMenu, L"Salvar conferência…"));
+  DestroyMenu(hMenu);
 
   PrepararPastas(2);
   teste::EscreverArquivo(tmp.Caminho() / "o" / "2" / (kChave + "-procNFe.xml"), "nfe 0");
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSimular, 0);
   EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "d"));  // nothing written, not even a folder
+  // A preview says what would happen.
   const std::wstring sResumo =
-      L"3 listados: 2 copiados, 1 igual ao existente, 0 não reconhecidos, 0 com chave inválida, "
+      L"3 listados: 2 a copiar, 1 igual ao existente, 0 não reconhecidos, 0 com chave inválida, "
       L"0 falhas";
-  ASSERT_EQ(caixas.size(), 1u) << fs::path(caixas[0].sTexto).string();
-  EXPECT_EQ(caixas[0].sTexto, sResumo);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(UltimaCaixa().sTexto, sResumo);
   EXPECT_EQ(form->DicaStatus(), sResumo);
   EXPECT_EQ(form->Gauge().Progress(), 3);
 
   hMenu = form->CriarMenuContexto();
-  EXPECT_FALSE(GetMenuState(hMenu, 1, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_FALSE(Desabilitado(hMenu, L"Salvar relatório…"));
+  EXPECT_FALSE(Desabilitado(hMenu, L"Salvar conferência…"));
   DestroyMenu(hMenu);
-  const fs::path sRelatorio = tmp.Caminho() / "relatório.csv";
-  form->DefinirSeletorRelatorio([&](std::u16string_view) { return sRelatorio.u16string(); });
+  fs::path arquivo = tmp.Caminho() / "relatório.csv";
+  form->DefinirSeletorRelatorio([&](std::u16string_view) { return arquivo.u16string(); });
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarRelatorio, 0);
-  const std::string sTexto = teste::LerArquivo(sRelatorio);
-  EXPECT_NE(sTexto.find(";copiado;"), std::string::npos);
+  const std::string sTexto = teste::LerArquivo(arquivo);
+  EXPECT_NE(sTexto.find(";a copiar;"), std::string::npos);
   EXPECT_NE(sTexto.find(";igual ao existente;"), std::string::npos);
+  arquivo = tmp.Caminho() / "conferência.csv";
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarConferencia, 0);
+  EXPECT_NE(teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n"), std::string::npos);
 }
 
-// "Reconhecer também pelo conteúdo do XML": off in a first session, switched from either menu,
-// kept in HKEY_CURRENT_USER\Software\Ordivax for the next window, and used by its runs.
-TEST_F(JanelaWin32, ReconhecerPeloConteudoFicaNoRegistro) {
+// The check items: off in a first session, switched from either menu, given to the window's
+// settings, and used by its runs.
+TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
-  const UINT iPenultimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 2);
-  EXPECT_EQ(TextoDoItem(hSistema, iPenultimo), L"Reconhecer também pelo conteúdo do XML");
   HMENU hMenu = form->CriarMenuContexto();
-  EXPECT_EQ(TextoDoItem(hMenu, 2), L"Reconhecer também pelo conteúdo do XML");
-  EXPECT_FALSE(GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
-  DestroyMenu(hMenu);
-
-  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConteudo, 0);
-  DWORD iValor = 0;
-  DWORD nTamanho = sizeof iValor;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo, RRF_RT_REG_DWORD,
-                         nullptr, &iValor, &nTamanho),
-            ERROR_SUCCESS);
-  EXPECT_EQ(iValor, 1u);
-  SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSistema),
-               MAKELPARAM(0, 1));
-  EXPECT_TRUE(GetMenuState(hSistema, kCmdConteudo, MF_BYCOMMAND) & MF_CHECKED);
-
-  // A new session finds it on, and its run organizes a note named by another system.
-  TearDown();
-  AbrirJanela();
-  EXPECT_TRUE(form->ReconhecerConteudo());
-  hMenu = form->CriarMenuContexto();
-  EXPECT_TRUE(GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
-  DestroyMenu(hMenu);
-  teste::EscreverArquivo(tmp.Caminho() / "o" / ("NFe" + kChave + ".xml"),
-                         teste::NotaAutorizada(kChave));
-  fs::create_directories(tmp.Caminho() / "d");
-  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
-  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
-  Clicar(TIdControle::Button2);
-  EXPECT_TRUE(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
-                         (kChave + "-nfe.xml")));
-
-  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConteudo, 0);
-  EXPECT_FALSE(form->ReconhecerConteudo());
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorConteudo);
-}
-
-// "Abrir também arquivos .zip": the last item of the system menu, its own registry value, and
-// the runs of the window open the archives.
-TEST_F(JanelaWin32, AbrirZipFicaNoRegistro) {
-  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
-  const UINT iUltimo = static_cast<UINT>(GetMenuItemCount(hSistema) - 1);
-  EXPECT_EQ(TextoDoItem(hSistema, iUltimo), L"Abrir também arquivos .zip");
-  HMENU hMenu = form->CriarMenuContexto();
-  EXPECT_EQ(TextoDoItem(hMenu, 3), L"Abrir também arquivos .zip");
+  for (const wchar_t* sItem : {L"Reconhecer também pelo conteúdo do XML",
+                               L"Abrir também arquivos .zip", L"Uma pasta para cada emitente"}) {
+    EXPECT_FALSE(Marcado(hMenu, sItem)) << fs::path(sItem).string();
+  }
   DestroyMenu(hMenu);
 
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdZip, 0);
-  DWORD iValor = 0;
-  DWORD nTamanho = sizeof iValor;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip, RRF_RT_REG_DWORD,
-                         nullptr, &iValor, &nTamanho),
-            ERROR_SUCCESS);
-  EXPECT_EQ(iValor, 1u);
-  EXPECT_FALSE(form->ReconhecerConteudo());
+  EXPECT_TRUE(preferencias.Valor(TItemMarcavel::Zip));
+  EXPECT_FALSE(preferencias.Valor(TItemMarcavel::Conteudo));
+  SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSistema),
+               MAKELPARAM(0, 1));
+  EXPECT_TRUE(Marcado(hSistema, L"Abrir também arquivos .zip"));
+  EXPECT_FALSE(Marcado(hSistema, L"Reconhecer também pelo conteúdo do XML"));
 
+  // A new session finds it on, and its run organizes a note inside an archive.
   TearDown();
   AbrirJanela();
   EXPECT_TRUE(form->Marcado(TItemMarcavel::Zip));
+  hMenu = form->CriarMenuContexto();
+  EXPECT_TRUE(Marcado(hMenu, L"Abrir também arquivos .zip"));
+  DestroyMenu(hMenu);
   teste::TMembroDeTeste nota;
   nota.sNome = "lote/" + kChave + "-procNFe.xml";
   nota.sConteudo = "nota";
@@ -567,7 +576,55 @@ TEST_F(JanelaWin32, AbrirZipFicaNoRegistro) {
   EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
                               (kChave + "-nfe.xml")),
             "nota");
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorZip);
+}
+
+// HKEY_CURRENT_USER\Software\Ordivax keeps each item under its name for the next session.
+TEST(PreferenciasRegistro, CadaItemEmSeuValor) {
+  for (const wchar_t* sValor : {kValorConteudo, kValorZip, kValorPorEmitente}) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, sValor);
+  }
+  TPreferenciasRegistro preferencias;
+  EXPECT_FALSE(preferencias.Ler(TItemMarcavel::Conteudo));
+  preferencias.Gravar(TItemMarcavel::PorEmitente, true);
+  DWORD iValor = 0;
+  DWORD nTamanho = sizeof iValor;
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, L"UmaPastaPorEmitente",
+                         RRF_RT_REG_DWORD, nullptr, &iValor, &nTamanho),
+            ERROR_SUCCESS);
+  EXPECT_EQ(iValor, 1u);
+  TPreferenciasRegistro outra;
+  EXPECT_TRUE(outra.Ler(TItemMarcavel::PorEmitente));
+  EXPECT_FALSE(outra.Ler(TItemMarcavel::Zip));
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorPorEmitente);
+}
+
+// A folder dropped from Explorer on a field puts its path there; a file, its folder.
+TEST_F(JanelaWin32, PastaSoltaNoCampo) {
+  const fs::path pasta = tmp.Caminho() / "notas de julho";
+  teste::EscreverArquivo(pasta / "a.xml", "x");
+  // What Explorer hands over: a DROPFILES block with the paths, wide, each ended by a null,
+  // and one more null at the end.
+  const auto soltar = [](HWND hCampo, const std::vector<std::wstring>& itens) {
+    std::wstring sItens;
+    for (const std::wstring& s : itens) {
+      sItens += s;
+      sItens.push_back(L'\0');
+    }
+    sItens.push_back(L'\0');
+    HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + sItens.size() * sizeof(wchar_t));
+    auto* dados = static_cast<DROPFILES*>(GlobalLock(h));
+    dados->pFiles = sizeof(DROPFILES);
+    dados->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(dados) + sizeof(DROPFILES), sItens.data(),
+                sItens.size() * sizeof(wchar_t));
+    GlobalUnlock(h);
+    SendMessageW(hCampo, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
+  };
+  const std::wstring sPasta = pasta.wstring();
+  soltar(C(TIdControle::Edit1), {sPasta, tmp.Caminho().wstring()});
+  EXPECT_EQ(Texto(C(TIdControle::Edit1)), sPasta);
+  soltar(C(TIdControle::Edit2), {(pasta / "a.xml").wstring()});
+  EXPECT_EQ(Texto(C(TIdControle::Edit2)), sPasta);
 }
 
 }  // namespace

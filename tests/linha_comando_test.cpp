@@ -170,12 +170,16 @@ TEST(LinhaComandoOrganizar, ResumoRelatorioESimulacao) {
   Saida r = Executar({"organizar", "--simular", "--relatorio", relatorio.string(), origem.string(),
                       destino.string()});
   EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  // The preview says what would happen.
   EXPECT_EQ(r.sSaida,
-            "Organizando Arquivos\nSimulação concluída: nada foi gravado no destino.\n" + sResumo);
+            "Organizando Arquivos\nSimulação concluída: nada foi gravado no destino.\n"
+            "5 listados: 1 a copiar, 1 igual ao existente, 3 não reconhecidos, 0 com chave "
+            "inválida, 0 falhas\n");
   EXPECT_TRUE(fs::is_empty(destino));
-  const std::string sPrevia = teste::LerArquivo(relatorio);
+  const std::string sPrevia = teste::ComoExecucao(teste::LerArquivo(relatorio));
 
-  // The real run prints the same summary and writes the same report.
+  // The real run prints the same summary and writes the same report, "a copiar" read as
+  // "copiado".
   r = Executar({"organizar", "--relatorio", relatorio.string(), origem.string(), destino.string()});
   EXPECT_EQ(r.iCodigo, 0) << r.sErro;
   EXPECT_EQ(r.sSaida, "Organizando Arquivos\nArquivos organizados com sucesso.\n" + sResumo);

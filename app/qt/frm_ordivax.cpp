@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
+#include <QUrl>
 #include <algorithm>
+#include <vector>
 
-#include "app/qt/preferencias_qt.h"
 #include "app/textos_janela.h"
 
 namespace ordivax {
@@ -42,17 +47,16 @@ void MostrarMensagem(QWidget* pai, const QString& sTexto) {
   caixa.exec();
 }
 
-TfrmOrdivax::TfrmOrdivax(QWidget* parent)
+TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
       }) {
   fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTitulo) {
-    return SelecionarArquivoRelatorio(this, Texto(sTitulo)).toStdU16String();
+    return SelecionarArquivoCsv(this, Texto(sTitulo)).toStdU16String();
   });
-  fPreferencias = std::make_unique<TPreferenciasQt>();
-  fLogica.DefinirPreferencias(fPreferencias.get());
+  fLogica.DefinirPreferencias(&preferencias);
   setObjectName(QStringLiteral("frmOrdivax"));
   setWindowTitle(QString::fromUtf8(formulario::kTitulo));
   setFont(FonteDaJanela());
@@ -112,6 +116,16 @@ TfrmOrdivax::TfrmOrdivax(QWidget* parent)
   Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
   Button3 = findChild<QPushButton*>(QStringLiteral("Button3"));
 
+  // The fields take folders dropped from the file manager, instead of the text of their URLs.
+  for (QLineEdit* campo : {Edit1, Edit2}) {
+    campo->setAcceptDrops(true);
+    campo->installEventFilter(this);
+  }
+  // Shift+F10 opens the context menu as the Menu key does, of the field that has the focus or
+  // of the form, as on Windows.
+  auto* atalho = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(atalho, &QShortcut::activated, this, &TfrmOrdivax::AbrirMenuPeloTeclado);
+
   connect(Button1, &QPushButton::clicked, this, &TfrmOrdivax::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TfrmOrdivax::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TfrmOrdivax::Button3Click);
@@ -131,6 +145,9 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   QAction* salvar = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarRelatorio), this,
                                     &TfrmOrdivax::SalvarRelatorio);
   salvar->setEnabled(fLogica.TemRelatorio());
+  QAction* conferencia = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarConferencia),
+                                         this, [this] { fLogica.SalvarConferencia(); });
+  conferencia->setEnabled(fLogica.TemConferencia());
   for (TItemMarcavel item : kItensMarcaveis) {
     QAction* acao = menu->addAction(QString::fromUtf8(TextoDoItem(item)));
     acao->setCheckable(true);
@@ -145,6 +162,47 @@ void TfrmOrdivax::contextMenuEvent(QContextMenuEvent* evento) {
   QMenu* menu = CriarMenuContexto();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(evento->globalPos());
+}
+
+void TfrmOrdivax::AbrirMenuPeloTeclado() {
+  QWidget* alvo = focusWidget() != nullptr ? focusWidget() : this;
+  const QPoint centro = alvo->rect().center();
+  QContextMenuEvent evento(QContextMenuEvent::Keyboard, centro, alvo->mapToGlobal(centro));
+  QCoreApplication::sendEvent(alvo, &evento);
+}
+
+bool TfrmOrdivax::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto != Edit1 && objeto != Edit2) {
+    return QWidget::eventFilter(objeto, evento);
+  }
+  switch (evento->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* arrasto = static_cast<QDropEvent*>(evento);
+      if (!arrasto->mimeData()->hasUrls()) {
+        return false;  // text is the field's own business
+      }
+      arrasto->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* soltura = static_cast<QDropEvent*>(evento);
+      if (!soltura->mimeData()->hasUrls()) {
+        return false;
+      }
+      std::vector<std::u16string> itens;
+      for (const QUrl& url : soltura->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+          itens.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdU16String());
+        }
+      }
+      fLogica.Soltar(objeto == Edit1 ? TCampo::Origem : TCampo::Destino, itens);
+      soltura->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void TfrmOrdivax::DefinirDicaStatus(const std::string& sTexto) {

@@ -23,15 +23,18 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   Q_OBJECT
 
  public:
-  explicit TfrmOrdivax(QWidget* parent = nullptr);
+  // The window's settings are kept in preferencias (Qt's settings, or a test's), which outlives
+  // the window.
+  explicit TfrmOrdivax(TPreferencias& preferencias, QWidget* parent = nullptr);
 
   // Replace the folder chooser and the report's save dialog (tests inject their own).
   void DefinirSeletorPasta(TSeletorPastaQt seletor);
   void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
-  // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…"
-  // (disabled before the first run or preview) and the check items ("Reconhecer também pelo
-  // conteúdo do XML", "Abrir também arquivos .zip"), kept in Qt's settings. The caller owns it.
+  // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…" and
+  // "Salvar conferência…" (disabled before the first run or preview) and the check items
+  // ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma pasta para
+  // cada emitente"), kept in the settings. The caller owns it.
   QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.
   void ExecutarProtegido(const std::function<void()>& handler) {
@@ -57,14 +60,17 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void Simular() { fLogica.Simular(); }
   void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
   void AlternarConteudo() { fLogica.AlternarConteudo(); }
+  // Shift+F10: the context menu of the field that has the focus, or of the form.
+  void AbrirMenuPeloTeclado();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
   void contextMenuEvent(QContextMenuEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  // Edit1 and Edit2 take folders dropped from the file manager.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
-  std::unique_ptr<TPreferencias> fPreferencias;
   // TVisaoFormulario
   std::u16string TextoDoCampo(TCampo campo) override;
   void DefinirTextoDoCampo(TCampo campo, std::u16string_view sTexto) override;

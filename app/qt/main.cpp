@@ -4,11 +4,14 @@
 #include <QIcon>
 
 #include "app/qt/frm_ordivax.h"
+#include "app/qt/preferencias_qt.h"
+#include "app/qt/traducao_qt.h"
 #include "app/textos_janela.h"
 #include "ordivax_versao.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  ordivax::CarregarTraducoesDoQt(app);
   QApplication::setApplicationName(QString::fromUtf8(ordivax::textos_janela::kTitulo));
   QApplication::setApplicationVersion(QStringLiteral(ORDIVAX_VERSAO));
   QApplication::setDesktopFileName(QStringLiteral("ordivax"));
@@ -18,7 +21,8 @@ int main(int argc, char** argv) {
   }
   QApplication::setWindowIcon(icone);
 
-  ordivax::TfrmOrdivax frmOrdivax;
+  ordivax::TPreferenciasQt preferencias;
+  ordivax::TfrmOrdivax frmOrdivax(preferencias);
   frmOrdivax.show();
   QApplication::exec();
   return 0;

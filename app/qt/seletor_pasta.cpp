@@ -15,7 +15,7 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog));
 }
 
-QString SelecionarArquivoRelatorio(QWidget* pai, const QString& sTitulo) {
+QString SelecionarArquivoCsv(QWidget* pai, const QString& sTitulo) {
   QString sArquivo = QFileDialog::getSaveFileName(
       pai, sTitulo, QString(), QString::fromUtf8(textos_janela::kFiltroRelatorio), nullptr,
       QFileDialog::DontUseNativeDialog);

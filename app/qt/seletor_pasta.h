@@ -14,8 +14,8 @@ using TSeletorPastaQt = std::function<QString(QWidget* pai, const QString& sText
 
 QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
 
-// The save dialog of the report: a .csv file's path, ".csv" added when no extension was typed;
-// empty on cancel.
-QString SelecionarArquivoRelatorio(QWidget* pai, const QString& sTitulo);
+// The save dialog of a CSV file (the report, the check): a .csv file's path, ".csv" added when
+// no extension was typed; empty on cancel.
+QString SelecionarArquivoCsv(QWidget* pai, const QString& sTitulo);
 
 }  // namespace ordivax

@@ -4,10 +4,15 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
-#include <cwchar>
 #include <exception>
 
+#include "app/win32/dialogos_win32.h"
+#include "app/win32/gauge_win32.h"
+#include "app/win32/menus_win32.h"
+#include "app/win32/texto_win32.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -15,18 +20,20 @@ namespace ordivax {
 namespace {
 
 constexpr wchar_t kClasseForm[] = L"TfrmOrdivax";
-constexpr wchar_t kClasseGauge[] = L"TGauge";
 constexpr int kIdPrimeiroControle = 101;  // clear of IDOK and IDCANCEL
 constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kEstiloEx = WS_EX_CONTROLPARENT;
+constexpr UINT_PTR kIdSubclasseCampo = 1;
 
-std::wstring Largo(std::string_view sUtf8) {
-  const std::u16string s = Utf8ParaUtf16(sUtf8);
-  return std::wstring(s.begin(), s.end());
-}
-
-std::wstring Largo(std::u16string_view s) {
-  return std::wstring(s.begin(), s.end());
+// The first item of a drop from the file manager, released once read.
+std::u16string PrimeiroItem(HDROP hDrop) {
+  std::wstring s;
+  if (DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    s.resize(DragQueryFileW(hDrop, 0, nullptr, 0) + 1);
+    s.resize(DragQueryFileW(hDrop, 0, s.data(), static_cast<UINT>(s.size())));
+  }
+  DragFinish(hDrop);
+  return std::u16string(s.begin(), s.end());
 }
 
 // Functions that Windows 7 lacks, reached where the system has them.
@@ -65,149 +72,9 @@ SIZE TamanhoExterno(int nLargura, int nAltura, int iDpi) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-LRESULT CALLBACK ProcGauge(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-  auto* dados = reinterpret_cast<TfrmOrdivax::TDadosGauge*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-  switch (iMsg) {
-    case WM_NCCREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-      break;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdcTela = BeginPaint(hWnd, &ps);
-      RECT r;
-      GetClientRect(hWnd, &r);
-      // Drawn off screen and copied at once, so that a run's many updates do not flicker.
-      HDC hdc = CreateCompatibleDC(hdcTela);
-      HBITMAP hBitmap = CreateCompatibleBitmap(hdcTela, r.right, r.bottom);
-      HGDIOBJ hBitmapAntigo = SelectObject(hdc, hBitmap);
-      FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
-      RECT rCheio = r;
-      if (dados != nullptr) {
-        rCheio.right = r.left + dados->modelo.LarguraPreenchida(r.right - r.left);
-        FillRect(hdc, &rCheio, GetSysColorBrush(COLOR_HIGHLIGHT));
-      }
-      FrameRect(hdc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-      if (dados != nullptr) {
-        // The percentage reads in the highlight's text colour over the filled part, in the
-        // normal one elsewhere.
-        const std::wstring sTexto = Largo(dados->modelo.Texto());
-        HGDIOBJ hFonteAntiga =
-            dados->hFonte != nullptr ? SelectObject(hdc, dados->hFonte) : nullptr;
-        SetBkMode(hdc, TRANSPARENT);
-        const UINT iFormato = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-        DrawTextW(hdc, sTexto.c_str(), static_cast<int>(sTexto.size()), &r, iFormato);
-        HRGN hRegiao = CreateRectRgnIndirect(&rCheio);
-        SelectClipRgn(hdc, hRegiao);
-        SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        DrawTextW(hdc, sTexto.c_str(), static_cast<int>(sTexto.size()), &r, iFormato);
-        SelectClipRgn(hdc, nullptr);
-        DeleteObject(hRegiao);
-        if (hFonteAntiga != nullptr) {
-          SelectObject(hdc, hFonteAntiga);
-        }
-      }
-      BitBlt(hdcTela, 0, 0, r.right, r.bottom, hdc, 0, 0, SRCCOPY);
-      SelectObject(hdc, hBitmapAntigo);
-      DeleteObject(hBitmap);
-      DeleteDC(hdc);
-      EndPaint(hWnd, &ps);
-      return 0;
-    }
-    default:
-      break;
-  }
-  return DefWindowProcW(hWnd, iMsg, wParam, lParam);
-}
-
-void RegistrarClasses(HINSTANCE hInstancia) {
-  static bool bRegistradas = false;
-  if (bRegistradas) {
-    return;
-  }
-  bRegistradas = true;
-  WNDCLASSEXW classe{};
-  classe.cbSize = sizeof classe;
-  classe.lpfnWndProc = ProcGauge;
-  classe.hInstance = hInstancia;
-  classe.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  classe.lpszClassName = kClasseGauge;
-  RegisterClassExW(&classe);
-}
-
 }  // namespace
 
-std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo) {
-  // The shell's folder browser in its resizable style, file-system folders only, without the
-  // new-folder button; the text stands above the tree, which starts at the desktop.
-  const std::wstring sTexto = Largo(sTitulo);
-  BROWSEINFOW info{};
-  info.hwndOwner = hDono;
-  info.lpszTitle = sTexto.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
-  PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&info);
-  if (pidl == nullptr) {
-    return {};
-  }
-  wchar_t sCaminho[MAX_PATH] = {};
-  const bool bOk = SHGetPathFromIDListW(pidl, sCaminho) != FALSE;
-  CoTaskMemFree(pidl);
-  if (!bOk) {
-    return {};
-  }
-  const std::wstring_view s(sCaminho);
-  return std::u16string(s.begin(), s.end());
-}
-
-std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo) {
-  const std::wstring sTexto = Largo(sTitulo);
-  std::wstring sFiltro = Largo(std::string_view(textos_janela::kFiltroRelatorio));
-  sFiltro.push_back(L'\0');
-  sFiltro += L"*.csv";
-  sFiltro.push_back(L'\0');
-  std::wstring sArquivo(32768, L'\0');  // long paths too
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hDono;
-  ofn.lpstrFilter = sFiltro.c_str();
-  ofn.lpstrFile = sArquivo.data();
-  ofn.nMaxFile = static_cast<DWORD>(sArquivo.size());
-  ofn.lpstrTitle = sTexto.c_str();
-  ofn.lpstrDefExt = L"csv";
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!GetSaveFileNameW(&ofn)) {
-    return {};
-  }
-  sArquivo.resize(std::wcslen(sArquivo.c_str()));
-  return std::u16string(sArquivo.begin(), sArquivo.end());
-}
-
-UINT ComandoDoItem(TItemMarcavel item) {
-  switch (item) {
-    case TItemMarcavel::Conteudo:
-      return kCmdConteudo;
-    case TItemMarcavel::Zip:
-      return kCmdZip;
-    case TItemMarcavel::PorEmitente:
-      break;
-  }
-  return kCmdPorEmitente;
-}
-
-std::optional<TItemMarcavel> ItemDoComando(UINT iComando) {
-  for (TItemMarcavel item : kItensMarcaveis) {
-    if (ComandoDoItem(item) == iComando) {
-      return item;
-    }
-  }
-  return std::nullopt;
-}
-
-TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
+TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
     : fhInstancia(hInstancia),
       fCaixa([](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
         return MessageBoxW(hDono, sTexto.c_str(), sTitulo.c_str(), iEstilo);
@@ -215,9 +82,8 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(fhWnd, sTitulo);
       }) {
-  fPreferencias = std::make_unique<TPreferenciasRegistro>();
-  fLogica.DefinirPreferencias(fPreferencias.get());
-  RegistrarClasses(hInstancia);
+  fLogica.DefinirPreferencias(&preferencias);
+  RegistrarGauge(hInstancia);
   WNDCLASSEXW classe{};
   classe.cbSize = sizeof classe;
   if (!GetClassInfoExW(hInstancia, kClasseForm, &classe)) {
@@ -277,8 +143,14 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
                         c.r.iWidth, c.r.iHeight, fhWnd, hId, hInstancia, pParametro);
   }
   fhFocoSalvo = Controle(TIdControle::Edit1);
+  // The fields take folders dropped from the file manager.
+  for (TIdControle id : {TIdControle::Edit1, TIdControle::Edit2}) {
+    DragAcceptFiles(Controle(id), TRUE);
+    SetWindowSubclass(Controle(id), ProcCampo, kIdSubclasseCampo,
+                      reinterpret_cast<DWORD_PTR>(this));
+  }
   fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTituloDialogo) {
-    return SelecionarArquivoRelatorio(fhWnd, sTituloDialogo);
+    return SelecionarArquivoCsv(fhWnd, sTituloDialogo);
   });
 
   // The status line's tooltip: the summary of the last run or preview.
@@ -299,30 +171,35 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia)
 
   // The context menu's items also at the end of the system menu.
   if (HMENU hSistema = GetSystemMenu(fhWnd, FALSE)) {
-    AppendMenuW(hSistema, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(hSistema, MF_STRING, kCmdSimular,
-                Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
-    AppendMenuW(hSistema, MF_STRING, kCmdSalvarRelatorio,
-                Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
-    for (TItemMarcavel item : kItensMarcaveis) {
-      AppendMenuW(hSistema, MF_STRING, ComandoDoItem(item),
-                  Largo(std::string_view(TextoDoItem(item))).c_str());
-    }
+    AcrescentarAoMenuDoSistema(hSistema);
   }
   Dispor(DpiDaJanela(fhWnd), nullptr);
 }
 
 HMENU TfrmOrdivax::CriarMenuContexto() const {
-  HMENU hMenu = CreatePopupMenu();
-  AppendMenuW(hMenu, MF_STRING, kCmdSimular,
-              Largo(std::string_view(textos_janela::kMenuSimular)).c_str());
-  AppendMenuW(hMenu, MF_STRING | (fLogica.TemRelatorio() ? 0u : MF_GRAYED), kCmdSalvarRelatorio,
-              Largo(std::string_view(textos_janela::kMenuSalvarRelatorio)).c_str());
-  for (TItemMarcavel item : kItensMarcaveis) {
-    AppendMenuW(hMenu, MF_STRING | (fLogica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED),
-                ComandoDoItem(item), Largo(std::string_view(TextoDoItem(item))).c_str());
+  return ordivax::CriarMenuContexto(fLogica);
+}
+
+// The one dispatch of the menus' commands, from the context menu and the system menu alike.
+bool TfrmOrdivax::ExecutarComando(UINT iComando) {
+  switch (iComando) {
+    case kCmdSimular:
+      Simular();
+      return true;
+    case kCmdSalvarRelatorio:
+      fLogica.SalvarRelatorio();
+      return true;
+    case kCmdSalvarConferencia:
+      fLogica.SalvarConferencia();
+      return true;
+    default:
+      break;
   }
-  return hMenu;
+  if (const std::optional<TItemMarcavel> item = ItemDoComando(iComando)) {
+    fLogica.Alternar(*item);
+    return true;
+  }
+  return false;
 }
 
 void TfrmOrdivax::Simular() {
@@ -521,6 +398,21 @@ void TfrmOrdivax::FecharAgora() {
   }
 }
 
+LRESULT CALLBACK TfrmOrdivax::ProcCampo(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR /*iId*/, DWORD_PTR pForm) {
+  if (iMsg == WM_DROPFILES) {
+    auto* form = reinterpret_cast<TfrmOrdivax*>(pForm);
+    const TCampo campo =
+        hWnd == form->Controle(TIdControle::Edit1) ? TCampo::Origem : TCampo::Destino;
+    form->fLogica.Soltar(campo, {PrimeiroItem(reinterpret_cast<HDROP>(wParam))});
+    return 0;
+  }
+  if (iMsg == WM_NCDESTROY) {
+    RemoveWindowSubclass(hWnd, ProcCampo, kIdSubclasseCampo);
+  }
+  return DefSubclassProc(hWnd, iMsg, wParam, lParam);
+}
+
 LRESULT CALLBACK TfrmOrdivax::ProcJanela(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   if (iMsg == WM_NCCREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
@@ -538,7 +430,7 @@ LRESULT CALLBACK TfrmOrdivax::ProcJanela(HWND hWnd, UINT iMsg, WPARAM wParam, LP
   } catch (const std::exception& e) {
     form->MostrarErro(e.what());
   } catch (...) {
-    form->MostrarErro("Erro desconhecido.");
+    form->MostrarErro(textos_janela::kErroDesconhecido);
   }
   return 0;
 }
@@ -601,37 +493,16 @@ LRESULT TfrmOrdivax::TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam) {
       const UINT iCmd = static_cast<UINT>(TrackPopupMenu(
           hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hWnd, nullptr));
       DestroyMenu(hMenu);
-      if (iCmd == kCmdSimular) {
-        Simular();
-      } else if (iCmd == kCmdSalvarRelatorio) {
-        SalvarRelatorio();
-      } else if (const std::optional<TItemMarcavel> item = ItemDoComando(iCmd)) {
-        fLogica.Alternar(*item);
-      }
+      ExecutarComando(iCmd);
       return 0;
     }
     case WM_INITMENUPOPUP:
       if (HIWORD(lParam) != 0) {  // the system menu
-        EnableMenuItem(reinterpret_cast<HMENU>(wParam), kCmdSalvarRelatorio,
-                       MF_BYCOMMAND | (fLogica.TemRelatorio() ? MF_ENABLED : MF_GRAYED));
-        for (TItemMarcavel item : kItensMarcaveis) {
-          CheckMenuItem(reinterpret_cast<HMENU>(wParam), ComandoDoItem(item),
-                        MF_BYCOMMAND | (fLogica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED));
-        }
+        AtualizarMenuDoSistema(reinterpret_cast<HMENU>(wParam), fLogica);
       }
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == kCmdSimular) {
-        Simular();
-        return 0;
-      }
-      if ((wParam & 0xFFF0) == kCmdSalvarRelatorio) {
-        SalvarRelatorio();
-        return 0;
-      }
-      if (const std::optional<TItemMarcavel> item =
-              ItemDoComando(static_cast<UINT>(wParam & 0xFFF0))) {
-        fLogica.Alternar(*item);
+      if (ExecutarComando(static_cast<UINT>(wParam & 0xFFF0))) {
         return 0;
       }
       break;

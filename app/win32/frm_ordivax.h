@@ -15,37 +15,17 @@
 #include <string>
 
 #include "app/formulario.h"
-#include "app/win32/preferencias_registro.h"
+#include "app/win32/dialogos_win32.h"
+#include "app/win32/gauge_win32.h"
+#include "app/win32/menus_win32.h"
 
 namespace ordivax {
 
-// A message box as MessageBoxW shows it: owner, text, caption, MB_* style; returns the button.
-using TCaixaMensagem = std::function<int(HWND hDono, const std::wstring& sTexto,
-                                         const std::wstring& sTitulo, UINT iEstilo)>;
-
-// The shell's folder browser: nothing preselected, file-system folders only, no new-folder
-// button, the text above the tree. Empty on cancel or when it cannot open.
-std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo);
-
-// The save dialog of the report (.csv added when no extension is typed); empty on cancel.
-std::u16string SelecionarArquivoRelatorio(HWND hDono, std::u16string_view sTitulo);
-
-// The commands of the context menu, also at the end of the system menu.
-enum : UINT {
-  kCmdSimular = 0x0110,
-  kCmdSalvarRelatorio = 0x0120,
-  kCmdConteudo = 0x0130,
-  kCmdZip = 0x0140,
-  kCmdPorEmitente = 0x0150,
-};
-// The command of a check item, and the item of a command.
-UINT ComandoDoItem(TItemMarcavel item);
-std::optional<TItemMarcavel> ItemDoComando(UINT iComando);
-
 class TfrmOrdivax : private TVisaoFormulario {
  public:
-  // Creates the window hidden, laid out for the DPI of the monitor it lands on.
-  explicit TfrmOrdivax(HINSTANCE hInstancia);
+  // Creates the window hidden, laid out for the DPI of the monitor it lands on, with its settings
+  // in preferencias (the registry's, or a test's), which outlives the window.
+  TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias);
   ~TfrmOrdivax() override;
   TfrmOrdivax(const TfrmOrdivax&) = delete;
   TfrmOrdivax& operator=(const TfrmOrdivax&) = delete;
@@ -59,6 +39,7 @@ class TfrmOrdivax : private TVisaoFormulario {
   HWND Controle(TIdControle id) const { return fControles[static_cast<std::size_t>(id)]; }
   int Dpi() const { return fiDpi; }
   const TModeloGauge& Gauge() const { return fGauge.modelo; }
+  const std::string& UltimoResumo() const { return fLogica.UltimoResumo(); }
   int ExecucoesEmAndamento() const { return fLogica.ExecucoesEmAndamento(); }
   bool CursorOcupado() const { return fLogica.CursorOcupado(); }
 
@@ -76,7 +57,9 @@ class TfrmOrdivax : private TVisaoFormulario {
   void Button1Click() { fLogica.Button1Click(); }
   void Button2Click();
   void Button3Click() { fLogica.Button3Click(); }
-  // The items of the context menu and of the system menu.
+  // The items of the context menu and of the system menu, through their one dispatch: true when
+  // iComando is one of theirs.
+  bool ExecutarComando(UINT iComando);
   void Simular();
   void SalvarRelatorio() { fLogica.SalvarRelatorio(); }
   // The check items ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip"),
@@ -89,12 +72,6 @@ class TfrmOrdivax : private TVisaoFormulario {
   HMENU CriarMenuContexto() const;
   // The status line's tooltip text.
   std::wstring DicaStatus() const { return fsDicaStatus; }
-
-  // The gauge as a window class of its own (drawn from a TModeloGauge).
-  struct TDadosGauge {
-    TModeloGauge modelo;
-    HFONT hFonte = nullptr;
-  };
 
  private:
   // TVisaoFormulario
@@ -111,6 +88,9 @@ class TfrmOrdivax : private TVisaoFormulario {
   void DefinirDicaStatus(const std::string& sTexto) override;
 
   static LRESULT CALLBACK ProcJanela(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+  // Edit1 and Edit2 as the form subclasses them: a drop from the file manager fills the field.
+  static LRESULT CALLBACK ProcCampo(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR iId, DWORD_PTR pForm);
   LRESULT TratarMensagem(UINT iMsg, WPARAM wParam, LPARAM lParam);
   // Scales font, positions, sizes and the client area to iDpi.
   void Dispor(int iDpi, const RECT* pSugerido);
@@ -122,7 +102,6 @@ class TfrmOrdivax : private TVisaoFormulario {
   void RepostarSaida();
 
   HINSTANCE fhInstancia;
-  std::unique_ptr<TPreferencias> fPreferencias;
   HWND fhWnd = nullptr;
   std::array<HWND, kControles.size()> fControles{};
   HFONT fhFonte = nullptr;

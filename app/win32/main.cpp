@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "app/win32/frm_ordivax.h"
+#include "app/win32/preferencias_registro.h"
 
 int WINAPI WinMain(HINSTANCE hInstancia, HINSTANCE /*hAnterior*/, LPSTR /*sLinha*/,
                    int nComoMostrar) {
@@ -14,7 +15,8 @@ int WINAPI WinMain(HINSTANCE hInstancia, HINSTANCE /*hAnterior*/, LPSTR /*sLinha
   INITCOMMONCONTROLSEX controles{sizeof controles, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controles);
   {
-    ordivax::TfrmOrdivax frmOrdivax(hInstancia);
+    ordivax::TPreferenciasRegistro preferencias;
+    ordivax::TfrmOrdivax frmOrdivax(hInstancia, preferencias);
     if (frmOrdivax.Handle() != nullptr) {
       frmOrdivax.Mostrar(nComoMostrar);
       frmOrdivax.ExecutarLacoMensagens();

@@ -1,0 +1,19 @@
+#include "app/qt/traducao_qt.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace ordivax {
+
+bool CarregarTraducoesDoQt(QCoreApplication& app) {
+  auto* traducao = new QTranslator(&app);
+  if (!traducao->load(QStringLiteral("qtbase_pt_BR"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traducao;
+    return false;
+  }
+  return QCoreApplication::installTranslator(traducao);
+}
+
+}  // namespace ordivax

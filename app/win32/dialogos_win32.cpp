@@ -1,0 +1,58 @@
+#include "app/win32/dialogos_win32.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+#include "app/textos_janela.h"
+#include "app/win32/texto_win32.h"
+
+namespace ordivax {
+
+std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo) {
+  // The shell's folder browser in its resizable style, file-system folders only, without the
+  // new-folder button; the text stands above the tree, which starts at the desktop.
+  const std::wstring sTexto = Largo(sTitulo);
+  BROWSEINFOW info{};
+  info.hwndOwner = hDono;
+  info.lpszTitle = sTexto.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+  PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&info);
+  if (pidl == nullptr) {
+    return {};
+  }
+  wchar_t sCaminho[MAX_PATH] = {};
+  const bool bOk = SHGetPathFromIDListW(pidl, sCaminho) != FALSE;
+  CoTaskMemFree(pidl);
+  if (!bOk) {
+    return {};
+  }
+  const std::wstring_view s(sCaminho);
+  return std::u16string(s.begin(), s.end());
+}
+
+std::u16string SelecionarArquivoCsv(HWND hDono, std::u16string_view sTitulo) {
+  const std::wstring sTexto = Largo(sTitulo);
+  std::wstring sFiltro = Largo(std::string_view(textos_janela::kFiltroRelatorio));
+  sFiltro.push_back(L'\0');
+  sFiltro += L"*.csv";
+  sFiltro.push_back(L'\0');
+  std::wstring sArquivo(32768, L'\0');  // long paths too
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hDono;
+  ofn.lpstrFilter = sFiltro.c_str();
+  ofn.lpstrFile = sArquivo.data();
+  ofn.nMaxFile = static_cast<DWORD>(sArquivo.size());
+  ofn.lpstrTitle = sTexto.c_str();
+  ofn.lpstrDefExt = L"csv";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameW(&ofn)) {
+    return {};
+  }
+  sArquivo.resize(std::wcslen(sArquivo.c_str()));
+  return std::u16string(sArquivo.begin(), sArquivo.end());
+}
+
+}  // namespace ordivax

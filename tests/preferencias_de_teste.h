@@ -1,0 +1,26 @@
+// The window's settings kept in memory, as the registry or Qt's settings would keep them, so
+// that window tests never touch the user's.
+#pragma once
+
+#include <map>
+
+#include "app/formulario.h"
+
+namespace ordivax::teste {
+
+class TPreferenciasDeTeste : public TPreferencias {
+ public:
+  bool Ler(TItemMarcavel item) override { return fValores[item]; }
+  void Gravar(TItemMarcavel item, bool b) override {
+    fValores[item] = b;
+    ++nGravacoes;
+  }
+  bool Valor(TItemMarcavel item) { return fValores[item]; }
+  void Definir(TItemMarcavel item, bool b) { fValores[item] = b; }
+  int nGravacoes = 0;
+
+ private:
+  std::map<TItemMarcavel, bool> fValores;
+};
+
+}  // namespace ordivax::teste
