@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "organize/caminho.h"
+#include "validation/modulo11.h"
+#include "validation/util_texto.h"
 
 namespace ordivax::teste {
 
@@ -232,6 +234,17 @@ std::string ComoExecucao(std::string s) {
     s.replace(i, 10, ";copiado;");
   }
   return s;
+}
+
+std::string ChaveDeTeste(const std::string& sMes, const std::string& sEmitente,
+                         const std::string& sModelo, const std::string& sSerie,
+                         std::uint32_t iNumero, const std::string& sCodigo) {
+  char sNumero[16];
+  std::snprintf(sNumero, sizeof sNumero, "%09u", iNumero);
+  const std::string sCorpo = "3526" + sMes + sEmitente + sModelo + sSerie + sNumero + "1" + sCodigo;
+  // Letters of an alphanumeric CNPJ weigh their code minus 48, like the digits.
+  const auto valor = [](std::size_t, char16_t c) { return static_cast<int>(c) - 48; };
+  return sCorpo + Utf16ParaUtf8(DAC_11(Utf8ParaUtf16(sCorpo), 9, 0, u"0", valor));
 }
 
 TCenarioOrganizacao::TCenarioOrganizacao() {

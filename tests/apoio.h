@@ -128,6 +128,13 @@ struct TCenarioOrganizacao {
   TResultadoOrganizacao Organizar(TOpcoesOrganizacao opcoes = {});
 };
 
+// A valid key of 2026 with its check digit: state 35, the month (2 digits), the issuer (14
+// characters: a CNPJ, an alphanumeric one, or "000" and a CPF), the model, the series (3), the
+// number and the access code.
+std::string ChaveDeTeste(const std::string& sMes, const std::string& sEmitente,
+                         const std::string& sModelo, const std::string& sSerie,
+                         std::uint32_t iNumero, const std::string& sCodigo = "12345678");
+
 // Situation, reason and target name of each listed file, by its name below the source:
 // "a/x-procNFe.xml: copiado -> x-nfe.xml".
 std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem);

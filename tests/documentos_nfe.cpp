@@ -70,4 +70,39 @@ std::string EventoAutorizado(const std::string& sChave, const std::string& sTipo
          "</nSeqEvento><nProt>135260000000002</nProt></infEvento></retEvento></procEventoNFe>";
 }
 
+namespace {
+
+std::string Zeros(const std::string& s, std::size_t n) {
+  return s.size() >= n ? s : std::string(n - s.size(), '0') + s;
+}
+
+}  // namespace
+
+std::string IdInutilizacao(const TInutilizacaoDeTeste& d) {
+  return d.sUF + d.sAno + d.sEmitente + d.sModelo + Zeros(d.sSerie, 3) + Zeros(d.sDe, 9) +
+         Zeros(d.sAte, 9);
+}
+
+std::string InutilizacaoAceita(const TInutilizacaoDeTeste& d) {
+  const std::string sId = d.sId.empty() ? "ID" + IdInutilizacao(d) : d.sId;
+  const std::string sEmitente = d.sEmitente.rfind("000", 0) == 0 && d.sEmitente.size() == 14
+                                    ? "<CPF>" + d.sEmitente.substr(3) + "</CPF>"
+                                    : "<CNPJ>" + d.sEmitente + "</CNPJ>";
+  const std::string sAteRetorno = d.sAteNoRetorno.empty() ? d.sAte : d.sAteNoRetorno;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<ProcInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+         "<inutNFe versao=\"4.00\"><infInut Id=\"" +
+         sId + "\"><tpAmb>" + d.sTpAmb + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" + d.sUF +
+         "</cUF><ano>" + d.sAno + "</ano>" + sEmitente + "<mod>" + d.sModelo + "</mod><serie>" +
+         d.sSerie + "</serie><nNFIni>" + d.sDe + "</nNFIni><nNFFin>" + d.sAte +
+         "</nNFFin><xJust>Falha no sistema emissor ao gerar a numeracao</xJust></infInut>" +
+         Assinatura(sId) + "</inutNFe><retInutNFe versao=\"4.00\"><infInut><tpAmb>" + d.sTpAmb +
+         "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" + d.sCStat +
+         "</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>" + d.sUF +
+         "</cUF><ano>" + d.sAno + "</ano>" + sEmitente + "<mod>" + d.sModelo + "</mod><serie>" +
+         d.sSerie + "</serie><nNFIni>" + d.sDe + "</nNFIni><nNFFin>" + sAteRetorno +
+         "</nNFFin><dhRecbto>" + d.sDhRecbto +
+         "</dhRecbto><nProt>135260000000009</nProt></infInut></retInutNFe></ProcInutNFe>";
+}
+
 }  // namespace ordivax::teste

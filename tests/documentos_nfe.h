@@ -17,4 +17,26 @@ std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveP
 std::string EventoAutorizado(const std::string& sChave, const std::string& sTipo,
                              int nSequencia = 1, const std::string& sChaveRetorno = {});
 
+// The fields of an inutilização: the request's, and what the answer says of them.
+struct TInutilizacaoDeTeste {
+  std::string sUF = "35";
+  std::string sAno = "26";
+  std::string sEmitente = "11222333000181";  // a CNPJ; "000" and a CPF write <CPF>
+  std::string sModelo = "55";
+  std::string sSerie = "1";
+  std::string sDe = "10";
+  std::string sAte = "15";
+  std::string sTpAmb = "1";
+  std::string sCStat = "102";
+  std::string sDhRecbto = "2026-07-20T14:30:00-03:00";
+  std::string sAteNoRetorno;  // empty: the same as sAte
+  std::string sId;            // empty: "ID" and the fields, as the schema builds it
+};
+
+// An inutilização with its answer (ProcInutNFe), as the authority's systems write it.
+std::string InutilizacaoAceita(const TInutilizacaoDeTeste& d = {});
+
+// Its identifier after "ID": cUF, year, issuer, model, series (3) and the two numbers (9 each).
+std::string IdInutilizacao(const TInutilizacaoDeTeste& d = {});
+
 }  // namespace ordivax::teste

@@ -279,3 +279,43 @@ TEST(LinhaComandoOrganizar, ArquivosZip) {
 
 }  // namespace
 }  // namespace ordivax::cli
+
+namespace ordivax::cli {
+namespace {
+
+// --conferencia writes the check where it is asked and sums it up after the summary; a folder
+// that cannot take it is refused before the run, like the report's.
+TEST(LinhaComandoOrganizar, Conferencia) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  fs::create_directories(destino);
+  for (std::uint32_t n : {1u, 2u, 5u}) {
+    teste::EscreverArquivo(
+        origem / (teste::ChaveDeTeste("07", "11222333000181", "55", "001", n) + "-procNFe.xml"),
+        "nota");
+  }
+  const fs::path conferencia = origem / "conferência.csv";  // inside the source: not listed
+  Saida r = Executar({"organizar", "--por-emitente", "--conferencia", conferencia.string(),
+                      origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_NE(r.sSaida.find("3 listados: 3 copiados,"), std::string::npos) << r.sSaida;
+  EXPECT_NE(r.sSaida.find("\nConferência: 1 série, 2 faltando, 0 canceladas, 0 repetidos\n"),
+            std::string::npos)
+      << r.sSaida;
+  const std::string s = teste::LerArquivo(conferencia);
+  EXPECT_EQ(s.rfind("\xEF\xBB\xBF"
+                    "emitente;modelo;serie;de;ate;quantidade;situacao;mes;chaves\r\n",
+                    0),
+            0u);
+  EXPECT_NE(s.find(";2;faltando;202607;\r\n"), std::string::npos) << s;
+
+  r = Executar({"organizar", "--conferencia", (tmp.Caminho() / "nao-existe" / "c.csv").string(),
+                origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_NE(r.sErro.find("Não foi possível gravar a conferência "), std::string::npos);
+  EXPECT_EQ(r.sSaida, "");
+}
+
+}  // namespace
+}  // namespace ordivax::cli

@@ -36,6 +36,23 @@ std::string TrocarTodos(std::string s, const std::string& sDe, const std::string
   return s;
 }
 
+// s without what runs from sDe to the end of sAte.
+std::string Cortar(std::string s, const std::string& sDe, const std::string& sAte) {
+  const auto i = s.find(sDe);
+  const auto j = s.find(sAte, i);
+  EXPECT_TRUE(i != std::string::npos && j != std::string::npos) << sDe;
+  return i == std::string::npos || j == std::string::npos ? s : s.erase(i, j + sAte.size() - i);
+}
+
+// The request of an inutilização alone, as the issuer's system sends it.
+std::string PedidoDeInutilizacao() {
+  const std::string s = teste::InutilizacaoAceita();
+  const auto i = s.find("<inutNFe");
+  const auto j = s.find("</inutNFe>") + 10;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+         Trocar(s.substr(i, j - i), "<inutNFe ", "<inutNFe xmlns=\"" + kNs + "\" ");
+}
+
 // The note laid out one element per line, indented, as a person's editor would save it.
 std::string Indentado(const std::string& s) {
   std::string sSaida;
@@ -241,6 +258,86 @@ TEST(ReconhecerXml, VereditoDeCadaDocumento) {
       }
     }
   }
+}
+
+// An event that takes its note's number out of use: the cancellation, and the NFC-e's
+// cancellation by substitution, which keeps the kind (and the ending) of any other event.
+TEST(ReconhecerXml, EventosQueCancelamANota) {
+  const struct {
+    std::string sTipo;
+    TDocumentoXml documento;
+    bool bCancela;
+  } casos[] = {{"110111", TDocumentoXml::Cancelamento, true},
+               {"110112", TDocumentoXml::Evento, true},
+               {"110110", TDocumentoXml::Evento, false},
+               {"210200", TDocumentoXml::Evento, false}};
+  for (const auto& c : casos) {
+    const TReconhecimentoXml r = ReconhecerXml(EventoAutorizado(kNFe, c.sTipo));
+    EXPECT_EQ(r.documento, c.documento) << c.sTipo;
+    EXPECT_EQ(r.bCancelaNota, c.bCancela) << c.sTipo;
+  }
+}
+
+// An inutilização counts only as accepted, in production, with its request, its answer and its
+// identifier agreeing; the same verdicts on every platform.
+TEST(ReconhecerXml, Inutilizacoes) {
+  using teste::InutilizacaoAceita;
+  using teste::TInutilizacaoDeTeste;
+  const auto com = [](auto mudar) {
+    TInutilizacaoDeTeste d;
+    mudar(d);
+    return d;
+  };
+  const std::string kDivergente = "inutilização com dados divergentes";
+  const struct {
+    const char* sNome;
+    std::string sDocumento;
+    std::string sMotivo;  // empty: recognised
+  } casos[] = {
+      {"aceita", InutilizacaoAceita(), ""},
+      {"de um CPF", InutilizacaoAceita(com([](auto& d) { d.sEmitente = "00052998224725"; })), ""},
+      {"CNPJ alfanumérico",
+       InutilizacaoAceita(com([](auto& d) { d.sEmitente = "12ABC34501DE35"; })), ""},
+      {"NFC-e, série com zeros",
+       InutilizacaoAceita(com([](auto& d) { d.sModelo = "65", d.sSerie = "007"; })), ""},
+      {"não homologada", InutilizacaoAceita(com([](auto& d) { d.sCStat = "241"; })),
+       "inutilização não homologada (cStat 241)"},
+      {"de homologação", InutilizacaoAceita(com([](auto& d) { d.sTpAmb = "2"; })),
+       "documento de homologação"},
+      {"faixa diferente no retorno",
+       InutilizacaoAceita(com([](auto& d) { d.sAteNoRetorno = "16"; })), kDivergente},
+      {"identificador de outra faixa", InutilizacaoAceita(com([&](auto& d) {
+         d.sId = "ID" + teste::IdInutilizacao(com([](auto& o) { o.sAte = "99"; }));
+       })),
+       kDivergente},
+      {"faixa invertida", InutilizacaoAceita(com([](auto& d) { d.sDe = "20", d.sAte = "15"; })),
+       kDivergente},
+      {"recebimento sem data", InutilizacaoAceita(com([](auto& d) { d.sDhRecbto = "ontem"; })),
+       kDivergente},
+      {"sem o retorno", Cortar(InutilizacaoAceita(), "<retInutNFe", "</retInutNFe>"),
+       "sem protocolo de autorização"},
+      {"só o pedido", PedidoDeInutilizacao(), "sem protocolo de autorização"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sNome);
+    const TReconhecimentoXml r = ReconhecerXml(c.sDocumento);
+    if (!c.sMotivo.empty()) {
+      EXPECT_FALSE(r.documento);
+      EXPECT_EQ(r.sMotivo, c.sMotivo);
+      continue;
+    }
+    ASSERT_EQ(r.documento, TDocumentoXml::Inutilizacao) << r.sMotivo;
+    ASSERT_TRUE(r.inutilizacao);
+    EXPECT_EQ(r.sChave.size(), 41u);
+    EXPECT_EQ(r.sChave.substr(4, 14), r.inutilizacao->sEmitente);
+    EXPECT_EQ(r.inutilizacao->iAno * 100 + r.inutilizacao->iMes, 202607);
+  }
+  const TReconhecimentoXml r = ReconhecerXml(InutilizacaoAceita());
+  EXPECT_EQ(r.sChave, "35261122233300018155001000000010000000015");
+  EXPECT_EQ(r.sChave, teste::IdInutilizacao());
+  EXPECT_EQ(r.inutilizacao->sSerie, "001");
+  EXPECT_EQ(r.inutilizacao->iDe, 10u);
+  EXPECT_EQ(r.inutilizacao->iAte, 15u);
 }
 
 // A key longer or stranger than 44 digits is still handed over whole enough for the validator to
