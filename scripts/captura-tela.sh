@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the real Ordivax windows under Xvfb: the Qt window on Linux, with a window
 # manager so that the title bar shows (docs/janela.png), and the native Windows window under
-# Wine, in a Wine desktop that draws Windows' own frame (docs/janela-windows.png).
+# Wine, in a Wine desktop that draws Windows' own frame (docs/janela-windows.png), as a
+# Brazilian Windows shows it.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -9,19 +10,14 @@ source scripts/dependencias.sh
 # shellcheck disable=SC2086
 instalar_pacotes $PACOTES_BASE $PACOTES_JANELA $PACOTES_TESTE xvfb xauth openbox imagemagick \
   x11-utils
+source scripts/tela.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target ordivax >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target ordivax >/dev/null
 
-export DISPLAY=:97
-Xvfb "$DISPLAY" -screen 0 800x500x24 >/dev/null 2>&1 &
-xvfb=$!
-export WINEPREFIX="$raiz/build/wineprefix" WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-/usr/lib/wine/wineserver -k 2>/dev/null || true  # a server left on another display
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true' EXIT
+iniciar_tela 800x500
 sleep 1
 mkdir -p docs
 
@@ -41,8 +37,9 @@ kill "$qt" "$wm" 2>/dev/null || true
 sleep 1
 
 # Windows, Win32 under Wine: the window is centred in a 640x360 Wine desktop.
-/usr/lib/wine/wine64 explorer /desktop=Ordivax,640x360 \
-  "$(/usr/lib/wine/wine64 winepath -w build/windows/app/ordivax.exe 2>/dev/null)" >/dev/null 2>&1 &
+iniciar_wine
+wine_br explorer /desktop=Ordivax,640x360 \
+  "$("$wine" winepath -w build/windows/app/ordivax.exe 2>/dev/null)" >/dev/null 2>&1 &
 for _ in $(seq 100); do
   xwininfo -name "Ordivax - Wine desktop" >/dev/null 2>&1 && break
   sleep 0.2

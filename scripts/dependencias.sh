@@ -21,6 +21,17 @@ instalar_pacotes() {
   $sudo apt-get install -y -qq --no-install-recommends $faltando
 }
 
+# Generates a locale of the system (pt_BR.UTF-8 for Wine's Brazilian dialogs) when missing.
+gerar_locale() {
+  locale -a 2>/dev/null | grep -qi "^${1%%.*}\.utf-\?8$" && return 0
+  instalar_pacotes locales
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo sed -i "s/^# *\($1 UTF-8\)/\1/" /etc/locale.gen
+  grep -q "^$1 UTF-8" /etc/locale.gen || echo "$1 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+}
+
 # What every build needs.
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
   libxml2-dev zlib1g-dev"
@@ -32,6 +43,6 @@ PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-
 # and the tools that make the test archives (Info-ZIP, Python's zipfile, bsdtar, 7-Zip).
 PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 googletest xvfb xauth fonts-wine nsis unzip dpkg-dev file zip python3 libarchive-tools
-  7zip"
+  7zip locales"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

@@ -1,5 +1,6 @@
 // Qt's own texts in Brazilian Portuguese (the file dialogs' "Salvar", "Cancelar"..., the fields'
-// "Copiar", "Colar"...), whatever the system's language: the rest of the window is Portuguese.
+// "Copiar", "Colar"...) and Brazil's dates and numbers, whatever the system's language: the rest
+// of the window is Portuguese.
 // The translations come from Debian's qt6-translations-l10n.
 #pragma once
 
