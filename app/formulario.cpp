@@ -128,8 +128,7 @@ void TLogicaFormulario::SalvarConferencia() {
     return;
   }
   Salvar(textos_janela::kTituloSalvarConferencia, textos_janela::kConferenciaNaoGravada, [&] {
-    return TextoConferencia(fUltimaConferencia ? fUltimaConferencia->linhas
-                                               : std::vector<TLinhaConferencia>{});
+    return TextoConferencia(fUltimaConferencia ? *fUltimaConferencia : TConferenciaFeita{});
   });
 }
 

@@ -132,7 +132,7 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   if (pedido.bConferencia) {
     const TStatus status = opcoes.Sistema().GravarArquivo(
         opcoes.sNaoListarConferencia,
-        TextoConferencia(r.conferencia ? r.conferencia->linhas : std::vector<TLinhaConferencia>{}));
+        TextoConferencia(r.conferencia ? *r.conferencia : TConferenciaFeita{}));
     if (!status.bOk) {
       perdido(textos::kConferenciaNaoGravada, pedido.sConferencia, status);
     }

@@ -16,37 +16,26 @@ namespace {
 constexpr std::string_view kCabecalho =
     "emitente;modelo;serie;de;ate;quantidade;situacao;mes;chaves";
 
-// Where the fields of a key lie (positions from 0): issuer, model and series together, and the
-// number.
+// Where the fields of a key lie (positions from 0): issuer, model and series together, the
+// number, and the year and month.
 constexpr std::size_t kInicioSerie = 6;
 constexpr std::size_t kTamanhoSerie = 14 + 2 + 3;
 constexpr std::size_t kInicioNumero = 25;
 constexpr std::size_t kTamanhoNumero = 9;
 
-std::string Ascii(std::u16string_view s) {
-  return std::string(s.begin(), s.end());  // keys the validator accepted: ASCII only
-}
-
-// "20" and the key's year and month.
-std::string MesDaChave(std::u16string_view sChave) {
-  std::string s = "20";
-  s.append(Ascii(sChave.substr(2, 4)));
-  return s;
-}
-
-std::uint32_t NumeroDaChave(std::u16string_view sChave) {
+// The value of characters a validated key holds as digits.
+template <typename TTrecho>
+std::uint32_t Valor(TTrecho s) {
   std::uint32_t n = 0;
-  for (char16_t c : sChave.substr(kInicioNumero, kTamanhoNumero)) {
-    n = n * 10 + static_cast<std::uint32_t>(c - u'0');
+  for (auto c : s) {
+    n = n * 10 + static_cast<std::uint32_t>(c - '0');
   }
   return n;
 }
 
-std::string NoveDigitos(std::uint32_t n) {
-  const std::string sNumero = std::to_string(n);
-  std::string s(sNumero.size() < 9 ? 9 - sNumero.size() : 0, '0');
-  s.append(sNumero);
-  return s;
+// 20AAMM of a key.
+std::uint32_t MesDaChave(TTrechoCaminho sChave) {
+  return 200000 + Valor(sChave.substr(2, 4));
 }
 
 // A run of numbers in one situation, while the lines of a series are laid out.
@@ -54,8 +43,34 @@ struct TTrecho {
   std::uint32_t iDe;
   std::uint32_t iAte;
   TSituacaoNumero situacao;
-  std::string sMes;
+  std::uint32_t iMes;
 };
+
+void AcrescentarNumero(std::string& s, std::uint64_t n, std::size_t nDigitos = 0) {
+  char buf[24];
+  std::size_t i = sizeof buf;
+  do {
+    buf[--i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (sizeof buf - i < nDigitos) {
+    buf[--i] = '0';
+  }
+  s.append(buf + i, sizeof buf - i);
+}
+
+// A field kept as text, as csv::ComoTexto writes it: ="valor" quoted.
+void AcrescentarComoTexto(std::string& s, std::string_view sValor) {
+  s += "\"=\"\"";
+  s.append(sValor);
+  s += "\"\"\"";
+}
+
+void AcrescentarNumeroComoTexto(std::string& s, std::uint32_t n) {
+  s += "\"=\"\"";
+  AcrescentarNumero(s, n, 9);
+  s += "\"\"\"";
+}
 
 }  // namespace
 
@@ -81,12 +96,7 @@ TConferencia::TConferencia(const TRegistroOrganizacao& registro, std::u16string 
 TConferencia::TSerie& TConferencia::Serie() {
   const auto [it, bNova] = fIndice.try_emplace(fsChaveSerie, fSeries.size());
   if (bNova) {
-    const std::string_view s = fsChaveSerie;
-    fSeries.push_back({std::string(s.substr(0, 14)),
-                       std::string(s.substr(14, 2)),
-                       std::string(s.substr(16, 3)),
-                       {},
-                       {}});
+    fSeries.push_back({fsChaveSerie, {}, {}});
   }
   return fSeries[it->second];
 }
@@ -100,55 +110,60 @@ void TConferencia::AcrescentarChave(std::uint32_t i, std::u16string_view sChave,
   for (char16_t c : sChave.substr(kInicioSerie, kTamanhoSerie)) {
     fsChaveSerie.push_back(static_cast<char>(c));
   }
-  Serie().numeros.push_back({NumeroDaChave(sChave), i, bCancela});
+  Serie().numeros.push_back({Valor(sChave.substr(kInicioNumero, kTamanhoNumero)), i, bCancela});
 }
 
 void TConferencia::AcrescentarInutilizacao(const TInutilizacaoXml& inutilizacao) {
   if (!fsEmitente.empty() && Utf8ParaUtf16(inutilizacao.sEmitente) != fsEmitente) {
     return;
   }
-  char sMes[8];
-  std::snprintf(sMes, sizeof sMes, "%04d%02d", inutilizacao.iAno, inutilizacao.iMes);
   fsChaveSerie.assign(inutilizacao.sEmitente)
       .append(inutilizacao.sModelo)
       .append(inutilizacao.sSerie);
-  Serie().inutilizadas.push_back({inutilizacao.iDe, inutilizacao.iAte, sMes});
+  Serie().inutilizadas.push_back(
+      {inutilizacao.iDe, inutilizacao.iAte,
+       static_cast<std::uint32_t>(inutilizacao.iAno * 100 + inutilizacao.iMes)});
 }
 
-void TConferencia::LinhasDaSerie(const TSerie& serie,
-                                 std::vector<TLinhaConferencia>& linhas) const {
+void TConferencia::LinhasDaSerie(const TSerie& serie, std::uint32_t iSerie,
+                                 TConferenciaFeita& feita) const {
   std::vector<TNumero> numeros = serie.numeros;
   std::stable_sort(numeros.begin(), numeros.end(),
                    [](const TNumero& a, const TNumero& b) { return a.iNumero < b.iNumero; });
-  // Each number once, cancelled before present; and the numbers seen under several keys.
+  // Each number once, cancelled before present; and the numbers seen under several keys, the keys
+  // compared where the record holds them.
   std::vector<TTrecho> trechos;
+  trechos.reserve(numeros.size());
   std::vector<TLinhaConferencia> repetidos;
+  std::vector<TTrechoCaminho> chaves;
   for (std::size_t i = 0; i < numeros.size();) {
     std::size_t j = i;
     bool bCancelado = false;
-    std::vector<std::u16string> chaves;
+    chaves.clear();
     for (; j < numeros.size() && numeros[j].iNumero == numeros[i].iNumero; ++j) {
       bCancelado = bCancelado || numeros[j].bCancela;
-      std::u16string sChave = fRegistro.Chave(numeros[j].iEntrada);
+      const TTrechoCaminho sChave = fRegistro.TrechoChave(numeros[j].iEntrada);
       if (std::find(chaves.begin(), chaves.end(), sChave) == chaves.end()) {
-        chaves.push_back(std::move(sChave));
+        chaves.push_back(sChave);
       }
     }
-    const std::string sMes = MesDaChave(chaves.front());
     trechos.push_back({numeros[i].iNumero, numeros[i].iNumero,
-                       bCancelado ? TSituacaoNumero::Canceladas : TSituacaoNumero::Emitidas, sMes});
+                       bCancelado ? TSituacaoNumero::Canceladas : TSituacaoNumero::Emitidas,
+                       MesDaChave(chaves.front())});
     if (chaves.size() > 1) {
       std::sort(chaves.begin(), chaves.end());
       std::string sChaves;
-      for (const std::u16string& s : chaves) {
+      for (const TTrechoCaminho s : chaves) {
         if (!sChaves.empty()) {
           sChaves.push_back(' ');
         }
-        sChaves.append(Ascii(s));
+        sChaves.append(Utf8DeCaminho(s));
       }
-      repetidos.push_back({serie.sEmitente, serie.sModelo, serie.sSerie, numeros[i].iNumero,
-                           numeros[i].iNumero, chaves.size(), TSituacaoNumero::Repetido,
-                           MesDaChave(chaves.front()), sChaves});
+      feita.chaves.push_back(std::move(sChaves));
+      repetidos.push_back({iSerie, numeros[i].iNumero, numeros[i].iNumero,
+                           MesDaChave(chaves.front()), chaves.size(),
+                           static_cast<std::uint32_t>(feita.chaves.size()),
+                           TSituacaoNumero::Repetido});
     }
     i = j;
   }
@@ -171,7 +186,7 @@ void TConferencia::LinhasDaSerie(const TSerie& serie,
       if (iFim > iDe) {
         inutilizados.push_back({static_cast<std::uint32_t>(iDe),
                                 static_cast<std::uint32_t>(iFim - 1), TSituacaoNumero::Inutilizadas,
-                                faixa.sMes});
+                                faixa.iMes});
       }
       iDe = iFim + 1;
       ++k;
@@ -184,7 +199,7 @@ void TConferencia::LinhasDaSerie(const TSerie& serie,
   // Consecutive numbers in one situation are one range, with the month of its first; between
   // ranges, what is missing, with the month of the first note after it.
   std::vector<TTrecho> faixasFinais;
-  for (TTrecho& t : trechos) {
+  for (const TTrecho& t : trechos) {
     if (!faixasFinais.empty()) {
       TTrecho& anterior = faixasFinais.back();
       if (t.iDe == anterior.iAte + 1 && t.situacao == anterior.situacao) {
@@ -192,50 +207,33 @@ void TConferencia::LinhasDaSerie(const TSerie& serie,
         continue;
       }
       if (t.iDe > anterior.iAte + 1) {
-        faixasFinais.push_back({anterior.iAte + 1, t.iDe - 1, TSituacaoNumero::Faltando, t.sMes});
+        faixasFinais.push_back({anterior.iAte + 1, t.iDe - 1, TSituacaoNumero::Faltando, t.iMes});
       }
     }
-    faixasFinais.push_back(std::move(t));
+    faixasFinais.push_back(t);
   }
   std::size_t iRepetido = 0;
   for (const TTrecho& t : faixasFinais) {
-    linhas.push_back({serie.sEmitente,
-                      serie.sModelo,
-                      serie.sSerie,
-                      t.iDe,
-                      t.iAte,
-                      std::uint64_t{t.iAte} - t.iDe + 1,
-                      t.situacao,
-                      t.sMes,
-                      {}});
+    feita.linhas.push_back(
+        {iSerie, t.iDe, t.iAte, t.iMes, std::uint64_t{t.iAte} - t.iDe + 1, 0, t.situacao});
     for (; iRepetido < repetidos.size() && repetidos[iRepetido].iDe <= t.iAte; ++iRepetido) {
-      linhas.push_back(repetidos[iRepetido]);
+      feita.linhas.push_back(repetidos[iRepetido]);
     }
   }
 }
 
-std::vector<TLinhaConferencia> TConferencia::Linhas() const {
-  std::vector<const TSerie*> series;
-  for (const TSerie& s : fSeries) {
-    series.push_back(&s);
-  }
-  std::sort(series.begin(), series.end(), [](const TSerie* a, const TSerie* b) {
-    return std::tie(a->sEmitente, a->sModelo, a->sSerie) <
-           std::tie(b->sEmitente, b->sModelo, b->sSerie);
-  });
-  std::vector<TLinhaConferencia> linhas;
-  for (const TSerie* s : series) {
-    LinhasDaSerie(*s, linhas);
-  }
-  return linhas;
-}
-
-TTotaisConferencia TConferencia::Totais() const {
-  return Concluir().totais;
-}
-
 TConferenciaFeita TConferencia::Concluir() const {
-  TConferenciaFeita feita{Linhas(), {}};
+  std::vector<std::size_t> ordem(fSeries.size());
+  for (std::size_t i = 0; i < ordem.size(); ++i) {
+    ordem[i] = i;
+  }
+  std::sort(ordem.begin(), ordem.end(),
+            [&](std::size_t a, std::size_t b) { return fSeries[a].sChave < fSeries[b].sChave; });
+  TConferenciaFeita feita;
+  for (std::size_t i : ordem) {
+    feita.series.push_back(fSeries[i].sChave);
+    LinhasDaSerie(fSeries[i], static_cast<std::uint32_t>(feita.series.size() - 1), feita);
+  }
   TTotaisConferencia& totais = feita.totais;
   totais.nSeries = fSeries.size();
   for (const TLinhaConferencia& l : feita.linhas) {
@@ -253,36 +251,37 @@ TConferenciaFeita TConferencia::Concluir() const {
         break;
     }
   }
+  feita.linhas.shrink_to_fit();
   return feita;
 }
 
-std::string TextoConferencia(const std::vector<TLinhaConferencia>& linhas) {
+std::string TextoConferencia(const TConferenciaFeita& c) {
   std::string s(csv::kBom);
   s += kCabecalho;
   s += csv::kFimDeLinha;
-  for (const TLinhaConferencia& l : linhas) {
-    csv::AcrescentarCampo(s, csv::ComoTexto(l.sEmitente), false);
+  s.reserve(s.size() + c.linhas.size() * 96);
+  for (const TLinhaConferencia& l : c.linhas) {
+    AcrescentarComoTexto(s, c.Emitente(l));
     s.push_back(';');
-    csv::AcrescentarCampo(s, l.sModelo);
+    s.append(c.Modelo(l));
     s.push_back(';');
-    csv::AcrescentarCampo(s, csv::ComoTexto(l.sSerie), false);
+    AcrescentarComoTexto(s, c.Serie(l));
     s.push_back(';');
-    csv::AcrescentarCampo(s, csv::ComoTexto(NoveDigitos(l.iDe)), false);
+    AcrescentarNumeroComoTexto(s, l.iDe);
     s.push_back(';');
-    csv::AcrescentarCampo(s, csv::ComoTexto(NoveDigitos(l.iAte)), false);
+    AcrescentarNumeroComoTexto(s, l.iAte);
     s.push_back(';');
-    s += std::to_string(l.nQuantidade);
+    AcrescentarNumero(s, l.nQuantidade);
     s.push_back(';');
-    csv::AcrescentarCampo(s, TextoSituacaoNumero(l.situacao));
+    s.append(TextoSituacaoNumero(l.situacao));
     s.push_back(';');
-    csv::AcrescentarCampo(s, l.sMes);
+    AcrescentarNumero(s, l.iMes);
     s.push_back(';');
-    csv::AcrescentarCampo(s, l.sChaves);
+    csv::AcrescentarCampo(s, c.Chaves(l));
     s += csv::kFimDeLinha;
   }
   return s;
 }
-
 std::string LinhaConferencia(const TTotaisConferencia& t) {
   namespace x = textos_organizacao;
   const auto plural = [](std::uint64_t n, std::string_view s1, std::string_view sN) {

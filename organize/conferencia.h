@@ -32,16 +32,17 @@ enum class TSituacaoNumero : std::uint8_t {
 // "emitidas", "canceladas", "inutilizadas", "faltando", "repetido".
 std::string_view TextoSituacaoNumero(TSituacaoNumero situacao);
 
+// One line of the check: a range of one series in one situation, or a repeated number. Kept
+// small (a folder of random numbers gives a line per note): the series and the keys are in the
+// finished check's tables.
 struct TLinhaConferencia {
-  std::string sEmitente;  // 14 characters, as in the keys
-  std::string sModelo;    // "55" or "65"
-  std::string sSerie;     // three digits
+  std::uint32_t iSerie = 0;  // TConferenciaFeita::series
   std::uint32_t iDe = 0;
   std::uint32_t iAte = 0;
+  std::uint32_t iMes = 0;         // 20AAMM as a number: 202607
   std::uint64_t nQuantidade = 0;  // numbers; keys for a repeated number
+  std::uint32_t iChaves = 0;  // a repeated number's keys: TConferenciaFeita::chaves[iChaves - 1]
   TSituacaoNumero situacao = TSituacaoNumero::Emitidas;
-  std::string sMes;     // "20AAMM"
-  std::string sChaves;  // the keys of a repeated number, separated by spaces
   bool operator==(const TLinhaConferencia&) const = default;
 };
 
@@ -56,7 +57,23 @@ struct TTotaisConferencia {
 // A finished check, as the run hands it over.
 struct TConferenciaFeita {
   std::vector<TLinhaConferencia> linhas;
+  // Issuer (14 characters), model (2) and series (3) of each series, one after the other.
+  std::vector<std::string> series;
+  std::vector<std::string> chaves;  // the keys of each repeated number, separated by spaces
   TTotaisConferencia totais;
+
+  std::string_view Emitente(const TLinhaConferencia& l) const {
+    return std::string_view(series[l.iSerie]).substr(0, 14);
+  }
+  std::string_view Modelo(const TLinhaConferencia& l) const {
+    return std::string_view(series[l.iSerie]).substr(14, 2);
+  }
+  std::string_view Serie(const TLinhaConferencia& l) const {
+    return std::string_view(series[l.iSerie]).substr(16, 3);
+  }
+  std::string_view Chaves(const TLinhaConferencia& l) const {
+    return l.iChaves == 0 ? std::string_view() : std::string_view(chaves[l.iChaves - 1]);
+  }
 };
 
 class TConferencia {
@@ -70,9 +87,7 @@ class TConferencia {
   void AcrescentarInutilizacao(const TInutilizacaoXml& inutilizacao);
 
   // The lines, sorted by issuer, model, series and first number (a repeated number after the
-  // range it belongs to).
-  std::vector<TLinhaConferencia> Linhas() const;
-  TTotaisConferencia Totais() const;
+  // range it belongs to), with the totals.
   TConferenciaFeita Concluir() const;
 
  private:
@@ -84,27 +99,26 @@ class TConferencia {
   struct TFaixa {
     std::uint32_t iDe;
     std::uint32_t iAte;
-    std::string sMes;
+    std::uint32_t iMes;
   };
   struct TSerie {
-    std::string sEmitente, sModelo, sSerie;
+    std::string sChave;  // issuer, model and series
     std::vector<TNumero> numeros;
     std::vector<TFaixa> inutilizadas;
   };
-  // The series whose issuer, model and series fsChaveSerie holds, one after the other.
   TSerie& Serie();
-  void LinhasDaSerie(const TSerie& serie, std::vector<TLinhaConferencia>& linhas) const;
+  void LinhasDaSerie(const TSerie& serie, std::uint32_t iSerie, TConferenciaFeita& feita) const;
 
   const TRegistroOrganizacao& fRegistro;
   std::u16string fsEmitente;
   std::vector<TSerie> fSeries;
-  std::unordered_map<std::string, std::size_t> fIndice;  // issuer, model and series -> fSeries
+  std::unordered_map<std::string, std::size_t> fIndice;  // fsChaveSerie -> fSeries
   std::string fsChaveSerie;                              // reused, to look a series up
 };
 
 // The check as a CSV for a Brazilian Excel, like the report: UTF-8 with BOM, ';', CRLF, RFC 4180,
-// the issuer, series and numbers kept as text.
-std::string TextoConferencia(const std::vector<TLinhaConferencia>& linhas);
+// the issuer, series and numbers kept as text. An empty check is its header alone.
+std::string TextoConferencia(const TConferenciaFeita& conferencia);
 
 // "Conferência: 3 séries, 2 faltando, 1 cancelada, 0 repetidos".
 std::string LinhaConferencia(const TTotaisConferencia& totais);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,17 @@ std::vector<std::string> Linhas(const std::vector<TDocumento>& documentos) {
     }
   }
   std::vector<std::string> linhas;
-  for (const TLinhaConferencia& l : conferencia.Linhas()) {
-    std::string s = l.sModelo + " " + l.sSerie + " " + std::to_string(l.iDe) + "-" +
-                    std::to_string(l.iAte) + " " + std::string(TextoSituacaoNumero(l.situacao)) +
-                    " " + l.sMes;
+  const TConferenciaFeita feita = conferencia.Concluir();
+  for (const TLinhaConferencia& l : feita.linhas) {
+    std::string s = std::string(feita.Modelo(l)) + " " + std::string(feita.Serie(l)) + " " +
+                    std::to_string(l.iDe) + "-" + std::to_string(l.iAte) + " " +
+                    std::string(TextoSituacaoNumero(l.situacao)) + " " + std::to_string(l.iMes);
     if (l.situacao == TSituacaoNumero::Repetido) {
       s += " x" + std::to_string(l.nQuantidade);
+      EXPECT_EQ(std::count(feita.Chaves(l).begin(), feita.Chaves(l).end(), ' ') + 1,
+                static_cast<std::ptrdiff_t>(l.nQuantidade));
     }
-    EXPECT_EQ(l.sEmitente, kEmitente);
+    EXPECT_EQ(feita.Emitente(l), kEmitente);
     linhas.push_back(s);
   }
   return linhas;
@@ -144,11 +148,17 @@ TEST(Conferencia, EmitenteETotais) {
 }
 
 TEST(Conferencia, ArquivoComoORelatorio) {
-  const std::vector<TLinhaConferencia> linhas = {
-      {kEmitente, "55", "001", 3, 4, 2, TSituacaoNumero::Faltando, "202608", ""},
-      {kEmitente, "55", "001", 7, 7, 2, TSituacaoNumero::Repetido, "202607", "K1 K2"},
+  TConferenciaFeita feita;
+  feita.series = {kEmitente + "55001"};
+  feita.chaves = {"K1 K2"};
+  feita.linhas = {
+      {0, 3, 4, 202608, 2, 0, TSituacaoNumero::Faltando},
+      {0, 7, 7, 202607, 2, 1, TSituacaoNumero::Repetido},
   };
-  EXPECT_EQ(TextoConferencia(linhas),
+  EXPECT_EQ(TextoConferencia(TConferenciaFeita{}),
+            "\xEF\xBB\xBF"
+            "emitente;modelo;serie;de;ate;quantidade;situacao;mes;chaves\r\n");
+  EXPECT_EQ(TextoConferencia(feita),
             "\xEF\xBB\xBF"
             "emitente;modelo;serie;de;ate;quantidade;situacao;mes;chaves\r\n"
             "\"=\"\"11222333000181\"\"\";55;\"=\"\"001\"\"\";\"=\"\"000000003\"\"\";"
