@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "organize/sistema_arquivos.h"
@@ -98,6 +96,36 @@ class TBuscaPosix : public TBuscaPasta {
  private:
   DIR* fDir;
 };
+
+bool EhPasta(const char* sCaminho) {
+  struct stat st {};
+  return ::stat(sCaminho, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Creates sPasta and its missing parents; 0 or the error. The folder is made first and its
+// parents only when they are missing: a run makes thousands of month folders under a model
+// folder that exists, one mkdir each.
+int CriarPastas(const std::string& sPasta) {
+  if (::mkdir(sPasta.c_str(), 0777) == 0) {
+    return 0;
+  }
+  const int iErro = errno;
+  if (iErro == EEXIST) {
+    return EhPasta(sPasta.c_str()) ? 0 : ENOTDIR;
+  }
+  std::size_t iFim = sPasta.find_last_not_of('/');
+  iFim = iFim == std::string::npos ? 0 : sPasta.find_last_of('/', iFim);
+  if (iErro != ENOENT || iFim == std::string::npos || iFim == 0) {
+    return iErro;
+  }
+  if (const int iErroPai = CriarPastas(sPasta.substr(0, iFim))) {
+    return iErroPai;
+  }
+  if (::mkdir(sPasta.c_str(), 0777) == 0) {
+    return 0;
+  }
+  return errno == EEXIST && EhPasta(sPasta.c_str()) ? 0 : errno;
+}
 
 int AbrirLeitura(const char* sCaminho) {
   // O_NONBLOCK keeps a FIFO from blocking the run; O_NOATIME leaves the source's access time
@@ -378,17 +406,15 @@ class TSistemaPosix : public TSistemaArquivos {
   }
 
   bool DiretorioExiste(const TCaminho& sCaminho) override {
-    struct stat st {};
-    return !sCaminho.empty() && ::stat(sCaminho.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !sCaminho.empty() && EhPasta(sCaminho.c_str());
   }
 
   TStatus ForceDirectories(const TCaminho& sCaminho) override {
-    std::error_code ec;
-    std::filesystem::create_directories(sCaminho, ec);
-    if (ec) {
-      return TStatus::Erro(ec.message());
+    if (sCaminho.empty()) {
+      return TStatus::Erro(TextoErro(ENOENT));
     }
-    return DiretorioExiste(sCaminho) ? TStatus::Ok() : TStatus::Erro(TextoErro(ENOTDIR));
+    const int iErro = CriarPastas(sCaminho);
+    return iErro == 0 ? TStatus::Ok() : TStatus::Erro(TextoErro(iErro));
   }
 
   TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override {
