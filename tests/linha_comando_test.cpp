@@ -95,12 +95,6 @@ TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
   }
 }
 
-}  // namespace
-}  // namespace ordivax::cli
-
-namespace ordivax::cli {
-namespace {
-
 namespace fs = std::filesystem;
 const std::string kSep(1, static_cast<char>(kSeparador));
 
@@ -246,12 +240,6 @@ TEST(LinhaComandoOrganizar, RelatorioQueNaoPodeSerGravadoEhRecusadoAntes) {
       "origem\r\n");
 }
 
-}  // namespace
-}  // namespace ordivax::cli
-
-namespace ordivax::cli {
-namespace {
-
 // With --zip the notes inside an archive are organized straight from it, and the archive is
 // left as it was; without, it is one more file not recognised.
 TEST(LinhaComandoOrganizar, ArquivosZip) {
@@ -276,12 +264,6 @@ TEST(LinhaComandoOrganizar, ArquivosZip) {
   EXPECT_EQ(teste::LerArquivo(origem / "lote.zip"), sZip);
   EXPECT_NE(Executar({"organizar", "--help"}).sSaida.find("--zip"), std::string::npos);
 }
-
-}  // namespace
-}  // namespace ordivax::cli
-
-namespace ordivax::cli {
-namespace {
 
 // --conferencia writes the check where it is asked and sums it up after the summary; a folder
 // that cannot take it is refused before the run, like the report's.

@@ -45,6 +45,8 @@ void AcrescentarUtf16(std::u16string& s, char32_t c) {
   }
 }
 
+}  // namespace
+
 void AcrescentarUtf8(std::string& s, char32_t c) {
   if (c < 0x80) {
     s.push_back(static_cast<char>(c));
@@ -62,8 +64,6 @@ void AcrescentarUtf8(std::string& s, char32_t c) {
     s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::u16string Utf8ParaUtf16(std::string_view s) {
   std::u16string r;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "validation/util_texto.h"
 #include "zip/campos_zip.h"
 
 namespace ordivax::zip {
@@ -25,24 +26,6 @@ constexpr std::array<char16_t, 128> kCp850 = {
 
 constexpr std::uint16_t kFlagUtf8 = 0x0800;
 constexpr std::uint16_t kCampoNomeUnicode = 0x7075;
-
-void AcrescentarUtf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // The code point of the UTF-8 sequence at s[i] and its length; length 0 when it is not a valid,
 // shortest-form sequence of a scalar value.
