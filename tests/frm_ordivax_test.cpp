@@ -2,7 +2,10 @@
 #include "app/qt/frm_ordivax.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -434,10 +437,15 @@ class FrmOrdivaxTest : public QObject {
     outra.Gravar(ordivax::TItemMarcavel::PorEmitente, false);
   }
 
-  // Qt's own texts are Portuguese: the save dialog's and the fields' menu.
+  // Qt's own texts are Portuguese: the save dialog's, the fields' menu and the type a folder
+  // shows in the dialogs' list.
   void TextosDoQtEmPortugues() {
     QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("&Salvar"));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
+             QStringLiteral("Pasta"));
+    QFileIconProvider icones;
+    QCOMPARE(icones.type(QFileInfo(QDir::tempPath())), QStringLiteral("Pasta"));
   }
 
   // A folder dropped from the file manager on a field puts its path there; a file, its folder;
