@@ -14,12 +14,14 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target ordivax-cli gerar_arvore >/dev/null
 cli="$raiz/build/default/cli/ordivax-cli"
 
-# gerar_uma_vez PASTA QUANTIDADE SEMENTE [--conteudo|--zip]: the tree of gerar_arvore, made only
-# when it is not there yet.
+# gerar_uma_vez PASTA QUANTIDADE SEMENTE [--conteudo|--zip|--grandes]: the tree of gerar_arvore,
+# made only when it is not there yet, or was made by another version of the generator.
 gerar_uma_vez() {
-  if [ ! -f "$1.pronto" ]; then
-    rm -rf "$1"
+  local versao
+  versao=$(cat bench/gerar_arvore.cpp tests/documentos_nfe.cpp | md5sum | cut -d' ' -f1)
+  if [ "$(cat "$1.pronto" 2>/dev/null)" != "$versao" ]; then
+    rm -rf "$1" "$1.pronto"
     build/default/bench/gerar_arvore "$@"
-    touch "$1.pronto"
+    echo "$versao" >"$1.pronto"
   fi
 }

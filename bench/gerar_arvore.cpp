@@ -13,7 +13,12 @@
 // "<chave>_<tpEvento>_<nSeqEvento>-procEventoNFe.xml", 1,000 to a folder, to be packed one
 // archive per folder.
 //
-//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip]
+// With --grandes the tree is the first one's with contents of 4 to 16 KB, the size of real
+// notes with several items.
+//
+// Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
+//
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,12 +87,13 @@ class TGerador {
     return ComDigito(s);
   }
 
-  std::string Conteudo(const std::string& sChave) {
+  // An XML of nMinimo to nMaximo bytes of filler around the key.
+  std::string Conteudo(const std::string& sChave, int nMinimo, int nMaximo) {
     std::string s =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\"><NFe>"
         "<infNFe Id=\"NFe" +
         sChave + "\">";
-    const auto n = static_cast<std::size_t>(Num(1000, 8000));
+    const auto n = static_cast<std::size_t>(Num(nMinimo, nMaximo));
     const auto i = static_cast<std::size_t>(Num(0, 1 << 15));
     s.append(fConteudo, i, n);
     s += "</infNFe></NFe></nfeProc>\n";
@@ -121,7 +127,7 @@ class TGerador {
               "versao=\"1.01\"><chNFe>" +
                   k + "</chNFe><cSitNFe>1</cSitNFe></resNFe>"};
     }
-    return {k + ".pdf", Conteudo(k)};
+    return {k + ".pdf", Conteudo(k, 1000, 8000)};
   }
 
   // One document of a portal's batch: its name and its content.
@@ -202,15 +208,18 @@ bool Escrever(const fs::path& p, const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo]\n";
+    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
   const long nTotal = std::atol(argv[2]);
   TGerador gerador(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
-  const bool bConteudo = argc > 4 && std::string(argv[4]) == "--conteudo";
-  const bool bZip = argc > 4 && std::string(argv[4]) == "--zip";
+  const std::string sModo = argc > 4 ? argv[4] : "";
+  const bool bConteudo = sModo == "--conteudo";
+  const bool bZip = sModo == "--zip";
+  const bool bGrandes = sModo == "--grandes";
   constexpr long kPorPasta = 1000;
+  // The names taken: in the folder being written, or in every folder for --zip.
   std::set<std::string> nomes;
   for (long i = 0; i < nTotal; ++i) {
     char sPasta[32];
@@ -219,21 +228,25 @@ int main(int argc, char** argv) {
         bZip ? raiz / sPasta : raiz / ("lote-" + std::to_string(i / (kPorPasta * 20))) / sPasta;
     if (i % kPorPasta == 0) {
       fs::create_directories(pasta);
+      if (!bZip) {
+        nomes.clear();
+      }
     }
     std::string sChave;
     std::string sNome;
     std::string sConteudo;
-    if (bZip) {
-      // Every document has a name of its own, in its batch and across batches: extracted
-      // together, none replaces another.
-      do {
+    do {
+      if (bZip) {
         std::tie(sNome, sConteudo) = gerador.DocumentoDoPortal();
-      } while (!nomes.insert(sNome).second);
-    } else if (bConteudo) {
-      std::tie(sNome, sConteudo) = gerador.Documento();
-    } else {
-      sNome = gerador.Nome(sChave);
-      sConteudo = gerador.Conteudo(sChave);
+      } else if (bConteudo) {
+        std::tie(sNome, sConteudo) = gerador.Documento();
+      } else {
+        sNome = gerador.Nome(sChave);
+      }
+    } while (!nomes.insert(sNome).second);
+    if (!bZip && !bConteudo) {
+      sConteudo = bGrandes ? gerador.Conteudo(sChave, 4096, 16384)
+                           : gerador.Conteudo(sChave, 1000, 8000);
     }
     if (!Escrever(pasta / sNome, sConteudo)) {
       std::cerr << "falha ao escrever " << (pasta / sNome) << "\n";

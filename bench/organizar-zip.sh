@@ -17,12 +17,12 @@ zips="$pasta/zips-$n-$semente"
 dst="$pasta/dst-zip"
 
 gerar_uma_vez "$fontes" "$n" "$semente" --zip
-if [ ! -f "$zips.pronto" ]; then
+if ! cmp -s "$zips.pronto" "$fontes.pronto"; then  # packed from this very tree
   rm -rf "$zips" && mkdir -p "$zips"
   for lote in "$fontes"/*/; do
     (cd "$lote" && zip -q -r -X "$zips/$(basename "$lote").zip" .)
   done
-  touch "$zips.pronto"
+  cp "$fontes.pronto" "$zips.pronto"
 fi
 echo "$(find "$zips" -name '*.zip' | wc -l) arquivos .zip, $(du -sh "$zips" | cut -f1)"
 
