@@ -208,7 +208,8 @@ bool Escrever(const fs::path& p, const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]\n";
+    std::cerr
+        << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
@@ -245,8 +246,8 @@ int main(int argc, char** argv) {
       }
     } while (!nomes.insert(sNome).second);
     if (!bZip && !bConteudo) {
-      sConteudo = bGrandes ? gerador.Conteudo(sChave, 4096, 16384)
-                           : gerador.Conteudo(sChave, 1000, 8000);
+      sConteudo =
+          bGrandes ? gerador.Conteudo(sChave, 4096, 16384) : gerador.Conteudo(sChave, 1000, 8000);
     }
     if (!Escrever(pasta / sNome, sConteudo)) {
       std::cerr << "falha ao escrever " << (pasta / sNome) << "\n";

@@ -11,10 +11,11 @@ TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::u
                                      unsigned nSimultaneas)
     : fFontes(fontes),
       fEntradas(std::move(entradas)),
-      fEstados(std::make_unique<std::atomic<std::uint8_t>[]>(fEntradas.size())),
-      fResultados(fEntradas.size()) {
-  for (std::size_t k = 0; k < fEntradas.size(); ++k) {
-    fEstados[k].store(kLivre, std::memory_order_relaxed);
+      fnVagas(std::max<std::size_t>(1, std::min(kJanela, fEntradas.size()))),
+      fEstados(std::make_unique<std::atomic<std::uint64_t>[]>(fnVagas)),
+      fResultados(fnVagas) {
+  for (std::size_t k = 0; k < fnVagas; ++k) {
+    fEstados[k].store(Estado(k, kLivre), std::memory_order_relaxed);
   }
   unsigned n = nSimultaneas != 0 ? nSimultaneas : std::max(1u, std::thread::hardware_concurrency());
   if (n <= 1 || fEntradas.size() < 2) {
@@ -29,6 +30,8 @@ TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::u
 
 TConteudoParalelo::~TConteudoParalelo() {
   fbParar.store(true);
+  fTomados.fetch_add(1);  // wakes a worker waiting for a slot, which then sees the stop
+  fTomados.notify_all();
   for (std::thread& t : fTrabalhadores) {
     t.join();
   }
@@ -57,32 +60,59 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   return r;
 }
 
+bool TConteudoParalelo::EsperarVaga(std::size_t k) {
+  for (;;) {
+    if (fbParar.load()) {
+      return false;
+    }
+    const std::size_t nTomados = fTomados.load();
+    if (k < nTomados + fnVagas) {
+      return true;
+    }
+    ++fnEsperandoVaga;
+    fTomados.wait(nTomados);
+    --fnEsperandoVaga;
+  }
+}
+
 void TConteudoParalelo::Trabalhar() {
-  while (!fbParar.load(std::memory_order_relaxed)) {
+  for (;;) {
     const std::size_t k = fProximo.fetch_add(1, std::memory_order_relaxed);
-    if (k >= fEntradas.size()) {
+    if (k >= fEntradas.size() || !EsperarVaga(k)) {
       return;
     }
-    std::uint8_t iLivre = kLivre;
-    if (!fEstados[k].compare_exchange_strong(iLivre, kEmAndamento, std::memory_order_acquire)) {
+    std::atomic<std::uint64_t>& estado = fEstados[k % fnVagas];
+    std::uint64_t iLivre = Estado(k, kLivre);
+    if (!estado.compare_exchange_strong(iLivre, Estado(k, kEmAndamento),
+                                        std::memory_order_acquire)) {
       continue;  // the caller's thread took it
     }
-    fResultados[k] = Reconhecer(k);
-    fEstados[k].store(kPronto, std::memory_order_release);
-    fEstados[k].notify_all();
+    fResultados[k % fnVagas] = Reconhecer(k);
+    estado.store(Estado(k, kPronto), std::memory_order_release);
+    estado.notify_all();
   }
 }
 
 TConteudoParalelo::TResultado TConteudoParalelo::Obter(std::size_t k) {
-  std::uint8_t iLivre = kLivre;
-  if (fEstados[k].compare_exchange_strong(iLivre, kEmAndamento, std::memory_order_acquire)) {
-    return Reconhecer(k);
+  std::atomic<std::uint64_t>& estado = fEstados[k % fnVagas];
+  TResultado r;
+  std::uint64_t iLivre = Estado(k, kLivre);
+  if (estado.compare_exchange_strong(iLivre, Estado(k, kEmAndamento), std::memory_order_acquire)) {
+    r = Reconhecer(k);
+  } else {
+    for (std::uint64_t i = estado.load(std::memory_order_acquire); i != Estado(k, kPronto);
+         i = estado.load(std::memory_order_acquire)) {
+      estado.wait(i, std::memory_order_acquire);
+    }
+    r = std::move(fResultados[k % fnVagas]);
   }
-  for (std::uint8_t i = fEstados[k].load(std::memory_order_acquire); i != kPronto;
-       i = fEstados[k].load(std::memory_order_acquire)) {
-    fEstados[k].wait(i, std::memory_order_acquire);
+  // The slot passes to the file kJanela ahead, which a worker may now take.
+  estado.store(Estado(k + fnVagas, kLivre), std::memory_order_release);
+  fTomados.store(k + 1);
+  if (fnEsperandoVaga.load() > 0) {
+    fTomados.notify_all();
   }
-  return std::move(fResultados[k]);
+  return r;
 }
 
 }  // namespace ordivax

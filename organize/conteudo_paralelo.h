@@ -3,7 +3,8 @@
 // parsed once; a file that cannot be read is a failure with the system's reason. When the run
 // needs an entry no worker has taken yet, the caller's thread does it itself, so there is always
 // progress; with one task at a time there are no workers at all. Only the reading and parsing
-// happen on the workers.
+// happen on the workers, at most kJanela files ahead of the run: the results waiting to be taken
+// are bounded, whatever the number of files.
 #pragma once
 
 #include <atomic>
@@ -37,19 +38,33 @@ class TConteudoParalelo {
 
   std::size_t Count() const { return fEntradas.size(); }
   std::uint32_t Entrada(std::size_t k) const { return fEntradas[k]; }
-  // The result of the k-th file, waiting for it if a worker is on it. Each k is taken once.
+  // The result of the k-th file, waiting for it if a worker is on it. Each k is taken once, in
+  // order: 0, 1, 2...
   TResultado Obter(std::size_t k);
 
  private:
-  enum TEstado : std::uint8_t { kLivre, kEmAndamento, kPronto };
+  // How far ahead of the run the workers may read.
+  static constexpr std::size_t kJanela = 1024;
+  // A slot's state: the file it holds (k) and where that file is. A slot serves files k,
+  // k + kJanela, k + 2 kJanela... in turn; the file's number in the state keeps a late worker off
+  // a slot that has moved on.
+  enum TEstado : std::uint64_t { kLivre, kEmAndamento, kPronto };
+  static std::uint64_t Estado(std::size_t k, TEstado estado) {
+    return 4 * std::uint64_t{k} + estado;
+  }
   void Trabalhar();
+  // False when the run is over before file k's slot is free.
+  bool EsperarVaga(std::size_t k);
   TResultado Reconhecer(std::size_t k);
 
   TFontesEntradas& fFontes;
   std::vector<std::uint32_t> fEntradas;
-  std::unique_ptr<std::atomic<std::uint8_t>[]> fEstados;
-  std::vector<TResultado> fResultados;
-  std::atomic<std::size_t> fProximo{0};
+  std::size_t fnVagas;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> fEstados;  // by slot: k % fnVagas
+  std::vector<TResultado> fResultados;                     // by slot
+  std::atomic<std::size_t> fProximo{0};                    // the next file a worker takes
+  std::atomic<std::size_t> fTomados{0};                    // the files the run has taken
+  std::atomic<unsigned> fnEsperandoVaga{0};
   std::atomic<bool> fbParar{false};
   std::vector<std::thread> fTrabalhadores;
 };

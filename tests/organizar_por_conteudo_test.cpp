@@ -203,5 +203,34 @@ TEST(OrganizarPorConteudo, DestinoDentroDaOrigemNaoEhListado) {
   EXPECT_EQ(c.Organizar().fim, TFimOrganizacao::EmitenteInvalido);
 }
 
+// More files than the readers may run ahead of the run: each result still meets its own file,
+// in order; and a run that stops at its first file (an invalid issuer key) ends with the readers
+// waiting for room, without hanging.
+TEST(OrganizarPorConteudo, MaisArquivosQueALeituraAntecipada) {
+  constexpr std::uint32_t kArquivos = 2500;
+  TCenario c;
+  std::map<std::string, std::string> esperado{{C + "NFCe/", ""}};
+  for (std::uint32_t n = 1; n <= kArquivos; ++n) {
+    const std::string k = teste::ChaveDeTeste("07", "11222333000181", "55", "001", n);
+    const std::string sNota = NotaAutorizada(k);
+    EscreverArquivo(c.origem / (std::to_string(100000 + n) + ".xml"), sNota);
+    esperado[C + "NFe/202607/" + k + "-nfe.xml"] = sNota;
+  }
+  TResultadoOrganizacao r = c.Organizar(PorConteudo(4));
+  EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
+  EXPECT_EQ(r.nCopiados, kArquivos);
+  EXPECT_TRUE(Arvore(c.destino) == esperado);  // 2,500 documents: no dump of both trees
+
+  TCenario parada;
+  EscreverArquivo(parada.origem / "000000.xml", NotaAutorizada(kDigitoErrado));
+  for (std::uint32_t n = 1; n <= kArquivos; ++n) {
+    EscreverArquivo(parada.origem / (std::to_string(100000 + n) + ".xml"),
+                    NotaAutorizada(teste::ChaveDeTeste("07", "11222333000181", "55", "001", n)));
+  }
+  r = parada.Organizar(PorConteudo(4));
+  EXPECT_EQ(r.fim, TFimOrganizacao::EmitenteInvalido);
+  EXPECT_TRUE(Arvore(parada.destino).empty());
+}
+
 }  // namespace
 }  // namespace ordivax

@@ -1,16 +1,17 @@
-// The reading on libxml2's SAX2 interface, which builds no tree: no network, no DTD loaded,
+// The same reading on libxml2's SAX2 interface, which builds no tree: no network, no DTD loaded,
 // entities left unsubstituted, the parser's messages kept off the terminal and the first error
-// kept with its place.
+// kept with its place. The tests hold our own reader against it.
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <string>
 
-#include "conteudo/leitor_xml.h"
+#include "tests/leitor_xml_libxml2.h"
 
-namespace ordivax::xml {
+namespace ordivax::xml::libxml2 {
 
 namespace {
 
@@ -22,6 +23,22 @@ std::uint32_t Positivo(int i) {
   return i > 0 ? static_cast<std::uint32_t>(i) : 0;
 }
 
+// Without entity substitution, SAX2 hands "&amp;" in an attribute's value (a namespace's too)
+// over as "&#38;".
+std::string SemEscape(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t k = 0; k < s.size();) {
+    if (s.substr(k, 5) == "&#38;") {
+      r += '&';
+      k += 5;
+    } else {
+      r += s[k++];
+    }
+  }
+  return r;
+}
+
 // SAX2 gives each attribute as five pointers: local name, prefix, namespace URI, value, end.
 class TAtributosLibxml2 final : public TAtributosXml {
  public:
@@ -30,8 +47,9 @@ class TAtributosLibxml2 final : public TAtributosXml {
     for (int i = 0; i < fn; ++i) {
       const xmlChar* const* a = fAtributos + 5 * i;
       if (a[2] == nullptr && Visao(a[0]) == sNome) {
-        return std::string_view(reinterpret_cast<const char*>(a[3]),
-                                static_cast<std::size_t>(a[4] - a[3]));
+        fsValor = SemEscape(std::string_view(reinterpret_cast<const char*>(a[3]),
+                                             static_cast<std::size_t>(a[4] - a[3])));
+        return std::string_view(fsValor);
       }
     }
     return std::nullopt;
@@ -40,6 +58,7 @@ class TAtributosLibxml2 final : public TAtributosXml {
  private:
   const xmlChar** fAtributos;
   int fn;
+  mutable std::string fsValor;
 };
 
 struct TLeitura {
@@ -71,7 +90,8 @@ void AoIniciar(void* p, const xmlChar* sNome, const xmlChar*, const xmlChar* sUr
   TLeitura& l = Leitura(p);
   if (!l.bParada) {
     const TAtributosLibxml2 lista(atributos, nAtributos);
-    l.Seguir(l.receptor.Inicio(Visao(sUri), Visao(sNome), lista, l.Posicao()));
+    const std::string sNamespace = SemEscape(Visao(sUri));
+    l.Seguir(l.receptor.Inicio(sNamespace, Visao(sNome), lista, l.Posicao()));
   }
 }
 
@@ -100,6 +120,11 @@ void AoDoctype(void* p, const xmlChar*, const xmlChar*, const xmlChar*) {
 void AoErro(void* p, xmlErrorPtr erro) {
   TLeitura& l = Leitura(p);
   if (erro == nullptr || erro->level < XML_ERR_ERROR || l.erro || l.bParada) {
+    return;
+  }
+  // A namespace name that is not a URI is no fault of the grammar (the namespaces' constraints do
+  // not ask for one), though libxml2 reports it at the level of an error.
+  if (erro->code == XML_WAR_NS_URI || erro->code == XML_WAR_NS_URI_RELATIVE) {
     return;
   }
   std::string sMensagem = erro->message != nullptr ? erro->message : "";
@@ -146,4 +171,4 @@ std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& recept
   return leitura.bParada ? std::nullopt : leitura.erro;
 }
 
-}  // namespace ordivax::xml
+}  // namespace ordivax::xml::libxml2
