@@ -20,7 +20,10 @@ class TTranscricao final : public TReceptorXml {
     std::string s = "<{" + std::string(sNamespace) + "}" + std::string(sNome);
     for (const char* sAtributo : {"Id", "a", "b", "versao", "xmlns", "x"}) {
       if (const std::optional<std::string_view> sValor = atributos.Valor(sAtributo)) {
-        s += " " + std::string(sAtributo) + "=" + std::string(*sValor);
+        s += ' ';
+        s += sAtributo;
+        s += '=';
+        s += *sValor;
       }
     }
     fEventos.push_back(s + ">");
