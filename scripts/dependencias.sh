@@ -32,7 +32,7 @@ gerar_locale() {
   $sudo locale-gen >/dev/null
 }
 
-# What every build needs.
+# What every build needs (libxml2 only for the tests, which compare our XML reader with it).
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
   libxml2-dev zlib1g-dev"
 # The window, with Qt's own texts in Brazilian Portuguese.
