@@ -251,6 +251,31 @@ bool ProcDisponivel() {
   return bDisponivel;
 }
 
+// Whether linkat may take the descriptor itself (AT_EMPTY_PATH): Linux allows it to whoever
+// opened the unnamed file since 6.10, before only to a holder of CAP_DAC_READ_SEARCH. Cleared
+// when /proc links a file the descriptor could not, after which every link goes through /proc.
+std::atomic<bool> gbLigarPeloDescritor{true};
+
+// Gives the unnamed file fd the name sNome: through the descriptor itself where the kernel allows
+// it, which spares the walk of sProc, else through sProc, its /proc/self/fd path.
+int LigarDescritor(int fd, const char* sProc, const char* sNome) {
+  if (gbLigarPeloDescritor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", AT_FDCWD, sNome, AT_EMPTY_PATH) == 0) {
+      return 0;
+    }
+    // An older kernel refuses with ENOENT, as a target's folder gone would: /proc tells which.
+    if (errno != ENOENT && errno != EPERM && errno != EINVAL) {
+      return -1;  // EEXIST and the like: the target's answer, whatever the way
+    }
+    const int r = ::linkat(AT_FDCWD, sProc, AT_FDCWD, sNome, AT_SYMLINK_FOLLOW);
+    if (r == 0) {
+      gbLigarPeloDescritor.store(false, std::memory_order_relaxed);
+    }
+    return r;
+  }
+  return ::linkat(AT_FDCWD, sProc, AT_FDCWD, sNome, AT_SYMLINK_FOLLOW);
+}
+
 // Writes a new file as an unnamed file in the target's folder and gives it the target's name only
 // when complete: a new name is linked at once, an existing one is replaced by a rename. Nothing
 // when the file system cannot make unnamed files; the caller then uses a named one.
@@ -277,7 +302,8 @@ std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
   }
   char sProc[64];
   std::snprintf(sProc, sizeof sProc, "/proc/self/fd/%d", dst.get());
-  if (::linkat(AT_FDCWD, sProc, AT_FDCWD, sDestino.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+  const auto Ligar = [&](const char* sNome) { return LigarDescritor(dst.get(), sProc, sNome); };
+  if (Ligar(sDestino.c_str()) == 0) {
     return TStatus::Ok();
   }
   if (errno != EEXIST) {
@@ -285,7 +311,7 @@ std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
   }
   for (int iTentativa = 0;; ++iTentativa) {
     const TCaminho sTemporario = NomeTemporario(sDestino);
-    if (::linkat(AT_FDCWD, sProc, AT_FDCWD, sTemporario.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (Ligar(sTemporario.c_str()) == 0) {
       if (::rename(sTemporario.c_str(), sDestino.c_str()) != 0) {
         const int iErro = errno;
         ::unlink(sTemporario.c_str());
