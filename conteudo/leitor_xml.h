@@ -1,8 +1,8 @@
 // Reads one whole XML document held in memory, UTF-8, with namespaces resolved, and hands what
 // it finds to a receiver as it goes: element starts (with their attributes), ends, text and a
-// document type declaration. Each platform supplies the reading from a parser the system
-// provides or Debian ships (libxml2 on Linux, XmlLite on Windows); the receiver sees the same
-// events on both.
+// document type declaration. Each platform supplies the reading: our own reader on Linux
+// (leitor_xml_proprio.cpp), the system's XmlLite on Windows; the receiver sees the same events
+// on both.
 //
 // The reading never reaches the network or the disk, loads no external DTD and substitutes no
 // entity beyond the five predefined ones and character references. What is not well-formed ends
