@@ -249,8 +249,9 @@ class TLeitor {
   }
 
   // A name of the namespaces' grammar: one colon at most, between two parts.
-  static bool NomeQualificado(std::string_view sNome, std::string_view& sPrefixo,
-                              std::string_view& sLocal) {
+  // sNome lies in the document (a name read by Nome).
+  bool NomeQualificado(std::string_view sNome, std::string_view& sPrefixo,
+                       std::string_view& sLocal) const {
     std::size_t i = 0;  // names are short: no call to look for the colon
     while (i < sNome.size() && sNome[i] != ':') {
       ++i;
@@ -262,7 +263,15 @@ class TLeitor {
     }
     sPrefixo = sNome.substr(0, i);
     sLocal = sNome.substr(i + 1);
-    return !sPrefixo.empty() && !sLocal.empty() && sLocal.find(':') == std::string_view::npos;
+    if (sPrefixo.empty() || sLocal.empty() || sLocal.find(':') != std::string_view::npos) {
+      return false;
+    }
+    // The part after the colon is a name of its own: "n:0a" is a Name but no qualified name.
+    const auto c = static_cast<unsigned char>(sLocal[0]);
+    return c < 0x80
+               ? kTabelas.bInicioNome[c]
+               : InicioNome(
+                     CaractereEm(static_cast<std::size_t>(sLocal.data() - fsDoc.data())).first);
   }
 
   // A reference after its '&' (at fi): the character it stands for, in UTF-8, into s.

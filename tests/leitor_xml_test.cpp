@@ -113,6 +113,12 @@ std::vector<TCaso> Casos() {
       {"declaração fora do lugar", "<a><!ELEMENT a ANY></a>", kMalformado},
       {"sem raiz", "<?xml version=\"1.0\"?><!-- só isto -->", kMalformado},
       {"nome começando por dígito", "<1a/>", kMalformado},
+      {"parte local começando por dígito", "<n:0a xmlns:n=\"urn:x\"/>", kMalformado},
+      {"parte local de atributo começando por '-'", "<a xmlns:n=\"urn:x\" n:-b=\"1\"/>",
+       kMalformado},
+      {"parte local começando por letra além do ASCII",
+       "<n:ção xmlns:n=\"urn:x\"/>",
+       {"<{urn:x}ção>", "</>"}},
   };
 }
 
