@@ -29,9 +29,11 @@ TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::u
 }
 
 TConteudoParalelo::~TConteudoParalelo() {
-  fbParar.store(true);
-  fTomados.fetch_add(1);  // wakes a worker waiting for a slot, which then sees the stop
-  fTomados.notify_all();
+  {
+    std::lock_guard trava(fMutex);
+    fbParar.store(true);
+  }
+  fMudou.notify_all();  // a worker waiting for a slot sees the stop
   for (std::thread& t : fTrabalhadores) {
     t.join();
   }
@@ -61,17 +63,29 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
 }
 
 bool TConteudoParalelo::EsperarVaga(std::size_t k) {
-  for (;;) {
-    if (fbParar.load()) {
-      return false;
-    }
-    const std::size_t nTomados = fTomados.load();
-    if (k < nTomados + fnVagas) {
-      return true;
-    }
-    ++fnEsperandoVaga;
-    fTomados.wait(nTomados);
-    --fnEsperandoVaga;
+  Esperar([&] { return fbParar.load() || k < fTomados.load() + fnVagas; });
+  return !fbParar.load();
+}
+
+template <typename TPronto>
+void TConteudoParalelo::Esperar(TPronto pronto) {
+  if (pronto()) {
+    return;
+  }
+  std::unique_lock trava(fMutex);
+  // Counted before the last look, so that whoever changes what is awaited after it (all
+  // sequentially consistent) sees the count and wakes this thread through the mutex.
+  ++fnEsperando;
+  while (!pronto()) {
+    fMudou.wait(trava);
+  }
+  --fnEsperando;
+}
+
+void TConteudoParalelo::Avisar() {
+  if (fnEsperando.load() > 0) {
+    std::lock_guard trava(fMutex);
+    fMudou.notify_all();
   }
 }
 
@@ -88,8 +102,8 @@ void TConteudoParalelo::Trabalhar() {
       continue;  // the caller's thread took it
     }
     fResultados[k % fnVagas] = Reconhecer(k);
-    estado.store(Estado(k, kPronto), std::memory_order_release);
-    estado.notify_all();
+    estado.store(Estado(k, kPronto));
+    Avisar();
   }
 }
 
@@ -100,18 +114,13 @@ TConteudoParalelo::TResultado TConteudoParalelo::Obter(std::size_t k) {
   if (estado.compare_exchange_strong(iLivre, Estado(k, kEmAndamento), std::memory_order_acquire)) {
     r = Reconhecer(k);
   } else {
-    for (std::uint64_t i = estado.load(std::memory_order_acquire); i != Estado(k, kPronto);
-         i = estado.load(std::memory_order_acquire)) {
-      estado.wait(i, std::memory_order_acquire);
-    }
+    Esperar([&] { return estado.load() == Estado(k, kPronto); });
     r = std::move(fResultados[k % fnVagas]);
   }
   // The slot passes to the file kJanela ahead, which a worker may now take.
   estado.store(Estado(k + fnVagas, kLivre), std::memory_order_release);
   fTomados.store(k + 1);
-  if (fnEsperandoVaga.load() > 0) {
-    fTomados.notify_all();
-  }
+  Avisar();
   return r;
 }
 

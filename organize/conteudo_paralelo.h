@@ -8,8 +8,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -55,6 +57,12 @@ class TConteudoParalelo {
   void Trabalhar();
   // False when the run is over before file k's slot is free.
   bool EsperarVaga(std::size_t k);
+  // Waits until pronto() holds; whoever makes it hold calls Avisar. A mutex and a condition
+  // rather than std::atomic::wait, whose MinGW build once left the run (under Wine) waiting for a
+  // notification already given.
+  template <typename TPronto>
+  void Esperar(TPronto pronto);
+  void Avisar();
   TResultado Reconhecer(std::size_t k);
 
   TFontesEntradas& fFontes;
@@ -64,7 +72,9 @@ class TConteudoParalelo {
   std::vector<TResultado> fResultados;                     // by slot
   std::atomic<std::size_t> fProximo{0};                    // the next file a worker takes
   std::atomic<std::size_t> fTomados{0};                    // the files the run has taken
-  std::atomic<unsigned> fnEsperandoVaga{0};
+  std::mutex fMutex;
+  std::condition_variable fMudou;
+  std::atomic<unsigned> fnEsperando{0};  // threads in Esperar
   std::atomic<bool> fbParar{false};
   std::vector<std::thread> fTrabalhadores;
 };
