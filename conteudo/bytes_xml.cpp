@@ -63,8 +63,8 @@ std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaraca
 }
 
 // The length of the UTF-8 sequence at s[i] when it is a well-formed character XML allows
-// (no overlong forms, surrogates, code points past U+10FFFF or C0 controls but tab, LF and CR);
-// 0 otherwise.
+// (no overlong forms, surrogates, code points past U+10FFFF, C0 controls but tab, LF and CR, or
+// U+FFFE and U+FFFF); 0 otherwise.
 std::size_t CaractereValido(std::string_view s, std::size_t i) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
   const unsigned char c = b(0);
@@ -84,7 +84,7 @@ std::size_t CaractereValido(std::string_view s, std::size_t i) {
     }
   }
   if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F) || (c == 0xF0 && b(1) < 0x90) ||
-      (c == 0xF4 && b(1) > 0x8F)) {
+      (c == 0xF4 && b(1) > 0x8F) || (c == 0xEF && b(1) == 0xBF && b(2) >= 0xBE)) {
     return 0;
   }
   return n;
