@@ -5,8 +5,9 @@
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$raiz"
 source scripts/dependencias.sh
+# The default preset also builds the window, so its packages are needed too.
 # shellcheck disable=SC2086
-instalar_pacotes $PACOTES_BASE $PACOTES_BENCH python3 zip unzip
+instalar_pacotes $PACOTES_BASE $PACOTES_JANELA $PACOTES_BENCH python3 zip unzip
 
 pasta=${ORDIVAX_BENCH_DIR:-/tmp/ordivax-bench}
 mkdir -p "$pasta"
