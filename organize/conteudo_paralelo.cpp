@@ -8,8 +8,9 @@
 namespace ordivax {
 
 TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
-                                     unsigned nSimultaneas)
+                                     unsigned nSimultaneas, bool bGuardar)
     : fFontes(fontes),
+      fbGuardar(bGuardar),
       fEntradas(std::move(entradas)),
       fnVagas(std::max<std::size_t>(1, std::min(kJanela, fEntradas.size()))),
       fEstados(std::make_unique<std::atomic<std::uint64_t>[]>(fnVagas)),
@@ -45,13 +46,18 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   TResultado r;
   try {
     bool bGrandeDemais = false;
-    const TStatus status = fFontes.Ler(fEntradas[k], kMaximoXml, sConteudo, bGrandeDemais);
+    std::optional<TAtributosArquivo> atributos;
+    const TStatus status = fFontes.Ler(fEntradas[k], kMaximoXml, sConteudo, bGrandeDemais,
+                                       fbGuardar ? &atributos : nullptr);
     if (!status.bOk) {
       r.sFalha = status.sErro;
     } else if (bGrandeDemais) {
       r.reconhecimento.sMotivo = textos_conteudo::kGrandeDemais;
     } else {
       r.reconhecimento = ReconhecerXml(sConteudo);
+      if (atributos && r.reconhecimento.documento) {
+        r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
+      }
     }
   } catch (const std::exception& e) {
     r.sFalha = e.what();  // memory ran out reading or parsing this file

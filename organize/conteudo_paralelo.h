@@ -4,7 +4,8 @@
 // needs an entry no worker has taken yet, the caller's thread does it itself, so there is always
 // progress; with one task at a time there are no workers at all. Only the reading and parsing
 // happen on the workers, at most kJanela files ahead of the run: the results waiting to be taken
-// are bounded, whatever the number of files.
+// are bounded, whatever the number of files. Where the run will copy what it recognises, the
+// bytes of a recognised file are kept for its copy, within TLimiteGuardados.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "conteudo/reconhecer_xml.h"
+#include "organize/conteudo_guardado.h"
 #include "organize/fontes_entradas.h"
 
 namespace ordivax {
@@ -27,12 +29,14 @@ class TConteudoParalelo {
   struct TResultado {
     TReconhecimentoXml reconhecimento;
     std::optional<std::string> sFalha;  // the system's reason when the file could not be read
+    std::unique_ptr<TConteudoGuardado> guardado;  // the bytes of a recognised file, when kept
   };
 
   // The listed entries of entradas, in that order, read through fontes, which outlives this
   // object. nSimultaneas as for the copies (0: by the number of processors; 1: no workers).
+  // bGuardar: keep the bytes of recognised files for their copies.
   TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
-                    unsigned nSimultaneas);
+                    unsigned nSimultaneas, bool bGuardar);
   // Stops the workers after the files they are reading.
   ~TConteudoParalelo();
   TConteudoParalelo(const TConteudoParalelo&) = delete;
@@ -66,6 +70,8 @@ class TConteudoParalelo {
   TResultado Reconhecer(std::size_t k);
 
   TFontesEntradas& fFontes;
+  bool fbGuardar;
+  TLimiteGuardados fLimite;  // before the results, which hold part of it
   std::vector<std::uint32_t> fEntradas;
   std::size_t fnVagas;
   std::unique_ptr<std::atomic<std::uint64_t>[]> fEstados;  // by slot: k % fnVagas

@@ -58,7 +58,8 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
       case TComparacao::Diferente:
         break;
     }
-    status = fbSimular ? TStatus::Ok() : fFontes.Copiar(tarefa.iEntrada, tarefa.sDestino);
+    status = fbSimular ? TStatus::Ok()
+                       : fFontes.Copiar(tarefa.iEntrada, tarefa.sDestino, tarefa.guardado.get());
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
@@ -68,8 +69,9 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
   }
 }
 
-void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente) {
-  TTarefa tarefa{iEntrada, std::move(sDestino), bAlvoAusente};
+void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente,
+                                  std::unique_ptr<TConteudoGuardado> guardado) {
+  TTarefa tarefa{iEntrada, std::move(sDestino), bAlvoAusente, std::move(guardado)};
   if (fTrabalhadores.empty()) {
     TResultado resultado = Executar(tarefa);
     std::lock_guard trava(fMutex);

@@ -10,11 +10,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "organize/conteudo_guardado.h"
 #include "organize/fontes_entradas.h"
 #include "organize/registro_organizacao.h"
 
@@ -38,8 +40,10 @@ class TCopiasParalelas {
 
   // Queues the copy of entry iEntrada over sDestino; waits while the queue is full. Tasks reach
   // the workers a few at a time. bAlvoAusente: the target's folder did not exist when the run
-  // looked at it, so there is nothing there to compare with.
-  void Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente = false);
+  // looked at it, so there is nothing there to compare with. guardado: the entry's bytes, when
+  // they were kept from its recognition; the copy writes them instead of reading it again.
+  void Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente = false,
+                  std::unique_ptr<TConteudoGuardado> guardado = nullptr);
   // The results of the copies finished so far.
   std::vector<TResultado> Colher();
   // Waits until every queued copy has finished and returns the results not yet collected.
@@ -50,6 +54,7 @@ class TCopiasParalelas {
     std::uint32_t iEntrada;
     TCaminho sDestino;
     bool bAlvoAusente;
+    std::unique_ptr<TConteudoGuardado> guardado;
   };
   void Trabalhar();
   // Hands the tasks gathered by the caller to the workers.

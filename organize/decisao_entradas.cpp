@@ -90,7 +90,8 @@ std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint32_t iEmiten
   return std::nullopt;
 }
 
-bool TDecisaoEntradas::Decidir(std::uint32_t I) {
+bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado) {
+  fGuardado = std::move(guardado);
   TDecisao& d = fRegistro.decisoes[I];
   if (d.tipo == TTipoDocumento::Inutilizacao) {
     DecidirInutilizacao(I);
@@ -166,7 +167,7 @@ void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool 
   if (!iPrimeira) {
     fCopiasFeitas.Registrar(id, I);
     d.nNumero = 1;
-    fCopias.Enfileirar(I, sAlvo, bPastaNova);
+    fCopias.Enfileirar(I, sAlvo, bPastaNova, std::move(fGuardado));
     return;
   }
   Apurar(fCopias.Esperar());
@@ -196,7 +197,7 @@ void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool 
     variantes.push_back(I);
   }
   d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
-  fCopias.Enfileirar(I, NomeNumerado(sAlvo, d.nNumero), bPastaNova);
+  fCopias.Enfileirar(I, NomeNumerado(sAlvo, d.nNumero), bPastaNova, std::move(fGuardado));
 }
 
 }  // namespace ordivax

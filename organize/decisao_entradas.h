@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "organize/conferencia.h"
+#include "organize/conteudo_guardado.h"
 #include "organize/copias_paralelas.h"
 #include "organize/falhas.h"
 #include "organize/registro_copias.h"
@@ -34,7 +36,8 @@ class TDecisaoEntradas {
                    bool bPorEmitente, TConferencia* conferencia);
 
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
-  bool Decidir(std::uint32_t I);
+  // guardado: the entry's bytes as read to recognise it, when they were kept for its copy.
+  bool Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado = nullptr);
   // Waits for every copy and records the outcomes.
   void Concluir();
 
@@ -67,6 +70,7 @@ class TDecisaoEntradas {
   // Month folders by issuer and code: kNova when the folder was not there, so that nothing in it
   // needs comparing but what this run writes, which the registry of copies knows.
   std::vector<std::vector<TPasta>> fPastas;
+  std::unique_ptr<TConteudoGuardado> fGuardado;  // of the entry being settled, for its copy
   // Declared last: its workers finish before anything they report to goes.
   TCopiasParalelas fCopias;
 };

@@ -114,10 +114,16 @@ std::unique_ptr<TFontesEntradas::TFluxo> TFontesEntradas::AbrirFluxo(std::size_t
 }
 
 TStatus TFontesEntradas::Ler(std::size_t i, std::size_t nMaximo, std::string& sConteudo,
-                             bool& bGrandeDemais) {
+                             bool& bGrandeDemais, std::optional<TAtributosArquivo>* atributos) {
   const TMembroListado* m = fRegistro.Membro(i);
   if (m == nullptr) {
-    return fSistema.LerArquivo(TCaminho(fRegistro.arquivos[i]), nMaximo, sConteudo, bGrandeDemais);
+    return atributos != nullptr ? fSistema.LerParaCopiar(TCaminho(fRegistro.arquivos[i]), nMaximo,
+                                                         sConteudo, bGrandeDemais, *atributos)
+                                : fSistema.LerArquivo(TCaminho(fRegistro.arquivos[i]), nMaximo,
+                                                      sConteudo, bGrandeDemais);
+  }
+  if (atributos != nullptr) {
+    atributos->reset();
   }
   sConteudo.clear();
   bGrandeDemais = false;
@@ -163,9 +169,13 @@ TStatus TFontesEntradas::CompararComDestino(std::size_t i, const TCaminho& sDest
   return status;
 }
 
-TStatus TFontesEntradas::Copiar(std::size_t i, const TCaminho& sDestino) {
+TStatus TFontesEntradas::Copiar(std::size_t i, const TCaminho& sDestino,
+                                const TConteudoGuardado* guardado) {
   if (fRegistro.Membro(i) == nullptr) {
-    return fSistema.CopiarArquivo(TCaminho(fRegistro.arquivos[i]), sDestino);
+    const TCaminho sOrigem(fRegistro.arquivos[i]);
+    return guardado != nullptr
+               ? fSistema.CopiarLido(sOrigem, guardado->Conteudo(), guardado->Atributos(), sDestino)
+               : fSistema.CopiarArquivo(sOrigem, sDestino);
   }
   TStatus status;
   std::unique_ptr<TFluxo> origem = AbrirFluxo(i, status);

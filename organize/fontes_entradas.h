@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "organize/arquivos_zip.h"
+#include "organize/conteudo_guardado.h"
 #include "organize/registro_organizacao.h"
 #include "organize/sistema_arquivos.h"
 
@@ -25,11 +27,16 @@ class TFontesEntradas {
       : fSistema(sistema), fRegistro(registro), fZip(zip) {}
 
   // Entry i whole, when it is at most nMaximo bytes; bGrandeDemais (nothing read) otherwise.
-  TStatus Ler(std::size_t i, std::size_t nMaximo, std::string& sConteudo, bool& bGrandeDemais);
+  // With atributos, also what a copy of those bytes needs, where the disk gives it (a file, not
+  // a member): see TSistemaArquivos::LerParaCopiar.
+  TStatus Ler(std::size_t i, std::size_t nMaximo, std::string& sConteudo, bool& bGrandeDemais,
+              std::optional<TAtributosArquivo>* atributos = nullptr);
   // What the target holds compared with entry i (see TSistemaArquivos::CompararComDestino).
   TStatus CompararComDestino(std::size_t i, const TCaminho& sDestino, TComparacao& comparacao);
-  // Entry i over sDestino, complete or not at all, with the entry's modification time.
-  TStatus Copiar(std::size_t i, const TCaminho& sDestino);
+  // Entry i over sDestino, complete or not at all, with the entry's modification time. guardado:
+  // its bytes as read by Ler with atributos, written instead of reading the entry again.
+  TStatus Copiar(std::size_t i, const TCaminho& sDestino,
+                 const TConteudoGuardado* guardado = nullptr);
   // Gives sDestino entry i's modification time.
   TStatus CopiarData(std::size_t i, const TCaminho& sDestino);
   // Whether entries a and b hold the same bytes.

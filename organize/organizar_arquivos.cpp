@@ -93,7 +93,7 @@ class TOrganizacao {
     Fixar(fixas, falhas);
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
-                                           fOpcoes.nCopiasSimultaneas);
+                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular);
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {
@@ -274,7 +274,8 @@ class TOrganizacao {
       if (I >= fnReconhecidos) {
         reconhecimento.Reconhecer(I);
       }
-      if (fRegistro->decisoes[I].tipo && !decisao.Decidir(static_cast<std::uint32_t>(I))) {
+      if (fRegistro->decisoes[I].tipo &&
+          !decisao.Decidir(static_cast<std::uint32_t>(I), reconhecimento.TomarGuardado(I))) {
         continue;
       }
       fJanela.DefinirProgresso(Int32(I + 1));

@@ -8,7 +8,7 @@ namespace ordivax {
 
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
                                                  TFontesEntradas& fontes, bool bConteudo,
-                                                 unsigned nSimultaneas)
+                                                 unsigned nSimultaneas, bool bCopiar)
     : fRegistro(registro), fFalhas(falhas) {
   if (!bConteudo) {
     return;
@@ -26,7 +26,8 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
       candidatos.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  fConteudo = std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas);
+  fConteudo =
+      std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas, bCopiar);
 }
 
 void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
@@ -43,6 +44,8 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     return;  // recognised by name (or not an XML) when the readers were given their files
   }
   TConteudoParalelo::TResultado r = fConteudo->Obter(fkConteudo++);
+  fGuardado = std::move(r.guardado);
+  fiGuardado = I;
   if (r.sFalha) {
     fFalhas.Falhar(static_cast<std::uint32_t>(I), *r.sFalha);
   } else if (!r.reconhecimento.documento) {
@@ -57,6 +60,13 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
           {static_cast<std::uint32_t>(I), std::move(*r.reconhecimento.inutilizacao)});
     }
   }
+}
+
+std::unique_ptr<TConteudoGuardado> TReconhecimentoEntradas::TomarGuardado(std::size_t I) {
+  if (!fGuardado || fiGuardado != I) {
+    return nullptr;
+  }
+  return std::move(fGuardado);
 }
 
 }  // namespace ordivax

@@ -1,6 +1,7 @@
 // The narrow door through which the organizing run reaches the disk: folder search, directory
 // test, folder creation, whole-file copy, comparisons, the copy of a modification time, the
-// reading and writing of a whole small file (an XML to recognise, the report), reads at any
+// reading and writing of a whole small file (an XML to recognise, the report; the XML's bytes
+// also written as its copy), reads at any
 // offset of a file kept open (a .zip read in place) and the writing of a new file from bytes
 // that come from elsewhere (a member of that .zip).
 // SistemaArquivosPadrao() is the real disk; tests wrap it to inject failures.
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +91,12 @@ class TFluxoLeitura {
   virtual TStatus Ler(char* pDestino, std::size_t nMaximo, std::size_t& nLidos) = 0;
 };
 
+// What a copy of a file keeps of it besides its bytes.
+struct TAtributosArquivo {
+  std::uint32_t iModo = 0;  // permission bits
+  TInstante modificacao;
+};
+
 class TSistemaArquivos {
  public:
   virtual ~TSistemaArquivos() = default;
@@ -120,6 +128,24 @@ class TSistemaArquivos {
   // is an error.
   virtual TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                              bool& bGrandeDemais) = 0;
+  // Like LerArquivo, and gives the file's attributes as they were at the reading, so that
+  // CopiarLido can write those very bytes as the file's copy without opening it again. No
+  // attributes where this system does not give them (the default, which only calls LerArquivo):
+  // the copy is then made from the file.
+  virtual TStatus LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo,
+                                std::string& sConteudo, bool& bGrandeDemais,
+                                std::optional<TAtributosArquivo>& atributos) {
+    atributos.reset();
+    return LerArquivo(sCaminho, nMaximo, sConteudo, bGrandeDemais);
+  }
+  // Writes sConteudo, read whole from sOrigem by LerParaCopiar with these attributes, over
+  // sDestino as CopiarArquivo would copy sOrigem. The default copies sOrigem.
+  virtual TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
+                             const TAtributosArquivo& atributos, const TCaminho& sDestino) {
+    (void)sConteudo;
+    (void)atributos;
+    return CopiarArquivo(sOrigem, sDestino);
+  }
   // True when both paths name the same existing file (links followed).
   virtual bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) = 0;
   // Opens a regular file (links followed) to read it at any offset. Something that is not a

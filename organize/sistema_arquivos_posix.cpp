@@ -100,6 +100,24 @@ int AbrirLeitura(const char* sCaminho) {
   return ::open(sCaminho, iFlags);
 }
 
+// Writes all n bytes of buf; false, with errno set, when the system will not take them.
+bool EscreverTudo(int fd, const char* buf, std::size_t n) {
+  for (std::size_t nFeito = 0; nFeito < n;) {
+    const ssize_t w = ::write(fd, buf + nFeito, n - nFeito);
+    if (w < 0 && errno == EINTR) {
+      continue;
+    }
+    if (w <= 0) {
+      if (w == 0) {
+        errno = EIO;
+      }
+      return false;
+    }
+    nFeito += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 // Copies src (of nTamanho bytes when it was opened) into dst; false with errno set on failure.
 bool CopiarConteudo(int src, int dst, off_t nTamanho) {
 #ifdef __linux__
@@ -143,15 +161,8 @@ bool CopiarConteudo(int src, int dst, off_t nTamanho) {
       }
       return false;
     }
-    for (ssize_t feito = 0; feito < n;) {
-      const ssize_t w = ::write(dst, buffer.data() + feito, static_cast<std::size_t>(n - feito));
-      if (w < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return false;
-      }
-      feito += w;
+    if (!EscreverTudo(dst, buffer.data(), static_cast<std::size_t>(n))) {
+      return false;
     }
   }
 }
@@ -361,17 +372,10 @@ class TSistemaPosix : public TSistemaArquivos {
     if (TStatus status = CriarTemporario(sCaminho, 0666, fd, sTemporario); !status.bOk) {
       return status;
     }
-    for (std::size_t nFeito = 0; nFeito < sConteudo.size();) {
-      const ssize_t n = ::write(fd.get(), sConteudo.data() + nFeito, sConteudo.size() - nFeito);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n <= 0) {
-        const int iErro = n < 0 ? errno : EIO;
-        ::unlink(sTemporario.c_str());
-        return TStatus::Erro(TextoErro(iErro));
-      }
-      nFeito += static_cast<std::size_t>(n);
+    if (!EscreverTudo(fd.get(), sConteudo.data(), sConteudo.size())) {
+      const int iErro = errno;
+      ::unlink(sTemporario.c_str());
+      return TStatus::Erro(TextoErro(iErro));
     }
     if (::fsync(fd.get()) != 0 || fd.Fechar() != 0 ||
         ::rename(sTemporario.c_str(), sCaminho.c_str()) != 0) {
@@ -384,46 +388,32 @@ class TSistemaPosix : public TSistemaArquivos {
 
   TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                      bool& bGrandeDemais) override {
-    sConteudo.clear();
-    bGrandeDemais = false;
-    TDescritor fd(AbrirLeitura(sCaminho.c_str()));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-      return TStatus::Erro(TextoErro(errno));
+    return LerComEstado(sCaminho, nMaximo, sConteudo, bGrandeDemais, st);
+  }
+
+  TStatus LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                        bool& bGrandeDemais, std::optional<TAtributosArquivo>& atributos) override {
+    atributos.reset();
+    struct stat st {};
+    TStatus status = LerComEstado(sCaminho, nMaximo, sConteudo, bGrandeDemais, st);
+    if (status.bOk && !bGrandeDemais) {
+      atributos = TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777),
+                                    {static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                     static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}};
     }
-    if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > nMaximo) {
-      bGrandeDemais = true;
-      return TStatus::Ok();
-    }
-    // What the size read at the open promises, and one byte more to tell a file that grew
-    // meanwhile. A regular file usually gives all it has to one read; a short read (a network
-    // file system) is followed by more until the promised size or the end.
-    const auto nTamanho = static_cast<std::size_t>(st.st_size);
-    sConteudo.resize(nTamanho + 1);
-    std::size_t nLidos = 0;
-    while (nLidos < nTamanho) {
-      const ssize_t n = ::read(fd.get(), sConteudo.data() + nLidos, sConteudo.size() - nLidos);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n < 0) {
-        sConteudo.clear();
-        return TStatus::Erro(TextoErro(errno));
-      }
-      if (n == 0) {
-        break;
-      }
-      nLidos += static_cast<std::size_t>(n);
-    }
-    sConteudo.resize(nLidos);
-    if (sConteudo.size() > nMaximo) {
-      sConteudo.clear();
-      bGrandeDemais = true;
-    }
-    return TStatus::Ok();
+    return status;
+  }
+
+  TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
+                     const TAtributosArquivo& atributos, const TCaminho& sDestino) override {
+    (void)sOrigem;
+    return GravarNovo(sDestino, static_cast<mode_t>(atributos.iModo),
+                      Timespec(atributos.modificacao), [&](int dst) {
+                        return EscreverTudo(dst, sConteudo.data(), sConteudo.size())
+                                   ? TStatus::Ok()
+                                   : TStatus::Erro(TextoErro(errno));
+                      });
   }
 
   TStatus RemoverArquivo(const TCaminho& sCaminho) override {
@@ -473,15 +463,8 @@ class TSistemaPosix : public TSistemaArquivos {
         if (n == 0) {
           return TStatus::Ok();
         }
-        for (std::size_t nFeito = 0; nFeito < n;) {
-          const ssize_t w = ::write(dst, buffer.data() + nFeito, n - nFeito);
-          if (w < 0 && errno == EINTR) {
-            continue;
-          }
-          if (w < 0) {
-            return TStatus::Erro(TextoErro(errno));
-          }
-          nFeito += static_cast<std::size_t>(w);
+        if (!EscreverTudo(dst, buffer.data(), n)) {
+          return TStatus::Erro(TextoErro(errno));
         }
       }
     });
@@ -491,6 +474,52 @@ class TSistemaPosix : public TSistemaArquivos {
     const timespec tempos[2] = {{0, UTIME_OMIT}, Timespec(modificacao)};
     if (::utimensat(AT_FDCWD, sDestino.c_str(), tempos, 0) != 0) {
       return TStatus::Erro(TextoErro(errno));
+    }
+    return TStatus::Ok();
+  }
+
+ private:
+  // Reads a whole regular file of at most nMaximo bytes, as LerArquivo says; st is what the file
+  // was when opened.
+  static TStatus LerComEstado(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                              bool& bGrandeDemais, struct stat& st) {
+    sConteudo.clear();
+    bGrandeDemais = false;
+    TDescritor fd(AbrirLeitura(sCaminho.c_str()));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > nMaximo) {
+      bGrandeDemais = true;
+      return TStatus::Ok();
+    }
+    // What the size read at the open promises, and one byte more to tell a file that grew
+    // meanwhile. A regular file usually gives all it has to one read; a short read (a network
+    // file system) is followed by more until the promised size or the end.
+    const auto nTamanho = static_cast<std::size_t>(st.st_size);
+    sConteudo.resize(nTamanho + 1);
+    std::size_t nLidos = 0;
+    while (nLidos < nTamanho) {
+      const ssize_t n = ::read(fd.get(), sConteudo.data() + nLidos, sConteudo.size() - nLidos);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        sConteudo.clear();
+        return TStatus::Erro(TextoErro(errno));
+      }
+      if (n == 0) {
+        break;
+      }
+      nLidos += static_cast<std::size_t>(n);
+    }
+    sConteudo.resize(nLidos);
+    if (sConteudo.size() > nMaximo) {
+      sConteudo.clear();
+      bGrandeDemais = true;
     }
     return TStatus::Ok();
   }

@@ -173,6 +173,32 @@ TStatus TSistemaDeTeste::LerArquivo(const TCaminho& sCaminho, std::size_t nMaxim
   return fReal.LerArquivo(sCaminho, nMaximo, sConteudo, bGrandeDemais);
 }
 
+TStatus TSistemaDeTeste::LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo,
+                                       std::string& sConteudo, bool& bGrandeDemais,
+                                       std::optional<TAtributosArquivo>& atributos) {
+  ++nLeituras;
+  if (Contem(sCaminho, sFalharLeitura)) {
+    sConteudo.clear();
+    bGrandeDemais = false;
+    atributos.reset();
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.LerParaCopiar(sCaminho, nMaximo, sConteudo, bGrandeDemais, atributos);
+}
+
+TStatus TSistemaDeTeste::CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
+                                    const TAtributosArquivo& atributos, const TCaminho& sDestino) {
+  if (antesDeCopiar) {
+    antesDeCopiar(sOrigem);
+  }
+  if (Contem(sOrigem, sFalharCopia)) {
+    return TStatus::Erro(sMotivo);
+  }
+  ++nEscritas;
+  ++nCopiasDoLido;
+  return fReal.CopiarLido(sOrigem, sConteudo, atributos, sDestino);
+}
+
 bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
   return fReal.MesmoArquivo(sA, sB);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus RemoverArquivo(const TCaminho& sCaminho) override;
   TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                      bool& bGrandeDemais) override;
+  TStatus LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
+                        bool& bGrandeDemais, std::optional<TAtributosArquivo>& atributos) override;
+  TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
+                     const TAtributosArquivo& atributos, const TCaminho& sDestino) override;
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;
   TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override;
   TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
@@ -89,7 +94,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
 
   // Creating a folder whose path contains this text fails with the given reason.
   std::string sFalharPasta;
-  // Copying a source whose path contains this text fails.
+  // Copying a source whose path contains this text fails (from the file, or from its bytes kept
+  // since it was read).
   std::string sFalharCopia;
   std::string sMotivo = "falha simulada";
   // Comparing a file whose path contains this text fails (it cannot be read).
@@ -101,6 +107,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::string sFalharFluxo;
   // Whole files read to be recognised by their content.
   std::atomic<int> nLeituras{0};
+  // Copies written from the bytes kept since their recognition, without reading the file again.
+  std::atomic<int> nCopiasDoLido{0};
   // Writing a whole file (the report) whose path contains this text fails.
   std::string sFalharGravacao;
   // Called before each copy with the source path.

@@ -2,6 +2,7 @@
 // same rules as for keys read from names, and a destination inside the source.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -98,6 +99,40 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
   }
   EXPECT_NE(sRelatorio.find("chave-errada.xml;chave inválida;\"=\"\"" + kDigitoErrado),
             std::string::npos);
+}
+
+// A document recognised by its content is copied from the bytes read to recognise it (where the
+// disk gives their attributes: not on Windows), and the copy is the file's own: same bytes and
+// modification time, so that a re-run finds every target equal. A preview keeps nothing.
+TEST(OrganizarPorConteudo, CopiaFeitaDosBytesLidosIgualADoArquivo) {
+  TCenario c;
+  EscreverPastaMista(c.origem);
+  const auto data = fs::file_time_type::clock::now() - std::chrono::hours(24 * 100);
+  for (const auto& e : fs::recursive_directory_iterator(c.origem)) {
+    if (e.is_regular_file()) {
+      fs::last_write_time(e.path(), data);
+    }
+  }
+  TOpcoesOrganizacao previa = PorConteudo();
+  previa.bSimular = true;
+  EXPECT_EQ(c.Organizar(previa).Contar(TSituacao::Copiado), 7u);
+  EXPECT_EQ(c.sistema.nCopiasDoLido, 0);
+
+  const TResultadoOrganizacao r = c.Organizar(PorConteudo());
+  EXPECT_EQ(r.nCopiados, 7u);
+#ifdef _WIN32
+  EXPECT_EQ(c.sistema.nCopiasDoLido, 0);
+#else
+  EXPECT_EQ(c.sistema.nCopiasDoLido, 5);  // the two recognised by name are copied from the file
+#endif
+  for (const auto& e : fs::recursive_directory_iterator(c.destino)) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(fs::last_write_time(e.path()), data) << e.path();
+    }
+  }
+  const TResultadoOrganizacao reexecucao = c.Organizar(PorConteudo());
+  EXPECT_EQ(reexecucao.nCopiados, 0u);
+  EXPECT_EQ(reexecucao.Contar(TSituacao::IgualAoExistente), 7u);
 }
 
 // Without the option the run is exactly what it was: nothing is read, only names count.
