@@ -107,7 +107,9 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
 TEST(OrganizarPorConteudo, CopiaFeitaDosBytesLidosIgualADoArquivo) {
   TCenario c;
   EscreverPastaMista(c.origem);
-  const auto data = fs::file_time_type::clock::now() - std::chrono::hours(24 * 100);
+  // Whole seconds: under Wine the Windows build's copies keep no fraction of a second.
+  const auto data = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                             std::chrono::hours(24 * 100));
   for (const auto& e : fs::recursive_directory_iterator(c.origem)) {
     if (e.is_regular_file()) {
       fs::last_write_time(e.path(), data);
