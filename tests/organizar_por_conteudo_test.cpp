@@ -107,7 +107,8 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
 TEST(OrganizarPorConteudo, CopiaFeitaDosBytesLidosIgualADoArquivo) {
   TCenario c;
   EscreverPastaMista(c.origem);
-  // Whole seconds: under Wine the Windows build's copies keep no fraction of a second.
+  // Whole seconds, which every file system and library here keeps (under Wine a fraction set
+  // on the sources did not come back in their copies; the cause is not this test's subject).
   const auto data = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
                                                              std::chrono::hours(24 * 100));
   for (const auto& e : fs::recursive_directory_iterator(c.origem)) {
