@@ -91,10 +91,9 @@ std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint32_t iEmiten
 }
 
 bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado) {
-  fGuardado = std::move(guardado);
   TDecisao& d = fRegistro.decisoes[I];
   if (d.tipo == TTipoDocumento::Inutilizacao) {
-    DecidirInutilizacao(I);
+    DecidirInutilizacao(I, std::move(guardado));
     return true;
   }
   // The key is found once, from the name or the content.
@@ -116,14 +115,15 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
     return true;
   }
   DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo),
-              fPastas[d.iEmitente][d.iPasta] == kNova);
+              fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
   if (I % 256 == 0) {
     Apurar(fCopias.Colher());  // now and then, so that few results pile up
   }
   return true;
 }
 
-void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I) {
+void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I,
+                                           std::unique_ptr<TConteudoGuardado> guardado) {
   TDecisao& d = fRegistro.decisoes[I];
   const TInutilizacaoXml& inutilizacao = *fRegistro.Inutilizacao(I);
   if (fConferencia != nullptr) {
@@ -138,7 +138,7 @@ void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I) {
     return;
   }
   DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, fRegistro.Chave(I), *d.tipo),
-              fPastas[d.iEmitente][d.iPasta] == kNova);
+              fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
 }
 
 void TDecisaoEntradas::Concluir() {
@@ -160,14 +160,15 @@ void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& r
 // takes a name freed by a failed copy, or the next number. The first entry of a name goes to a
 // worker at once; the rare later ones wait for the tasks under way, since they need their
 // outcome.
-void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova) {
+void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova,
+                                   std::unique_ptr<TConteudoGuardado> guardado) {
   TDecisao& d = fRegistro.decisoes[I];
   const TRegistroCopias::TIdentidade id = fCopiasFeitas.IdentidadeDe(I);
   const std::optional<std::uint32_t> iPrimeira = fCopiasFeitas.Procurar(id);
   if (!iPrimeira) {
     fCopiasFeitas.Registrar(id, I);
     d.nNumero = 1;
-    fCopias.Enfileirar(I, sAlvo, bPastaNova, std::move(fGuardado));
+    fCopias.Enfileirar(I, sAlvo, bPastaNova, std::move(guardado));
     return;
   }
   Apurar(fCopias.Esperar());
@@ -197,7 +198,7 @@ void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool 
     variantes.push_back(I);
   }
   d.nNumero = nLivre.value_or(static_cast<std::uint32_t>(variantes.size()));
-  fCopias.Enfileirar(I, NomeNumerado(sAlvo, d.nNumero), bPastaNova, std::move(fGuardado));
+  fCopias.Enfileirar(I, NomeNumerado(sAlvo, d.nNumero), bPastaNova, std::move(guardado));
 }
 
 }  // namespace ordivax

@@ -49,10 +49,11 @@ class TDecisaoEntradas {
   // The tree of an issuer: the run's one, or the issuer's own.
   std::uint32_t Emitente(std::u16string_view sCnpj);
   // An inutilização: no key to validate; the month is its acceptance's.
-  void DecidirInutilizacao(std::uint32_t I);
+  void DecidirInutilizacao(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado);
   // Makes the month folder ready: the system's reason when it cannot be created.
   std::optional<std::string> PrepararPasta(std::uint32_t iEmitente, std::uint16_t iPasta);
-  void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova);
+  void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova,
+                   std::unique_ptr<TConteudoGuardado> guardado);
   void Apurar(const std::vector<TCopiasParalelas::TResultado>& resultados);
 
   TRegistroOrganizacao& fRegistro;
@@ -70,7 +71,6 @@ class TDecisaoEntradas {
   // Month folders by issuer and code: kNova when the folder was not there, so that nothing in it
   // needs comparing but what this run writes, which the registry of copies knows.
   std::vector<std::vector<TPasta>> fPastas;
-  std::unique_ptr<TConteudoGuardado> fGuardado;  // of the entry being settled, for its copy
   // Declared last: its workers finish before anything they report to goes.
   TCopiasParalelas fCopias;
 };

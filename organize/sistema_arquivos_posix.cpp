@@ -167,6 +167,10 @@ bool CopiarConteudo(int src, int dst, off_t nTamanho) {
   }
 }
 
+TInstante Instante(const timespec& t) {
+  return {static_cast<std::int64_t>(t.tv_sec), static_cast<std::uint32_t>(t.tv_nsec)};
+}
+
 timespec Timespec(const TInstante& instante) {
   timespec t{};
   t.tv_sec = static_cast<time_t>(instante.iSegundos);
@@ -178,10 +182,7 @@ class TArquivoPosix : public TArquivoLeitura {
  public:
   TArquivoPosix(int fd, const struct stat& st) : fd_(fd), fSt(st) {}
   std::uint64_t Tamanho() const override { return static_cast<std::uint64_t>(fSt.st_size); }
-  TInstante Modificacao() const override {
-    return {static_cast<std::int64_t>(fSt.st_mtim.tv_sec),
-            static_cast<std::uint32_t>(fSt.st_mtim.tv_nsec)};
-  }
+  TInstante Modificacao() const override { return Instante(fSt.st_mtim); }
   TStatus LerEm(std::uint64_t iPosicao, char* pDestino, std::size_t n,
                 std::size_t& nLidos) override {
     nLidos = 0;
@@ -398,9 +399,8 @@ class TSistemaPosix : public TSistemaArquivos {
     struct stat st {};
     TStatus status = LerComEstado(sCaminho, nMaximo, sConteudo, bGrandeDemais, st);
     if (status.bOk && !bGrandeDemais) {
-      atributos = TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777),
-                                    {static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                                     static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}};
+      atributos =
+          TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777), Instante(st.st_mtim)};
     }
     return status;
   }
