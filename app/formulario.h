@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/textos_janela.h"
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "organize/janela_organizacao.h"
 #include "organize/organizar_arquivos.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "organize/caminho.h"
-#include "organize/sistema_arquivos.h"
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
 #include "zip/leitor_zip.h"
 
 namespace ordivax {

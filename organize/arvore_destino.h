@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "validation/documento_fiscal.h"
 
 namespace ordivax {

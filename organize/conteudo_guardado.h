@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "organize/sistema_arquivos.h"
+#include "disco/sistema_arquivos.h"
 
 namespace ordivax {
 

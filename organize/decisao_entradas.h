@@ -13,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "organize/conferencia.h"
+#include "conferencia/conferencia.h"
+#include "disco/sistema_arquivos.h"
 #include "organize/conteudo_guardado.h"
 #include "organize/copias_paralelas.h"
 #include "organize/falhas.h"
 #include "organize/registro_copias.h"
 #include "organize/registro_organizacao.h"
-#include "organize/sistema_arquivos.h"
 #include "validation/chave_acesso.h"
 
 namespace ordivax {

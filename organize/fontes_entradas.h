@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "disco/sistema_arquivos.h"
 #include "organize/arquivos_zip.h"
 #include "organize/conteudo_guardado.h"
 #include "organize/registro_organizacao.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 
 namespace ordivax {
 

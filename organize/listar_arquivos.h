@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
 #include "organize/lista_caminhos.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax {
 

@@ -110,7 +110,9 @@ class TOrganizacao {
     // The check is of the run's issuer, or of every issuer when each has its folder.
     std::optional<TConferencia> conferencia;
     if (fOpcoes.bConferencia) {
-      conferencia.emplace(*registro, fOpcoes.bPorEmitente ? std::u16string() : sCnpj);
+      conferencia.emplace(
+          [registro = fRegistro](std::uint32_t i) { return registro->TrechoChave(i); },
+          fOpcoes.bPorEmitente ? std::u16string() : sCnpj);
     }
     Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr);
     if (conferencia) {

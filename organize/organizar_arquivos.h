@@ -29,12 +29,12 @@
 // escape as exceptions, after the cursor has been reset.
 #pragma once
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
 #include "organize/registro_organizacao.h"
 #include "organize/resultado_organizacao.h"
 #include "organize/resumo.h"
-#include "organize/sistema_arquivos.h"
 #include "validation/relogio.h"
 
 namespace ordivax {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "validation/documento_fiscal.h"
 
 namespace ordivax {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "conteudo/reconhecer_xml.h"
+#include "disco/caminho.h"
 #include "organize/arvore_destino.h"
-#include "organize/caminho.h"
 #include "organize/lista_caminhos.h"
 #include "validation/documento_fiscal.h"
 

@@ -1,6 +1,6 @@
 #include "organize/relatorio.h"
 
-#include "organize/csv.h"
+#include "csv/csv.h"
 #include "organize/textos.h"
 #include "validation/util_texto.h"
 

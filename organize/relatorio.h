@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
 #include "organize/registro_organizacao.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax {
 

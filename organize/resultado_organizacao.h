@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "organize/conferencia.h"
+#include "conferencia/conferencia.h"
 #include "organize/registro_organizacao.h"
 
 namespace ordivax {

@@ -23,10 +23,6 @@ inline constexpr std::string_view kConcluidaComFalhas = "Organização concluíd
 inline constexpr std::string_view kEMais = "e mais %1.";
 // %1: the folder that could not be created.
 inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a pasta %1";
-// A source that is a folder, a device or a pipe, where a file was listed.
-inline constexpr std::string_view kNaoArquivoComum = "não é um arquivo comum";
-// A system error the system has no text for; %1: its number.
-inline constexpr std::string_view kErroDoSistema = "erro %1";
 // A path longer than the listing can hold (4 G characters).
 inline constexpr std::string_view kCaminhoLongoDemais = "caminho longo demais";
 
@@ -56,19 +52,6 @@ inline constexpr std::string_view kListados = "listados";
 inline constexpr std::string_view kLinkSimbolico = "link simbólico dentro do .zip";
 inline constexpr std::string_view kZipDentroDemais = "arquivos .zip dentro de outros demais";
 inline constexpr std::string_view kZipInternoGrande = "arquivo .zip interno grande demais";
-
-// The check of the numbering: the situations of its lines, and its summary line (%1 series,
-// %2 missing numbers, %3 cancelled ones, %4 repeated ones).
-inline constexpr std::string_view kEmitidas = "emitidas";
-inline constexpr std::string_view kCanceladas = "canceladas";
-inline constexpr std::string_view kCancelada = "cancelada";
-inline constexpr std::string_view kInutilizadas = "inutilizadas";
-inline constexpr std::string_view kFaltando = "faltando";
-inline constexpr std::string_view kRepetido = "repetido";
-inline constexpr std::string_view kRepetidos = "repetidos";
-inline constexpr std::string_view kSerie = "série";
-inline constexpr std::string_view kSeries = "séries";
-inline constexpr std::string_view kLinhaConferencia = "Conferência: %1, %2, %3, %4";
 
 // Folder names of the destination tree.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "validation/modulo11.h"
 #include "validation/util_texto.h"
 

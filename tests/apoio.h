@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
 #include "organize/organizar_arquivos.h"
-#include "organize/sistema_arquivos.h"
 
 namespace ordivax::teste {
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "organize/organizar_arquivos.h"
 #include "tests/apoio.h"
 

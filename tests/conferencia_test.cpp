@@ -1,5 +1,5 @@
 // The check of the numbering: one table of folders, each with the lines its check must have.
-#include "organize/conferencia.h"
+#include "conferencia/conferencia.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "organize/registro_organizacao.h"
 #include "tests/apoio.h"
 #include "validation/util_texto.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string> Linhas(const std::vector<TDocumento>& documentos) {
     decisao.tipo = TTipoDocumento::Nota;
     registro.decisoes.push_back(decisao);
   }
-  TConferencia conferencia(registro, u"");
+  TConferencia conferencia([&registro](std::uint32_t i) { return registro.TrechoChave(i); }, u"");
   for (std::size_t i = 0; i < documentos.size(); ++i) {
     const TDocumento& d = documentos[i];
     if (d.inutilizacao) {
@@ -131,7 +132,8 @@ TEST(Conferencia, EmitenteETotais) {
     registro.decisoes.push_back(d);
   }
   for (const std::u16string& sEmitente : {Utf8ParaUtf16(kEmitente), std::u16string()}) {
-    TConferencia conferencia(registro, sEmitente);
+    TConferencia conferencia([&registro](std::uint32_t i) { return registro.TrechoChave(i); },
+                             sEmitente);
     for (std::size_t i = 0; i < chaves.size(); ++i) {
       conferencia.AcrescentarChave(static_cast<std::uint32_t>(i), Utf8ParaUtf16(chaves[i]), i == 1);
     }

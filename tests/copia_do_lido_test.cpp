@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "disco/sistema_arquivos.h"
 #include "organize/conteudo_guardado.h"
-#include "organize/sistema_arquivos.h"
 #include "tests/apoio.h"
 
 namespace ordivax::teste {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "organize/sistema_arquivos.h"
+#include "disco/sistema_arquivos.h"
 #include "tests/apoio.h"
 
 namespace ordivax::teste {

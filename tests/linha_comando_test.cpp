@@ -1,7 +1,7 @@
 #include "cli/linha_comando.h"
 
+#include "disco/caminho.h"
 #include "ordivax_versao.h"
-#include "organize/caminho.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
 #include "tests/zip_de_teste.h"

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "conteudo/reconhecer_xml.h"
-#include "organize/registro_organizacao.h"
+#include "disco/caminho.h"
 
 namespace ordivax {
 
@@ -76,11 +77,15 @@ struct TConferenciaFeita {
   }
 };
 
+// The key of an entry given to the check, read back where the caller keeps it; the text it
+// points into outlives the check.
+using TChaveDaEntrada = std::function<TTrechoCaminho(std::uint32_t iEntrada)>;
+
 class TConferencia {
  public:
-  // The check of one issuer (the run's), or of every issuer when sEmitente is empty. The keys are
-  // read back from the record, which outlives this object.
-  TConferencia(const TRegistroOrganizacao& registro, std::u16string sEmitente);
+  // The check of one issuer (the run's), or of every issuer when sEmitente is empty. Keys are
+  // kept as entry numbers and read back through fnChave only for repeated numbers.
+  TConferencia(TChaveDaEntrada fnChave, std::u16string sEmitente);
 
   // Entry i, a note (bCancela false) or an event that cancels it, whose valid key is sChave.
   void AcrescentarChave(std::uint32_t i, std::u16string_view sChave, bool bCancela);
@@ -109,7 +114,7 @@ class TConferencia {
   TSerie& Serie();
   void LinhasDaSerie(const TSerie& serie, std::uint32_t iSerie, TConferenciaFeita& feita) const;
 
-  const TRegistroOrganizacao& fRegistro;
+  TChaveDaEntrada fChave;
   std::u16string fsEmitente;
   std::vector<TSerie> fSeries;
   std::unordered_map<std::string, std::size_t> fIndice;  // fsChaveSerie -> fSeries

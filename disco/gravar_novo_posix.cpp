@@ -1,4 +1,4 @@
-#include "organize/gravar_novo_posix.h"
+#include "disco/gravar_novo_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "organize/descritor_posix.h"
+#include "disco/descritor_posix.h"
 
 namespace ordivax {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "organize/sistema_arquivos.h"
-#include "organize/textos.h"
+#include "disco/sistema_arquivos.h"
+#include "disco/textos.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -66,7 +66,7 @@ std::string TextoErro(DWORD iErro) {
   }
   LocalFree(pTexto);
   if (s.empty()) {
-    return Formatar(textos_organizacao::kErroDoSistema, {std::to_string(iErro)});
+    return Formatar(textos_disco::kErroDoSistema, {std::to_string(iErro)});
   }
   return Utf16ParaUtf8(s);
 }
@@ -457,7 +457,7 @@ class TSistemaWindows : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(GetLastError()));
     }
     if (GetFileType(h.get()) != FILE_TYPE_DISK) {
-      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
     }
     if (static_cast<std::uint64_t>(tamanho.QuadPart) > nMaximo) {
       bGrandeDemais = true;
@@ -510,7 +510,7 @@ class TSistemaWindows : public TSistemaArquivos {
     }
     if (GetFileType(h) != FILE_TYPE_DISK ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      r.status = TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      r.status = TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
       CloseHandle(h);
       return r;
     }

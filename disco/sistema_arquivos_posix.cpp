@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "organize/descritor_posix.h"
-#include "organize/gravar_novo_posix.h"
-#include "organize/sistema_arquivos.h"
-#include "organize/textos.h"
+#include "disco/descritor_posix.h"
+#include "disco/gravar_novo_posix.h"
+#include "disco/sistema_arquivos.h"
+#include "disco/textos.h"
 
 namespace ordivax {
 
@@ -285,7 +285,7 @@ class TSistemaPosix : public TSistemaArquivos {
     }
     // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
     if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
     }
     return GravarNovo(sDestino, st.st_mode & 0777, st.st_mtim, [&](int dst) {
       return CopiarConteudo(src.get(), dst, st.st_size) ? TStatus::Ok()
@@ -338,7 +338,7 @@ class TSistemaPosix : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(errno));
     }
     if (!S_ISREG(stOrigem.st_mode)) {
-      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
     }
     if (!S_ISREG(stDestino.st_mode) || stOrigem.st_size != stDestino.st_size) {
       return TStatus::Ok();
@@ -443,7 +443,7 @@ class TSistemaPosix : public TSistemaArquivos {
     }
     // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
     if (!S_ISREG(st.st_mode)) {
-      r.status = TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      r.status = TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
       return r;
     }
     r.arquivo = std::make_unique<TArquivoPosix>(descritor.Soltar(), st);
@@ -490,7 +490,7 @@ class TSistemaPosix : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(errno));
     }
     if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro(std::string(textos_organizacao::kNaoArquivoComum));
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
     }
     if (static_cast<std::uint64_t>(st.st_size) > nMaximo) {
       bGrandeDemais = true;

@@ -1,11 +1,11 @@
-#include "organize/conferencia.h"
+#include "conferencia/conferencia.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-#include "organize/csv.h"
-#include "organize/textos.h"
+#include "conferencia/textos.h"
+#include "csv/csv.h"
 #include "validation/chave_acesso.h"
 #include "validation/util_texto.h"
 
@@ -77,21 +77,21 @@ void AcrescentarNumeroComoTexto(std::string& s, std::uint32_t n) {
 std::string_view TextoSituacaoNumero(TSituacaoNumero situacao) {
   switch (situacao) {
     case TSituacaoNumero::Emitidas:
-      return textos_organizacao::kEmitidas;
+      return textos_conferencia::kEmitidas;
     case TSituacaoNumero::Canceladas:
-      return textos_organizacao::kCanceladas;
+      return textos_conferencia::kCanceladas;
     case TSituacaoNumero::Inutilizadas:
-      return textos_organizacao::kInutilizadas;
+      return textos_conferencia::kInutilizadas;
     case TSituacaoNumero::Faltando:
-      return textos_organizacao::kFaltando;
+      return textos_conferencia::kFaltando;
     case TSituacaoNumero::Repetido:
       break;
   }
-  return textos_organizacao::kRepetido;
+  return textos_conferencia::kRepetido;
 }
 
-TConferencia::TConferencia(const TRegistroOrganizacao& registro, std::u16string sEmitente)
-    : fRegistro(registro), fsEmitente(std::move(sEmitente)) {}
+TConferencia::TConferencia(TChaveDaEntrada fnChave, std::u16string sEmitente)
+    : fChave(std::move(fnChave)), fsEmitente(std::move(sEmitente)) {}
 
 TConferencia::TSerie& TConferencia::Serie() {
   const auto [it, bNova] = fIndice.try_emplace(fsChaveSerie, fSeries.size());
@@ -142,7 +142,7 @@ void TConferencia::LinhasDaSerie(const TSerie& serie, std::uint32_t iSerie,
     chaves.clear();
     for (; j < numeros.size() && numeros[j].iNumero == numeros[i].iNumero; ++j) {
       bCancelado = bCancelado || numeros[j].bCancela;
-      const TTrechoCaminho sChave = fRegistro.TrechoChave(numeros[j].iEntrada);
+      const TTrechoCaminho sChave = fChave(numeros[j].iEntrada);
       if (std::find(chaves.begin(), chaves.end(), sChave) == chaves.end()) {
         chaves.push_back(sChave);
       }
@@ -283,7 +283,7 @@ std::string TextoConferencia(const TConferenciaFeita& c) {
   return s;
 }
 std::string LinhaConferencia(const TTotaisConferencia& t) {
-  namespace x = textos_organizacao;
+  namespace x = textos_conferencia;
   const auto plural = [](std::uint64_t n, std::string_view s1, std::string_view sN) {
     std::string s = std::to_string(n);
     s.push_back(' ');

@@ -1,4 +1,4 @@
-#include "organize/csv.h"
+#include "csv/csv.h"
 
 namespace ordivax::csv {
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "organize/caminho.h"
-#include "organize/sistema_arquivos.h"
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
 
 namespace ordivax {
 

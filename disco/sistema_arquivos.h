@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 #include "zip/instante.h"
 
 namespace ordivax {

@@ -1,4 +1,4 @@
-#include "organize/caminho.h"
+#include "disco/caminho.h"
 
 #include "validation/util_texto.h"
 
