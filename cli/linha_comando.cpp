@@ -11,6 +11,7 @@
 #include "cli/textos.h"
 #include "disco/caminho.h"
 #include "ordivax_versao.h"
+#include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/relatorio.h"
 #include "validation/chave_acesso.h"
@@ -65,6 +66,8 @@ struct TPedidoOrganizar {
   bool bRelatorio = false;
   std::string sConferencia;
   bool bConferencia = false;
+  std::string sNotas;
+  bool bNotas = false;
   bool bSimular = false;
   bool bConteudo = false;
   bool bZip = false;
@@ -102,6 +105,13 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       return TCodigoSaida::Recusado;
     }
   }
+  if (pedido.bNotas) {
+    const TStatus status = TestarNotas(CaminhoDeUtf8(pedido.sNotas), opcoes.Sistema());
+    if (!status.bOk) {
+      NaoGravado(erro, textos::kNotasNaoGravadas, pedido.sNotas, status.sErro);
+      return TCodigoSaida::Recusado;
+    }
+  }
   TResultadoOrganizacao r;
   {
     TJanelaConsole janela(saida, erro, bTerminal);
@@ -135,6 +145,18 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
         TextoConferencia(r.conferencia ? *r.conferencia : TConferenciaFeita{}));
     if (!status.bOk) {
       perdido(textos::kConferenciaNaoGravada, pedido.sConferencia, status);
+    }
+  }
+  if (pedido.bNotas) {
+    TStatus status;
+    {
+      TJanelaConsole janela(saida, erro, bTerminal);
+      TOpcoesNotas opcoesNotas;
+      opcoesNotas.sistema = &opcoes.Sistema();
+      status = GravarNotas(r, CaminhoDeUtf8(pedido.sNotas), janela, opcoesNotas);
+    }
+    if (!status.bOk) {
+      perdido(textos::kNotasNaoGravadas, pedido.sNotas, status);
     }
   }
   return codigo;
@@ -226,6 +248,9 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
       cmdOrganizar
           ->add_option("--conferencia", pedido.sConferencia, std::string(textos::kAjudaConferencia))
           ->type_name("ARQUIVO.csv");
+  CLI::Option* opNotas =
+      cmdOrganizar->add_option("--notas", pedido.sNotas, std::string(textos::kAjudaNotas))
+          ->type_name("ARQUIVO.xlsx");
   cmdOrganizar->add_flag("--simular", pedido.bSimular, std::string(textos::kAjudaSimular));
   cmdOrganizar->add_flag("--conteudo", pedido.bConteudo, std::string(textos::kAjudaConteudo));
   cmdOrganizar->add_flag("--zip", pedido.bZip, std::string(textos::kAjudaZip));
@@ -274,6 +299,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   if (cmdOrganizar->parsed()) {
     pedido.bRelatorio = opRelatorio->count() > 0;
     pedido.bConferencia = opConferencia->count() > 0;
+    pedido.bNotas = opNotas->count() > 0;
     return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
   }
   return TCodigoSaida::Uso;

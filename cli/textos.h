@@ -45,6 +45,11 @@ inline constexpr std::string_view kAjudaPorEmitente =
 inline constexpr std::string_view kAjudaConferencia =
     "Grava em ARQUIVO.csv a conferência da numeração: por emitente, modelo e série, as faixas de "
     "números emitidas, canceladas, inutilizadas e faltando, e os números repetidos";
+inline constexpr std::string_view kAjudaNotas =
+    "Grava em ARQUIVO.xlsx o que as notas dizem: a aba Notas, uma linha por nota (número, "
+    "emissão, emitente, destinatário, totais, protocolo, situação), e a aba Itens, uma linha por "
+    "item; com um nome terminado em .csv, grava ARQUIVO.csv e ARQUIVO-itens.csv";
+inline constexpr std::string_view kNotasNaoGravadas = "Não foi possível gravar as notas ";
 inline constexpr std::string_view kConferenciaNaoGravada = "Não foi possível gravar a conferência ";
 inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";

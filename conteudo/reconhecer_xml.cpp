@@ -22,8 +22,8 @@ constexpr std::size_t kNosMaximos = std::size_t{1} << 21;
 // A key is 44 characters; what is kept of a longer text still reads as too long.
 constexpr std::size_t kTextoMaximo = 256;
 constexpr std::string_view kPrefixoId = "NFe";
-// The longest path read: procEventoNFe/evento/infEvento/chNFe.
-constexpr std::size_t kProfundidadeCaminhos = 4;
+// The longest path read: nfeProc/NFe/infNFe/ide/tpAmb.
+constexpr std::size_t kProfundidadeCaminhos = 5;
 
 TReconhecimentoXml Recusa(std::string_view sMotivo) {
   TReconhecimentoXml r;
@@ -77,13 +77,14 @@ enum class TElemento : std::uint8_t {
   NNFIni,
   NNFFin,
   DhRecbto,
+  Ide,
 };
 
 TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
   if (sNamespace != kNamespaceNFe) {
     return TElemento::Outro;
   }
-  static constexpr std::array<std::pair<std::string_view, TElemento>, 28> kNomes = {{
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 29> kNomes = {{
       {"nfeProc", TElemento::NfeProc},
       {"NFe", TElemento::NFe},
       {"infNFe", TElemento::InfNFe},
@@ -112,6 +113,7 @@ TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
       {"nNFIni", TElemento::NNFIni},
       {"nNFFin", TElemento::NNFFin},
       {"dhRecbto", TElemento::DhRecbto},
+      {"ide", TElemento::Ide},
   }};
   for (const auto& [sNomeConhecido, elemento] : kNomes) {
     if (sNome == sNomeConhecido) {
@@ -297,6 +299,11 @@ class TReconhecedor final : public xml::TReceptorXml {
       } else {
         fbIdAusente = true;
       }
+    } else if (Caminho({TElemento::NfeProc, TElemento::NFe, TElemento::InfNFe, TElemento::Ide,
+                        TElemento::TpAmb}) ||
+               Caminho({TElemento::NfeProc, TElemento::ProtNFe, TElemento::InfProt,
+                        TElemento::TpAmb})) {
+      Capturar(fAmbienteNota);
     } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe})) {
       fbProtocolo = true;
     } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe, TElemento::InfProt,
@@ -393,6 +400,11 @@ class TReconhecedor final : public xml::TReceptorXml {
     }
     if (fId.bDivergente || fChaveProtocolo.bDivergente || *fChaveProtocolo.s != *sChave) {
       return Recusa(textos_conteudo::kChavesDiferentes);
+    }
+    // A note of the authorities' test environment has no value for the Fisco: filed among the
+    // real ones, its number would hide a gap in the numbering.
+    if (fAmbienteNota.s == "2" || fAmbienteNota.bDivergente) {
+      return Recusa(textos_conteudo::kHomologacao);
     }
     TReconhecimentoXml r;
     r.documento = TDocumentoXml::Nota;
@@ -498,6 +510,7 @@ class TReconhecedor final : public xml::TReceptorXml {
   std::size_t fnProfundidadeCaptura = 0;
   std::string fsCapturado;
   TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno, fIdInutilizacao;
+  TValor fAmbienteNota;  // the note's and its protocol's tpAmb
   TCamposInutilizacao fPedido;   // inutNFe/infInut
   TCamposInutilizacao fRetorno;  // retInutNFe/infInut
   bool fbIdAusente = false;

@@ -123,6 +123,9 @@ class TSistemaArquivos {
   // failure sCaminho is as it was and no temporary file is left.
   virtual TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) = 0;
   virtual TStatus RemoverArquivo(const TCaminho& sCaminho) = 0;
+  // Gives the complete file sDe the name sPara, in the same folder, replacing what had that name
+  // in one step. On failure both are as they were.
+  virtual TStatus Renomear(const TCaminho& sDe, const TCaminho& sPara) = 0;
   // Reads a whole regular file of at most nMaximo bytes into sConteudo. A larger file is not
   // read: bGrandeDemais is set and sConteudo left empty. Something that is not a regular file
   // is an error.

@@ -420,6 +420,11 @@ class TSistemaPosix : public TSistemaArquivos {
     return ::unlink(sCaminho.c_str()) == 0 ? TStatus::Ok() : TStatus::Erro(TextoErro(errno));
   }
 
+  TStatus Renomear(const TCaminho& sDe, const TCaminho& sPara) override {
+    return ::rename(sDe.c_str(), sPara.c_str()) == 0 ? TStatus::Ok()
+                                                      : TStatus::Erro(TextoErro(errno));
+  }
+
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {
     struct stat sta {};
     struct stat stb {};

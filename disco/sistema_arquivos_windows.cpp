@@ -493,6 +493,13 @@ class TSistemaWindows : public TSistemaArquivos {
                : TStatus::Erro(TextoErro(GetLastError()));
   }
 
+  TStatus Renomear(const TCaminho& sDe, const TCaminho& sPara) override {
+    return MoveFileExW(CaminhoEstendido(sDe).c_str(), CaminhoEstendido(sPara).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? TStatus::Ok()
+               : TStatus::Erro(TextoErro(GetLastError()));
+  }
+
   TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override {
     TAberturaArquivo r;
     HANDLE h = AbrirParaLeitura(sCaminho, FILE_FLAG_RANDOM_ACCESS);

@@ -80,10 +80,11 @@ class TOrganizacao {
     TListaCaminhos& sArquivos = registro->arquivos;
     ListarArquivos(fsOrigem, true, sArquivos, fSistema, fIdDestino);
     DeixarDeFora(sArquivos);
-    std::unique_ptr<TArquivosZip> zip;
+    std::shared_ptr<TArquivosZip> zip;
     std::vector<TEntradaFixa> fixas;
     if (fOpcoes.bZip) {
-      zip = std::make_unique<TArquivosZip>(fSistema);
+      zip = std::make_shared<TArquivosZip>(fSistema);
+      fResultado.zip = zip;
       fixas = AbrirArquivosZip(*registro, *zip);
     }
     fResultado.nListados = sArquivos.Count();

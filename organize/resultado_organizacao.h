@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "conferencia/conferencia.h"
+#include "organize/arquivos_zip.h"
 #include "organize/registro_organizacao.h"
 
 namespace ordivax {
@@ -26,6 +27,9 @@ struct TResultadoOrganizacao {
   std::shared_ptr<const TRegistroOrganizacao> registro;
   // The check of the numbering, when asked and the run went to its end.
   std::shared_ptr<const TConferenciaFeita> conferencia;
+  // The archives the run opened, so that their members can be read again after it (the notes
+  // workbook of a preview reads its sources); null when none were.
+  std::shared_ptr<TArquivosZip> zip;
 
   std::size_t Contar(TSituacao s) const { return nPorSituacao[static_cast<std::size_t>(s)]; }
 };

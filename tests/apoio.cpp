@@ -162,6 +162,13 @@ TStatus TSistemaDeTeste::RemoverArquivo(const TCaminho& sCaminho) {
   return fReal.RemoverArquivo(sCaminho);
 }
 
+TStatus TSistemaDeTeste::Renomear(const TCaminho& sDe, const TCaminho& sPara) {
+  if (Contem(sPara, sFalharGravacao)) {
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.Renomear(sDe, sPara);
+}
+
 TStatus TSistemaDeTeste::LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo,
                                     std::string& sConteudo, bool& bGrandeDemais) {
   ++nLeituras;

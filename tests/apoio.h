@@ -80,6 +80,7 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus CopiarDataModificacao(const TCaminho& sOrigem, const TCaminho& sDestino) override;
   TStatus GravarArquivo(const TCaminho& sCaminho, std::string_view sConteudo) override;
   TStatus RemoverArquivo(const TCaminho& sCaminho) override;
+  TStatus Renomear(const TCaminho& sDe, const TCaminho& sPara) override;
   TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                      bool& bGrandeDemais) override;
   TStatus LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
@@ -109,7 +110,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
   std::atomic<int> nLeituras{0};
   // Copies written from the bytes kept since their recognition, without reading the file again.
   std::atomic<int> nCopiasDoLido{0};
-  // Writing a whole file (the report) whose path contains this text fails.
+  // Writing a whole file (the report), or giving a written file (a workbook) its name, where the
+  // path contains this text fails.
   std::string sFalharGravacao;
   // Called before each copy with the source path.
   std::function<void(const TCaminho&)> antesDeCopiar;

@@ -1,0 +1,465 @@
+#include "notas/ler_documento.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "conteudo/bytes_xml.h"
+#include "conteudo/leitor_xml.h"
+#include "conteudo/reconhecer_xml.h"
+#include "conteudo/textos.h"
+#include "notas/textos.h"
+#include "validation/util_texto.h"
+
+namespace ordivax::notas {
+
+namespace {
+
+// Deeper than any NF-e (nfeProc/NFe/infNFe/det/imposto/ICMS/ICMS00/vBC is 8).
+constexpr std::size_t kProfundidadeMaxima = 64;
+// xProd holds 120 characters, natOp 60: a longer text is cut here.
+constexpr std::size_t kTextoMaximo = 2000;
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+           return minuscula(x) == minuscula(y);
+         });
+}
+
+// The XML declaration at the start of the document, and the encoding it names.
+struct TDeclaracao {
+  std::size_t nTamanho = 0;  // 0: none
+  std::string_view sCodificacao;
+};
+
+TDeclaracao LerDeclaracao(std::string_view s) {
+  TDeclaracao d;
+  if (s.substr(0, 5) != "<?xml") {
+    return d;
+  }
+  const std::size_t iFim = s.find("?>");
+  if (iFim == std::string_view::npos) {
+    return d;
+  }
+  d.nTamanho = iFim + 2;
+  const std::string_view sDeclaracao = s.substr(0, iFim);
+  const std::size_t i = sDeclaracao.find("encoding");
+  if (i == std::string_view::npos) {
+    return d;
+  }
+  const std::size_t iAspas = sDeclaracao.find_first_of("\"'", i);
+  if (iAspas == std::string_view::npos) {
+    return d;
+  }
+  const std::size_t iFecha = sDeclaracao.find(sDeclaracao[iAspas], iAspas + 1);
+  if (iFecha != std::string_view::npos) {
+    d.sCodificacao = sDeclaracao.substr(iAspas + 1, iFecha - iAspas - 1);
+  }
+  return d;
+}
+
+// Latin-1 bytes as UTF-8: each byte is the code point of its value.
+std::string Latin1ParaUtf8(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() + s.size() / 8);
+  for (const char c : s) {
+    AcrescentarUtf8(r, static_cast<unsigned char>(c));
+  }
+  return r;
+}
+
+std::string_view Aparado(std::string_view s) {
+  const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && espaco(s.front())) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && espaco(s.back())) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// A decimal number as the schemas write them: digits, at most one point with digits after it,
+// and a minus sign where a value may be negative.
+bool Decimal(std::string_view s) {
+  if (!s.empty() && s.front() == '-') {
+    s.remove_prefix(1);
+  }
+  const std::size_t iPonto = s.find('.');
+  const std::string_view sInteira = s.substr(0, iPonto);
+  const std::string_view sFracao =
+      iPonto == std::string_view::npos ? std::string_view() : s.substr(iPonto + 1);
+  const auto digitos = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digitos(sInteira) && (iPonto == std::string_view::npos || digitos(sFracao));
+}
+
+// Where a field of a note, an item or an event is, from the element that anchors it (infNFe,
+// det, infProt, infEvento), and the record field it fills.
+template <typename TRegistro>
+struct TCampo {
+  std::string_view sCaminho;
+  std::string TRegistro::*campo;
+};
+
+constexpr std::array<TCampo<TDadosNota>, 19> kCamposNota = {{
+    {"ide/mod", &TDadosNota::sModelo},
+    {"ide/serie", &TDadosNota::sSerie},
+    {"ide/nNF", &TDadosNota::sNumero},
+    {"ide/dhEmi", &TDadosNota::sEmissao},
+    {"ide/dEmi", &TDadosNota::sEmissao},
+    {"ide/tpNF", &TDadosNota::sTipo},
+    {"ide/finNFe", &TDadosNota::sFinalidade},
+    {"ide/natOp", &TDadosNota::sNatureza},
+    {"ide/tpAmb", &TDadosNota::sAmbiente},
+    {"emit/CNPJ", &TDadosNota::sEmitente},
+    {"emit/CPF", &TDadosNota::sEmitente},
+    {"emit/xNome", &TDadosNota::sEmitenteNome},
+    {"emit/IE", &TDadosNota::sEmitenteIe},
+    {"emit/enderEmit/UF", &TDadosNota::sEmitenteUf},
+    {"dest/CNPJ", &TDadosNota::sDestinatario},
+    {"dest/CPF", &TDadosNota::sDestinatario},
+    {"dest/idEstrangeiro", &TDadosNota::sDestinatario},
+    {"dest/xNome", &TDadosNota::sDestinatarioNome},
+    {"dest/enderDest/UF", &TDadosNota::sDestinatarioUf},
+}};
+
+// The totals by their path under infNFe, in TTotal's order.
+constexpr std::array<std::string_view, kNumTotais> kCaminhosTotais = {
+    "total/ICMSTot/vProd",   "total/ICMSTot/vDesc",       "total/ICMSTot/vFrete",
+    "total/ICMSTot/vSeg",    "total/ICMSTot/vOutro",      "total/ICMSTot/vBC",
+    "total/ICMSTot/vICMS",   "total/ICMSTot/vICMSDeson",  "total/ICMSTot/vFCP",
+    "total/ICMSTot/vBCST",   "total/ICMSTot/vST",         "total/ICMSTot/vIPI",
+    "total/ICMSTot/vPIS",    "total/ICMSTot/vCOFINS",     "total/ICMSTot/vNF",
+    "total/IBSCBSTot/vBCIBSCBS", "total/IBSCBSTot/gIBS/vIBS", "total/IBSCBSTot/gCBS/vCBS",
+};
+
+// Under det; "*" stands for the group of the tax's situation (ICMS00, ICMSSN102, PISAliq...).
+constexpr std::array<TCampo<TItemNota>, 18> kCamposItem = {{
+    {"prod/cProd", &TItemNota::sCodigo},
+    {"prod/xProd", &TItemNota::sDescricao},
+    {"prod/NCM", &TItemNota::sNcm},
+    {"prod/CFOP", &TItemNota::sCfop},
+    {"prod/uCom", &TItemNota::sUnidade},
+    {"prod/qCom", &TItemNota::sQuantidade},
+    {"prod/vUnCom", &TItemNota::sValorUnitario},
+    {"prod/vProd", &TItemNota::sValor},
+    {"prod/vDesc", &TItemNota::sDesconto},
+    {"imposto/ICMS/*/CST", &TItemNota::sCst},
+    {"imposto/ICMS/*/CSOSN", &TItemNota::sCst},
+    {"imposto/ICMS/*/vBC", &TItemNota::sBcIcms},
+    {"imposto/ICMS/*/pICMS", &TItemNota::sAliquotaIcms},
+    {"imposto/ICMS/*/vICMS", &TItemNota::sIcms},
+    {"imposto/ICMS/*/vICMSST", &TItemNota::sIcmsSt},
+    {"imposto/IPI/IPITrib/vIPI", &TItemNota::sIpi},
+    {"imposto/PIS/*/vPIS", &TItemNota::sPis},
+    {"imposto/COFINS/*/vCOFINS", &TItemNota::sCofins},
+}};
+
+// The item fields that are numbers, named as the XML names them for the observation.
+constexpr std::array<std::pair<std::string_view, std::string TItemNota::*>, 12> kNumerosItem = {{
+    {"nItem", &TItemNota::sItem},
+    {"qCom", &TItemNota::sQuantidade},
+    {"vUnCom", &TItemNota::sValorUnitario},
+    {"vProd", &TItemNota::sValor},
+    {"vDesc", &TItemNota::sDesconto},
+    {"vBC", &TItemNota::sBcIcms},
+    {"pICMS", &TItemNota::sAliquotaIcms},
+    {"vICMS", &TItemNota::sIcms},
+    {"vICMSST", &TItemNota::sIcmsSt},
+    {"vIPI", &TItemNota::sIpi},
+    {"vPIS", &TItemNota::sPis},
+    {"vCOFINS", &TItemNota::sCofins},
+}};
+
+constexpr std::array<TCampo<TDadosNota>, 4> kCamposProtocolo = {{
+    {"chNFe", &TDadosNota::sChaveProtocolo},
+    {"cStat", &TDadosNota::sStatusProtocolo},
+    {"nProt", &TDadosNota::sProtocolo},
+    {"dhRecbto", &TDadosNota::sAutorizacao},
+}};
+
+constexpr std::array<TCampo<TEventoNota>, 4> kCamposEvento = {{
+    {"chNFe", &TEventoNota::sChave},
+    {"tpEvento", &TEventoNota::sTipo},
+    {"nSeqEvento", &TEventoNota::sSequencia},
+    {"dhEvento", &TEventoNota::sData},
+}};
+
+template <typename TRegistro, std::size_t N>
+std::string* Procurar(const std::array<TCampo<TRegistro>, N>& campos, std::string_view sCaminho,
+                      TRegistro& registro) {
+  for (const TCampo<TRegistro>& c : campos) {
+    if (c.sCaminho == sCaminho) {
+      return &(registro.*c.campo);
+    }
+  }
+  return nullptr;
+}
+
+// The element that anchors the fields below it.
+enum class TAncora : std::uint8_t { Nenhuma, InfNFe, Det, InfProt, InfEvento, RetInfEvento };
+
+class TLeitor final : public xml::TReceptorXml {
+ public:
+  explicit TLeitor(TDocumentoLido& lido) : fLido(lido) {}
+
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml) override {
+    if (fPilha.size() >= kProfundidadeMaxima) {
+      return false;
+    }
+    if (fPilha.empty()) {
+      if (sNome == "nfeProc" || sNome == "NFe") {
+        fLido.tipo = TDocumentoLido::TTipo::Nota;
+      } else if (sNome == "procEventoNFe" || sNome == "evento") {
+        fLido.tipo = TDocumentoLido::TTipo::Evento;
+      }
+    }
+    TNivel nivel;
+    nivel.nTamanhoCaminho = fsCaminho.size();
+    // Only the national schemas' elements are followed: a signature's are passed over.
+    if (sNamespace != kNamespaceNFe || (!fPilha.empty() && fPilha.back().bFora)) {
+      nivel.bFora = true;
+    } else {
+      nivel.sNome = std::string(sNome);
+      if (!Ancorar(sNome, atributos, nivel) && fAncora != TAncora::Nenhuma) {
+        // Below an anchor: the path from it, with the tax's situation group as "*".
+        const bool bGrupo = fPilha.size() >= 2 && fPilha[fPilha.size() - 2].sNome == "imposto" &&
+                            (fPilha.back().sNome == "ICMS" || fPilha.back().sNome == "PIS" ||
+                             fPilha.back().sNome == "COFINS");
+        if (!fsCaminho.empty()) {
+          fsCaminho.push_back('/');
+        }
+        fsCaminho.append(bGrupo ? std::string_view("*") : sNome);
+        Capturar(nivel);
+      }
+    }
+    fPilha.push_back(std::move(nivel));
+    return true;
+  }
+
+  bool Fim() override {
+    if (fPilha.empty()) {
+      return true;
+    }
+    TNivel& nivel = fPilha.back();
+    if (nivel.pCampo != nullptr) {
+      *nivel.pCampo = std::string(Aparado(*nivel.pCampo));
+    }
+    // A det lies right below infNFe: the path is empty again at its end.
+    if (nivel.ancora == TAncora::Det) {
+      fAncora = TAncora::InfNFe;
+    } else if (nivel.ancora != TAncora::Nenhuma) {
+      fAncora = TAncora::Nenhuma;
+    }
+    fsCaminho.resize(nivel.nTamanhoCaminho);
+    fPilha.pop_back();
+    return true;
+  }
+
+  bool Texto(std::string_view sTexto) override {
+    std::string* pCampo = fPilha.empty() ? nullptr : fPilha.back().pCampo;
+    if (pCampo != nullptr && pCampo->size() < kTextoMaximo) {
+      pCampo->append(sTexto.substr(0, kTextoMaximo - pCampo->size()));
+    }
+    return true;
+  }
+
+  bool Doctype() override { return false; }
+
+  bool LeuNota() const { return fbLeuInfNFe; }
+
+ private:
+  struct TNivel {
+    std::string sNome;  // empty outside the NF-e namespace
+    std::size_t nTamanhoCaminho = 0;
+    TAncora ancora = TAncora::Nenhuma;
+    std::string* pCampo = nullptr;
+    bool bFora = false;  // in another namespace: nothing below is read
+  };
+
+  // Whether the element anchors fields below it (and is then anchored).
+  bool Ancorar(std::string_view sNome, const xml::TAtributosXml& atributos, TNivel& nivel) {
+    const std::string_view sPai = fPilha.empty() ? std::string_view() : fPilha.back().sNome;
+    const bool bNota = fLido.tipo == TDocumentoLido::TTipo::Nota;
+    const bool bEvento = fLido.tipo == TDocumentoLido::TTipo::Evento;
+    if (fAncora == TAncora::InfNFe) {
+      if (sNome != "det" || sPai != "infNFe") {
+        return false;
+      }
+      nivel.ancora = TAncora::Det;
+      fLido.itens.emplace_back();
+      if (const std::optional<std::string_view> sItem = atributos.Valor("nItem")) {
+        fLido.itens.back().sItem = std::string(Aparado(*sItem));
+      }
+    } else if (fAncora != TAncora::Nenhuma) {
+      return false;
+    } else if (sNome == "infNFe" && sPai == "NFe" && bNota && !fbLeuInfNFe) {
+      // One note per document: a second infNFe (a batch) is not read into the first's row.
+      fbLeuInfNFe = true;
+      nivel.ancora = TAncora::InfNFe;
+      if (const std::optional<std::string_view> sId = atributos.Valor("Id")) {
+        const std::string_view s = Aparado(*sId);
+        fLido.nota.sChave = std::string(s.substr(0, 3) == "NFe" ? s.substr(3) : s);
+      }
+    } else if (sNome == "infProt" && sPai == "protNFe" && bNota && !fLido.nota.bProtocolo) {
+      fLido.nota.bProtocolo = true;
+      nivel.ancora = TAncora::InfProt;
+    } else if (sNome == "infEvento" && sPai == "evento" && bEvento && !fbLeuEvento) {
+      fbLeuEvento = true;
+      nivel.ancora = TAncora::InfEvento;
+    } else if (sNome == "infEvento" && sPai == "retEvento" && bEvento && !fbLeuRetorno) {
+      fbLeuRetorno = true;
+      nivel.ancora = TAncora::RetInfEvento;
+    } else {
+      return false;
+    }
+    fAncora = nivel.ancora;
+    fsCaminho.clear();
+    return true;
+  }
+
+  void Capturar(TNivel& nivel) {
+    std::string* pCampo = nullptr;
+    switch (fAncora) {
+      case TAncora::InfNFe:
+        pCampo = Procurar(kCamposNota, fsCaminho, fLido.nota);
+        if (pCampo == nullptr) {
+          const auto it = std::find(kCaminhosTotais.begin(), kCaminhosTotais.end(), fsCaminho);
+          if (it != kCaminhosTotais.end()) {
+            pCampo = &fLido.nota.totais[static_cast<std::size_t>(it - kCaminhosTotais.begin())];
+          }
+        } else if (pCampo == &fLido.nota.sDestinatario) {
+          fLido.nota.tipoDestinatario = fsCaminho == "dest/CNPJ"  ? TTipoDestinatario::Cnpj
+                                        : fsCaminho == "dest/CPF" ? TTipoDestinatario::Cpf
+                                                                  : TTipoDestinatario::Estrangeiro;
+        }
+        break;
+      case TAncora::Det:
+        pCampo = Procurar(kCamposItem, fsCaminho, fLido.itens.back());
+        break;
+      case TAncora::InfProt:
+        pCampo = Procurar(kCamposProtocolo, fsCaminho, fLido.nota);
+        break;
+      case TAncora::InfEvento:
+        pCampo = Procurar(kCamposEvento, fsCaminho, fLido.evento);
+        break;
+      case TAncora::RetInfEvento:
+        if (fsCaminho == "cStat") {
+          pCampo = &fLido.evento.sStatus;
+        }
+        break;
+      case TAncora::Nenhuma:
+        break;
+    }
+    if (pCampo != nullptr) {
+      pCampo->clear();  // the last of a repeated element is the one kept
+      nivel.pCampo = pCampo;
+    }
+  }
+
+  TDocumentoLido& fLido;
+  std::vector<TNivel> fPilha;
+  TAncora fAncora = TAncora::Nenhuma;
+  std::string fsCaminho;  // from the anchor to the element at hand
+  bool fbLeuInfNFe = false;
+  bool fbLeuEvento = false;
+  bool fbLeuRetorno = false;
+};
+
+void Observar(TDadosNota& nota, const std::string& sObservacao) {
+  if (!nota.sObservacao.empty()) {
+    nota.sObservacao += "; ";
+  }
+  nota.sObservacao += sObservacao;
+}
+
+// A number that is not one is not shown as one: the field is emptied and the observation says
+// what it held.
+void ConferirNumero(TDadosNota& nota, std::string_view sNome, std::string& sValor) {
+  if (!sValor.empty() && !Decimal(sValor)) {
+    Observar(nota, Formatar(textos_notas::kNaoNumerico, {sNome, sValor}));
+    sValor.clear();
+  }
+}
+
+void ConferirNumeros(TDocumentoLido& lido) {
+  TDadosNota& nota = lido.nota;
+  ConferirNumero(nota, "serie", nota.sSerie);
+  ConferirNumero(nota, "nNF", nota.sNumero);
+  for (std::size_t i = 0; i < kNumTotais; ++i) {
+    const std::string_view sCaminho = kCaminhosTotais[i];
+    ConferirNumero(nota, sCaminho.substr(sCaminho.rfind('/') + 1), nota.totais[i]);
+  }
+  for (TItemNota& item : lido.itens) {
+    for (const auto& [sNome, campo] : kNumerosItem) {
+      ConferirNumero(nota, sNome, item.*campo);
+    }
+  }
+}
+
+std::string Malformado(const xml::TPosicaoXml& posicao) {
+  std::string s(textos_conteudo::kMalformado);
+  if (posicao.iLinha > 0 && posicao.iColuna > 0) {
+    s += Formatar(textos_conteudo::kNaLinhaColuna,
+                  {std::to_string(posicao.iLinha), std::to_string(posicao.iColuna)});
+  }
+  return s;
+}
+
+}  // namespace
+
+TDocumentoLido LerDocumento(std::string_view sXml) {
+  TDocumentoLido lido;
+  if (sXml.size() > kMaximoXml) {
+    lido.nota.sObservacao = textos_conteudo::kGrandeDemais;
+    return lido;
+  }
+  if (sXml.substr(0, 3) == "\xEF\xBB\xBF") {
+    sXml.remove_prefix(3);
+  }
+  // ISO-8859-1 is read as what it is; the declaration, which the reader would then contradict,
+  // is left out (it only ever stands on the first line).
+  std::string sConvertido;
+  const TDeclaracao declaracao = LerDeclaracao(sXml);
+  if (!declaracao.sCodificacao.empty() && !IguaisSemCaixa(declaracao.sCodificacao, "UTF-8")) {
+    if (!IguaisSemCaixa(declaracao.sCodificacao, "ISO-8859-1") &&
+        !IguaisSemCaixa(declaracao.sCodificacao, "latin1") &&
+        !IguaisSemCaixa(declaracao.sCodificacao, "ISO_8859-1")) {
+      lido.nota.sObservacao =
+          Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
+      return lido;
+    }
+    sConvertido = Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
+    sXml = sConvertido;
+  }
+  const TPrologo prologo = LerPrologo(sXml);
+  if (prologo.bOutroTipo) {
+    lido.nota.sObservacao = textos_conteudo::kOutroTipo;
+    return lido;
+  }
+  std::optional<xml::TPosicaoXml> falha = FalhaNosBytes(sXml);
+  if (prologo.iSemRaiz) {
+    falha = PosicaoDoByte(sXml, *prologo.iSemRaiz);
+  }
+  TLeitor leitor(lido);
+  std::optional<xml::TErroXml> erro;
+  if (!falha) {
+    erro = xml::LerXml(sXml, leitor);
+  }
+  if (falha || erro) {
+    // What was read before the fault stays: the row shows what could be read.
+    lido.nota.sObservacao = Malformado(falha ? *falha : erro->posicao);
+  } else if (lido.tipo == TDocumentoLido::TTipo::Nota && !leitor.LeuNota()) {
+    lido.nota.sObservacao = textos_notas::kSemInfNFe;
+  }
+  ConferirNumeros(lido);
+  return lido;
+}
+
+}  // namespace ordivax::notas

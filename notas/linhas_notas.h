@@ -1,0 +1,48 @@
+// The columns of the two sheets of the notes workbook ("Notas", one row per note; "Itens", one
+// row per det) and the rows made from a note's data. A row holds each column's value as text:
+// numbers as the XML wrote them (decimal point, no rounding), dates and times as
+// "AAAA-MM-DDThh:mm:ss" (the offset dropped) or "AAAA-MM-DD", empty where the note has nothing.
+// How a value is shown is its column's format, left to each writer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notas/dados_nota.h"
+#include "notas/eventos_notas.h"
+
+namespace ordivax::notas {
+
+enum class TFormato : std::uint8_t {
+  Codigo,      // digits that are no quantity: keys, CNPJs, CPFs, IEs, NCM, CFOP, CST, codes
+  Texto,       // names and descriptions
+  Inteiro,     // a whole number
+  Dinheiro,    // two decimals, thousands separated
+  Quantidade,  // up to four decimals (quantities, unit values, rates)
+  DataHora,    // a date, with its time when the note gives one
+};
+
+struct TColuna {
+  std::string_view sNome;
+  TFormato formato;
+};
+
+inline constexpr std::size_t kNumColunasNotas = 40;
+inline constexpr std::size_t kNumColunasItens = 20;
+extern const std::array<TColuna, kNumColunasNotas> kColunasNotas;
+extern const std::array<TColuna, kNumColunasItens> kColunasItens;
+
+using TLinha = std::vector<std::string>;
+
+// The row of a note: its data, what the run's events say of it, and where its file is.
+TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sArquivo);
+TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item);
+
+// A CPF as the tax portals show it: "***.456.789-**". What is not eleven digits is returned as it
+// is.
+std::string CpfMascarado(std::string_view sCpf);
+
+}  // namespace ordivax::notas

@@ -1,0 +1,68 @@
+#include "notas/planilha_notas.h"
+
+#include "notas/planilha_interna.h"
+#include "notas/textos.h"
+
+namespace ordivax::notas {
+
+namespace {
+
+constexpr std::string_view kExtensaoCsv = ".csv";
+
+bool TerminaEmCsv(const TCaminho& s) {
+  if (s.size() < kExtensaoCsv.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kExtensaoCsv.size(); ++i) {
+    const TCaractereCaminho c = s[s.size() - kExtensaoCsv.size() + i];
+    const TCaractereCaminho minuscula =
+        c >= 'A' && c <= 'Z' ? static_cast<TCaractereCaminho>(c + ('a' - 'A')) : c;
+    if (minuscula != static_cast<TCaractereCaminho>(kExtensaoCsv[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EhCsv(const TCaminho& sArquivo) {
+  return TerminaEmCsv(sArquivo);
+}
+
+std::vector<TCaminho> ArquivosDaPlanilha(const TCaminho& sArquivo) {
+  if (!EhCsv(sArquivo)) {
+    return {sArquivo};
+  }
+  TCaminho sItens = sArquivo.substr(0, sArquivo.size() - kExtensaoCsv.size());
+  for (char c : textos_notas::kSufixoItens) {
+    sItens.push_back(static_cast<TCaractereCaminho>(c));
+  }
+  sItens.append(sArquivo.substr(sArquivo.size() - kExtensaoCsv.size()));
+  return {sArquivo, sItens};
+}
+
+std::unique_ptr<TPlanilhaNotas> CriarPlanilhaNotas(const TCaminho& sArquivo,
+                                                   TSistemaArquivos& sistema, TStatus& status) {
+  return EhCsv(sArquivo) ? CriarPlanilhaCsv(sArquivo, sistema, status)
+                         : CriarPlanilhaXlsx(sArquivo, sistema, status);
+}
+
+bool DataHora(const std::string& s) {
+  const auto digitos = [&](std::size_t i, std::size_t n) {
+    for (std::size_t k = i; k < i + n; ++k) {
+      if (k >= s.size() || s[k] < '0' || s[k] > '9') {
+        return false;
+      }
+    }
+    return true;
+  };
+  if ((s.size() != 10 && s.size() != 19) || !digitos(0, 4) || s[4] != '-' || !digitos(5, 2) ||
+      s[7] != '-' || !digitos(8, 2)) {
+    return false;
+  }
+  return s.size() == 10 || (s[10] == 'T' && digitos(11, 2) && s[13] == ':' && digitos(14, 2) &&
+                            s[16] == ':' && digitos(17, 2));
+}
+
+}  // namespace ordivax::notas

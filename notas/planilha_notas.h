@@ -1,0 +1,38 @@
+// The notes workbook as files: an Excel workbook (.xlsx) with the sheets "Notas" and "Itens", or,
+// for a name ending in ".csv", the notes in that file and the items in "<name>-itens.csv" (CSV as
+// the report writes it). Rows are written as they come, so memory does not grow with them; the
+// files are written under temporary names beside their own and given those names only when
+// complete: on any failure nothing is left and an earlier workbook of that name is as it was.
+// Failures are values with the system's or the library's reason.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
+#include "notas/linhas_notas.h"
+
+namespace ordivax::notas {
+
+class TPlanilhaNotas {
+ public:
+  virtual ~TPlanilhaNotas() = default;
+  // Rows in kColunasNotas' and kColunasItens' orders.
+  virtual void AcrescentarNota(const TLinha& linha) = 0;
+  virtual void AcrescentarItem(const TLinha& linha) = 0;
+  // Finishes the files and gives them their names. Without this, the destructor removes them.
+  virtual TStatus Concluir() = 0;
+};
+
+// Whether sArquivo names the CSV form (".csv" in any case); anything else is a workbook.
+bool EhCsv(const TCaminho& sArquivo);
+
+// The files a workbook of that name is written to: itself, and for CSV also its items' file.
+std::vector<TCaminho> ArquivosDaPlanilha(const TCaminho& sArquivo);
+
+// The writer for sArquivo; null with the reason in status when it cannot be started.
+std::unique_ptr<TPlanilhaNotas> CriarPlanilhaNotas(const TCaminho& sArquivo,
+                                                   TSistemaArquivos& sistema, TStatus& status);
+
+}  // namespace ordivax::notas

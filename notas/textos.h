@@ -1,0 +1,44 @@
+// The texts of the notes workbook, exactly as the user sees them. Placeholders are %1, %2...
+#pragma once
+
+#include <string_view>
+
+namespace ordivax::textos_notas {
+
+// tpNF.
+inline constexpr std::string_view kEntrada = "Entrada";
+inline constexpr std::string_view kSaida = "Saída";
+// finNFe 1 to 4.
+inline constexpr std::string_view kNormal = "Normal";
+inline constexpr std::string_view kComplementar = "Complementar";
+inline constexpr std::string_view kAjuste = "Ajuste";
+inline constexpr std::string_view kDevolucao = "Devolução";
+
+// The situation of a note.
+inline constexpr std::string_view kAutorizada = "Autorizada";
+inline constexpr std::string_view kDenegada = "Denegada";
+inline constexpr std::string_view kCancelada = "Cancelada";
+inline constexpr std::string_view kSemProtocolo = "Sem protocolo";
+inline constexpr std::string_view kHomologacao = "Sem valor fiscal (homologação)";
+// A protocol of another status; %1: its cStat.
+inline constexpr std::string_view kRejeitada = "Rejeitada (cStat %1)";
+
+// Why a note's data could not be read whole (the observacao column).
+inline constexpr std::string_view kSemInfNFe = "sem infNFe: não é uma NF-e";
+// %1: the element, %2: its text.
+inline constexpr std::string_view kNaoNumerico = "%1 não é um número: \"%2\"";
+inline constexpr std::string_view kNaoLida = "não foi possível ler a nota: %1";
+inline constexpr std::string_view kOutraCodificacao = "codificação não suportada: %1";
+
+// Why the workbook could not be written.
+inline constexpr std::string_view kPlanilhaNaoCriada = "não foi possível criar a planilha (%1)";
+inline constexpr std::string_view kCaminhoNaoSuportado =
+    "o caminho tem caracteres que a planilha não aceita neste sistema";
+
+// The sheets.
+inline constexpr std::string_view kAbaNotas = "Notas";
+inline constexpr std::string_view kAbaItens = "Itens";
+// The name of the items' CSV: the notes' name with this before ".csv".
+inline constexpr std::string_view kSufixoItens = "-itens";
+
+}  // namespace ordivax::textos_notas

@@ -1,0 +1,188 @@
+#include "organize/notas_execucao.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "conteudo/reconhecer_xml.h"
+#include "conteudo/textos.h"
+#include "notas/eventos_notas.h"
+#include "notas/ler_documento.h"
+#include "notas/linhas_notas.h"
+#include "notas/planilha_notas.h"
+#include "notas/textos.h"
+#include "organize/fontes_entradas.h"
+#include "organize/relatorio.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+namespace {
+
+namespace notas_textos = textos_notas;
+
+// How many documents are read ahead of the writing: a few megabytes at most, and a window that
+// handles its messages every few milliseconds.
+constexpr std::size_t kJanela = 256;
+
+struct TLido {
+  notas::TDocumentoLido documento;
+  std::string sArquivo;  // as the column shows it
+};
+
+class TLeituraNotas {
+ public:
+  TLeituraNotas(const TResultadoOrganizacao& resultado, TJanelaOrganizacao& janela,
+                const TOpcoesNotas& opcoes)
+      : fRegistro(*resultado.registro),
+        fSistema(opcoes.sistema != nullptr ? *opcoes.sistema : SistemaArquivosPadrao()),
+        fFontes(fSistema, fRegistro, resultado.zip.get()),
+        fJanela(janela),
+        fnSimultaneas(opcoes.nSimultaneas != 0
+                          ? opcoes.nSimultaneas
+                          : std::max(1u, std::thread::hardware_concurrency())) {}
+
+  TStatus Gravar(notas::TPlanilhaNotas& planilha) {
+    std::vector<std::uint32_t> eventos;
+    std::vector<std::uint32_t> notas;
+    for (std::size_t i = 0; i < fRegistro.decisoes.size(); ++i) {
+      const std::optional<TTipoDocumento>& tipo = fRegistro.decisoes[i].tipo;
+      if (tipo == TTipoDocumento::Nota) {
+        notas.push_back(static_cast<std::uint32_t>(i));
+      } else if (tipo == TTipoDocumento::Cancelamento || tipo == TTipoDocumento::Evento) {
+        eventos.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    fnTotal = eventos.size() + notas.size();
+    fJanela.DefinirMaximo(static_cast<std::int32_t>(std::min<std::size_t>(fnTotal, INT32_MAX)));
+    fJanela.DefinirProgresso(0);
+    notas::TEventosNotas eventosNotas;
+    Ler(eventos, [&](std::uint32_t, TLido& lido) {
+      if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
+        eventosNotas.Acrescentar(lido.documento.evento);
+      }
+    });
+    Ler(notas, [&](std::uint32_t i, TLido& lido) {
+      notas::TDadosNota& nota = lido.documento.nota;
+      if (nota.sChave.empty()) {
+        nota.sChave = Utf16ParaUtf8(fRegistro.Chave(i));
+      }
+      planilha.AcrescentarNota(
+          notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));
+      for (const notas::TItemNota& item : lido.documento.itens) {
+        planilha.AcrescentarItem(notas::LinhaItem(nota, item));
+      }
+    });
+    return planilha.Concluir();
+  }
+
+ private:
+  // The entry's document, from its copy when the run made one (or found one equal), otherwise
+  // from its source.
+  TLido Ler(std::uint32_t i) {
+    TLido lido;
+    try {
+      const TDecisao& d = fRegistro.decisoes[i];
+      const bool bCopia = !fRegistro.bSimulado && (d.situacao == TSituacao::Copiado ||
+                                                   d.situacao == TSituacao::IgualAoExistente);
+      std::string sConteudo;
+      bool bGrandeDemais = false;
+      TStatus status;
+      if (bCopia) {
+        const TCaminho sCopia = fRegistro.Destino(i);
+        lido.sArquivo = Utf8DeCaminho(sCopia);
+        status = fSistema.LerArquivo(sCopia, kMaximoXml, sConteudo, bGrandeDemais);
+      } else {
+        lido.sArquivo = Utf8DeCaminho(fRegistro.arquivos[i]);
+        status = fFontes.Ler(i, kMaximoXml, sConteudo, bGrandeDemais);
+      }
+      if (!status.bOk) {
+        lido.documento.nota.sObservacao = Formatar(notas_textos::kNaoLida, {status.sErro});
+      } else if (bGrandeDemais) {
+        lido.documento.nota.sObservacao = textos_conteudo::kGrandeDemais;
+      } else {
+        std::string sArquivo = std::move(lido.sArquivo);
+        lido.documento = notas::LerDocumento(sConteudo);
+        lido.sArquivo = std::move(sArquivo);
+      }
+    } catch (const std::exception& e) {
+      lido.documento.nota.sObservacao = Formatar(notas_textos::kNaoLida, {e.what()});
+    }
+    return lido;
+  }
+
+  // Reads the entries a window at a time, on the workers and this thread, and hands each to
+  // usar in order.
+  template <typename TUsar>
+  void Ler(const std::vector<std::uint32_t>& entradas, TUsar usar) {
+    std::vector<TLido> lidos(std::min(kJanela, entradas.size()));
+    for (std::size_t inicio = 0; inicio < entradas.size(); inicio += kJanela) {
+      const std::size_t n = std::min(kJanela, entradas.size() - inicio);
+      std::atomic<std::size_t> proximo{0};
+      const auto trabalhar = [&] {
+        for (std::size_t k = proximo.fetch_add(1); k < n; k = proximo.fetch_add(1)) {
+          lidos[k] = Ler(entradas[inicio + k]);
+        }
+      };
+      std::vector<std::thread> trabalhadores;
+      const unsigned nTrabalhadores =
+          static_cast<unsigned>(std::min<std::size_t>(fnSimultaneas, n)) - 1;
+      for (unsigned t = 0; t < nTrabalhadores; ++t) {
+        trabalhadores.emplace_back(trabalhar);
+      }
+      trabalhar();
+      for (std::thread& t : trabalhadores) {
+        t.join();
+      }
+      for (std::size_t k = 0; k < n; ++k) {
+        usar(entradas[inicio + k], lidos[k]);
+        TLido vazio;
+        std::swap(lidos[k], vazio);  // its items go now
+      }
+      fnFeitos += n;
+      fJanela.DefinirProgresso(static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
+      fJanela.ProcessMessages();
+    }
+  }
+
+
+  const TRegistroOrganizacao& fRegistro;
+  TSistemaArquivos& fSistema;
+  TFontesEntradas fFontes;
+  TJanelaOrganizacao& fJanela;
+  unsigned fnSimultaneas;
+  std::size_t fnTotal = 0;
+  std::size_t fnFeitos = 0;
+};
+
+}  // namespace
+
+TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
+                    TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes) {
+  TSistemaArquivos& sistema = opcoes.sistema != nullptr ? *opcoes.sistema : SistemaArquivosPadrao();
+  TStatus status;
+  std::unique_ptr<notas::TPlanilhaNotas> planilha =
+      notas::CriarPlanilhaNotas(sArquivo, sistema, status);
+  if (!planilha) {
+    return status;
+  }
+  if (!resultado.registro) {
+    return planilha->Concluir();  // its headers alone
+  }
+  return TLeituraNotas(resultado, janela, opcoes).Gravar(*planilha);
+}
+
+TStatus TestarNotas(const TCaminho& sArquivo, TSistemaArquivos& sistema) {
+  for (const TCaminho& s : notas::ArquivosDaPlanilha(sArquivo)) {
+    if (TStatus status = TestarRelatorio(s, sistema); !status.bOk) {
+      return status;
+    }
+  }
+  return TStatus::Ok();
+}
+
+}  // namespace ordivax

@@ -1,0 +1,33 @@
+// The notes workbook of a finished run or preview (notas/): every note the run recognised, by
+// name or by content, loose or in a .zip, is read again, from the copy the run wrote or found
+// equal, otherwise (a preview, a failed copy, a refused key) from its source; one row per note
+// with its items. The events the run recognised are read first, for what they say of the notes
+// (a cancellation may come after its note in the listing); only they are kept until the end.
+//
+// Documents are read on worker threads a window ahead of the writing, which keeps listing order;
+// the gauge shows the progress and the window handles its messages between windows. A note that
+// cannot be read keeps its row, with the reason in its observation. The result is the writing's.
+#pragma once
+
+#include "disco/caminho.h"
+#include "disco/sistema_arquivos.h"
+#include "organize/janela_organizacao.h"
+#include "organize/resultado_organizacao.h"
+
+namespace ordivax {
+
+struct TOpcoesNotas {
+  // The disk the run used, where its copies and sources are read and the workbook is written.
+  TSistemaArquivos* sistema = nullptr;
+  // Threads reading at once (0: by the number of processors; 1: on the caller's thread only).
+  unsigned nSimultaneas = 0;
+};
+
+TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
+                    TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes);
+
+// Whether a workbook can be written at sArquivo (and beside it, its items' CSV), tried before a
+// run: as for the report.
+TStatus TestarNotas(const TCaminho& sArquivo, TSistemaArquivos& sistema);
+
+}  // namespace ordivax
