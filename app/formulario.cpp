@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "organize/notas_execucao.h"
 #include "organize/relatorio.h"
 #include "validation/util_texto.h"
 
@@ -119,24 +120,81 @@ void TLogicaFormulario::SalvarRelatorio() {
   if (!fUltimoRegistro) {
     return;
   }
-  Salvar(textos_janela::kTituloSalvarRelatorio, textos_janela::kRelatorioNaoGravado,
-         [&] { return TextoRelatorio(*fUltimoRegistro); });
+  Salvar(textos_janela::kTituloSalvarRelatorio, textos_janela::kFiltroRelatorio,
+         textos_janela::kRelatorioNaoGravado, [&] { return TextoRelatorio(*fUltimoRegistro); });
 }
 
 void TLogicaFormulario::SalvarConferencia() {
   if (!fUltimoRegistro) {
     return;
   }
-  Salvar(textos_janela::kTituloSalvarConferencia, textos_janela::kConferenciaNaoGravada, [&] {
-    return TextoConferencia(fUltimaConferencia ? *fUltimaConferencia : TConferenciaFeita{});
-  });
+  Salvar(textos_janela::kTituloSalvarConferencia, textos_janela::kFiltroConferencia,
+         textos_janela::kConferenciaNaoGravada, [&] {
+           return TextoConferencia(fUltimaConferencia ? *fUltimaConferencia : TConferenciaFeita{});
+         });
 }
 
-void TLogicaFormulario::Salvar(const char* sTitulo, const char* sNaoGravado,
+void TLogicaFormulario::SalvarNotas() {
+  if (!fUltimoRegistro) {
+    return;
+  }
+  ++fnExecucoes;
+  ExecutarProtegido([&] {
+    const std::u16string sArquivo =
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarNotas),
+                                              {textos_janela::kFiltroPlanilha,
+                                               textos_janela::kFiltroCsv})
+                          : u"";
+    if (sArquivo.empty()) {
+      return;
+    }
+    // What this reading works on stays even if a run started from the window meanwhile (its
+    // messages are handled) replaces the last run.
+    TResultadoOrganizacao ultimo;
+    ultimo.registro = fUltimoRegistro;
+    ultimo.zip = fUltimoZip;
+    TJanela janela(*this);
+    fVisao.DefinirStatus(textos_janela::kLendoNotas);
+    janela.DefinirCursor(TCursor::crHourGlass);
+    TOpcoesNotas opcoes;
+    opcoes.sistema = &fOpcoes.Sistema();
+    opcoes.nSimultaneas = fOpcoes.nCopiasSimultaneas;
+    TStatus status;
+    try {
+      status = GravarNotas(ultimo, CaminhoDoCampo(sArquivo), janela, opcoes);
+    } catch (...) {
+      janela.DefinirCursor(TCursor::crDefault);
+      throw;
+    }
+    janela.DefinirCursor(TCursor::crDefault);
+    if (status.bOk) {
+      fVisao.DefinirStatus(textos_janela::kNotasGravadas);
+    } else {
+      fVisao.DefinirStatus(std::string());
+      fVisao.MostrarErro(textos_janela::kNotasNaoGravadas + status.sErro);
+    }
+  });
+  --fnExecucoes;
+  if (fnExecucoes == 0 && fbFecharAoTerminar) {
+    fbFecharAoTerminar = false;
+    fVisao.FecharAgora();
+  }
+}
+
+std::string_view ExtensaoDoFiltro(std::string_view sFiltro) {
+  const std::size_t i = sFiltro.rfind("(*");
+  const std::size_t j = sFiltro.rfind(')');
+  if (i == std::string_view::npos || j == std::string_view::npos || j < i + 2) {
+    return {};
+  }
+  return sFiltro.substr(i + 2, j - i - 2);
+}
+
+void TLogicaFormulario::Salvar(const char* sTitulo, const char* sFiltro, const char* sNaoGravado,
                                const std::function<std::string()>& texto) {
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
-        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo)) : u"";
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo), {sFiltro}) : u"";
     if (sArquivo.empty()) {
       return;
     }
@@ -228,6 +286,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
     fUltimaConferencia = r.conferencia;
+    fUltimoZip = r.zip;
     fsUltimoResumo = LinhaResumo(r);
     fVisao.DefinirDicaStatus(fsUltimoResumo);
     if (bSimular && !fsUltimoResumo.empty()) {

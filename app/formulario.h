@@ -153,8 +153,15 @@ class TVisaoFormulario {
 
 // The folder chooser: the chosen folder's path, or empty on cancel or when it cannot open.
 using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>;
-// The save dialog of the report: the file's path, or empty on cancel.
-using TSeletorArquivo = std::function<std::u16string(std::u16string_view sTitulo)>;
+// The save dialog: the file's path, or empty on cancel. filtros are the kinds of file offered,
+// "Descrição (*.ext)", the first chosen at first; a name typed without an extension gets the
+// chosen kind's.
+using TFiltrosArquivo = std::vector<std::string_view>;
+using TSeletorArquivo =
+    std::function<std::u16string(std::u16string_view sTitulo, const TFiltrosArquivo& filtros)>;
+
+// The extension of a filter "Descrição (*.ext)": ".ext"; empty when it names none.
+std::string_view ExtensaoDoFiltro(std::string_view sFiltro);
 
 // The check items of the context menu (and of the Windows system menu), in the menu's order:
 // each turns an option of the next runs on or off and is remembered between sessions.
@@ -204,6 +211,12 @@ class TLogicaFormulario {
   // last, where the save dialog says. Does nothing before the first.
   void SalvarConferencia();
   bool TemConferencia() const { return TemRelatorio(); }
+  // "Salvar notas…": the notes workbook of the last run or preview, whichever came last, where
+  // the save dialog says (.xlsx, or .csv for two CSV files). The notes are read now, from the
+  // copies (a preview's from their sources), with the gauge moving and the window handling its
+  // messages as during a run. Does nothing before the first.
+  void SalvarNotas();
+  bool TemNotas() const { return TemRelatorio(); }
   // Items dropped on a field from the file manager: the first one's path goes into the field, as
   // it came when it is a folder, its folder's when it is a file.
   void Soltar(TCampo campo, const std::vector<std::u16string>& itens);
@@ -235,7 +248,7 @@ class TLogicaFormulario {
   class TJanela;
   void SelecionarPasta(TCampo campo, const char* sTitulo);
   // A file of the last run written where the save dialog says; a failure in an error box.
-  void Salvar(const char* sTitulo, const char* sNaoGravado,
+  void Salvar(const char* sTitulo, const char* sFiltro, const char* sNaoGravado,
               const std::function<std::string()>& texto);
   void DefinirCursor(TCursor cursor);
   void Executar(bool bSimular);
@@ -245,6 +258,7 @@ class TLogicaFormulario {
   TSeletorArquivo fSeletorRelatorio;
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
   std::shared_ptr<const TConferenciaFeita> fUltimaConferencia;
+  std::shared_ptr<TArquivosZip> fUltimoZip;  // the archives of the last run, read again for notes
   std::string fsUltimoResumo;
   TOpcoesOrganizacao fOpcoes;
   TPreferencias* fPreferencias = nullptr;

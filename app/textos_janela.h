@@ -27,6 +27,16 @@ inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o
 inline constexpr const char* kMenuSalvarConferencia = "Salvar conferência…";
 inline constexpr const char* kTituloSalvarConferencia = "Salvar conferência";
 inline constexpr const char* kConferenciaNaoGravada = "Não foi possível gravar a conferência: ";
+inline constexpr const char* kFiltroConferencia = "Conferência CSV (*.csv)";
+// What the notes of the last run say, read when asked: a workbook or two CSV files.
+inline constexpr const char* kMenuSalvarNotas = "Salvar notas…";
+inline constexpr const char* kTituloSalvarNotas = "Salvar notas";
+inline constexpr const char* kFiltroPlanilha = "Pasta de trabalho do Excel (*.xlsx)";
+inline constexpr const char* kFiltroCsv = "CSV (*.csv)";
+inline constexpr const char* kNotasNaoGravadas = "Não foi possível gravar as notas: ";
+// The status line while the notes are read, and when their workbook is written.
+inline constexpr const char* kLendoNotas = "Lendo as notas…";
+inline constexpr const char* kNotasGravadas = "Notas gravadas.";
 // An error nobody expected met in a handler.
 inline constexpr const char* kErroDesconhecido = "Erro desconhecido.";
 

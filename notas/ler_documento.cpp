@@ -11,6 +11,7 @@
 #include "conteudo/reconhecer_xml.h"
 #include "conteudo/textos.h"
 #include "notas/textos.h"
+#include "validation/chave_acesso.h"
 #include "validation/util_texto.h"
 
 namespace ordivax::notas {
@@ -412,7 +413,42 @@ std::string Malformado(const xml::TPosicaoXml& posicao) {
   return s;
 }
 
+// A key field's digits as a number is written: without its leading zeros.
+std::string SemZeros(std::string_view s) {
+  const std::size_t i = s.find_first_not_of('0');
+  return i == std::string_view::npos ? std::string("0") : std::string(s.substr(i));
+}
+
 }  // namespace
+
+void CompletarPelaChave(TDadosNota& nota, std::string_view sChave) {
+  if (nota.sChave.empty()) {
+    nota.sChave = std::string(sChave);
+  }
+  if (nota.sObservacao.empty() || nota.sChave.size() != kTamanhoChave ||
+      !std::all_of(nota.sChave.begin(), nota.sChave.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return;
+  }
+  const auto campo = [&](const TCampoChave& c) {
+    return std::string_view(nota.sChave).substr(c.iInicio, c.nTamanho);
+  };
+  if (nota.sModelo.empty()) {
+    nota.sModelo = std::string(campo(kCampoModelo));
+  }
+  if (nota.sSerie.empty()) {
+    nota.sSerie = SemZeros(campo(kCampoSerie));
+  }
+  if (nota.sNumero.empty()) {
+    nota.sNumero = SemZeros(campo(kCampoNumero));
+  }
+  if (nota.sEmitente.empty()) {
+    const std::string_view sEmitente = campo(kCampoEmitente);
+    const bool bCpf = SerieDePessoaFisica(std::stoi(std::string(campo(kCampoSerie)))) &&
+                      sEmitente.substr(0, 3) == "000" &&
+                      ValidaCPF(Utf8ParaUtf16(sEmitente.substr(3)));
+    nota.sEmitente = std::string(bCpf ? sEmitente.substr(3) : sEmitente);
+  }
+}
 
 TDocumentoLido LerDocumento(std::string_view sXml) {
   TDocumentoLido lido;

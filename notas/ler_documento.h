@@ -16,4 +16,9 @@ namespace ordivax::notas {
 
 TDocumentoLido LerDocumento(std::string_view sXml);
 
+// A note whose XML could not be read whole (its sObservacao says why) takes what its access key
+// tells where the XML told nothing: the key itself, the model, series, number and issuer. sChave
+// is the key the run read (from the name or the content).
+void CompletarPelaChave(TDadosNota& nota, std::string_view sChave);
+
 }  // namespace ordivax::notas

@@ -68,9 +68,7 @@ class TLeituraNotas {
     });
     Ler(notas, [&](std::uint32_t i, TLido& lido) {
       notas::TDadosNota& nota = lido.documento.nota;
-      if (nota.sChave.empty()) {
-        nota.sChave = Utf16ParaUtf8(fRegistro.Chave(i));
-      }
+      notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
       planilha.AcrescentarNota(
           notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));
       for (const notas::TItemNota& item : lido.documento.itens) {

@@ -14,6 +14,8 @@ source scripts/tela.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target ordivax >/dev/null
+source scripts/xlsxwriter-mingw.sh
+construir_xlsxwriter_mingw
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target ordivax >/dev/null
 

@@ -34,15 +34,17 @@ gerar_locale() {
 
 # What every build needs (libxml2 only for the tests, which compare our XML reader with it).
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
-  libxml2-dev zlib1g-dev"
+  libxml2-dev zlib1g-dev libxlsxwriter-dev"
 # The window, with Qt's own texts in Brazilian Portuguese.
 PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-translations-l10n"
 # Checks, the fuzzers (Clang with its libFuzzer and sanitizer runtimes, which clang only
 # recommends), the Windows cross build (with zlib for MinGW) and its window under Wine on a
 # virtual display, the release packages (NSIS installer, .deb with its computed dependencies),
-# and the tools that make the test archives (Info-ZIP, Python's zipfile, bsdtar, 7-Zip).
+# the tools that make the test archives (Info-ZIP, Python's zipfile, bsdtar, 7-Zip), and the
+# independent reader of the notes workbook (openpyxl). libxlsxwriter for the Windows programs is
+# built from Debian's source package (scripts/xlsxwriter-mingw.sh), which dpkg-dev fetches.
 PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 googletest xvfb xauth fonts-wine nsis unzip dpkg-dev file zip python3 libarchive-tools
-  7zip locales"
+  7zip locales python3-openpyxl"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

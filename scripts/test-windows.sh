@@ -8,7 +8,9 @@ raiz=$PWD
 
 source scripts/dependencias.sh
 source scripts/tela.sh
+source scripts/xlsxwriter-mingw.sh
 
+construir_xlsxwriter_mingw
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 
@@ -28,6 +30,11 @@ for t in ordivax_validation_tests ordivax_cli_tests ordivax_organize_tests \
     falhou=1
   fi
 done
+
+echo "-- planilha de notas do ordivax-cli.exe (Wine), lida pelo openpyxl"
+if ! /usr/bin/python3 tests/notas/planilha_notas_test.py "$wine" build/windows/cli/ordivax-cli.exe; then
+  falhou=1
+fi
 
 echo "-- pacotes para Windows"
 if ! scripts/test-pacotes-windows.sh; then

@@ -292,7 +292,8 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
 
   // The report of the preview goes where the save dialog says; a cancelled dialog writes none.
   std::u16string sArquivo;
-  c.logica.DefinirSeletorRelatorio([&](std::u16string_view) { return sArquivo; });
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo&) { return sArquivo; });
   c.logica.SalvarRelatorio();
   sArquivo = Texto(c.tmp, "relatorio.csv");
   c.logica.SalvarRelatorio();
@@ -366,7 +367,9 @@ TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
   TCenario c(1);
   c.logica.Button2Click();
   c.logica.DefinirSeletorRelatorio(
-      [&](std::u16string_view) { return Texto(c.tmp, "nao-existe/relatorio.csv"); });
+      [&](std::u16string_view, const TFiltrosArquivo&) {
+        return Texto(c.tmp, "nao-existe/relatorio.csv");
+      });
   c.logica.SalvarRelatorio();
   ASSERT_EQ(c.visao.erros.size(), 1u);
   EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);

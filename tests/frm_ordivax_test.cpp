@@ -352,7 +352,7 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void MenuDeContextoSimulaESalvaORelatorioEAConferencia() {
+  void MenuDeContextoSimulaESalvaORelatorioAConferenciaEAsNotas() {
     ordivax::teste::TPastaTemporaria tmp;
     ordivax::teste::TPreferenciasDeTeste preferencias;
     TfrmOrdivax form(preferencias);
@@ -361,13 +361,14 @@ class FrmOrdivaxTest : public QObject {
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
     QCOMPARE(TextosDoMenu(*menu),
              QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
-                          QStringLiteral("Salvar conferência…"),
+                          QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
                           QStringLiteral("Reconhecer também pelo conteúdo do XML"),
                           QStringLiteral("Abrir também arquivos .zip"),
                           QStringLiteral("Uma pasta para cada emitente")}));
     // Nothing to save before the first run.
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());
+    QVERIFY(!Item(*menu, "Salvar notas…")->isEnabled());
 
     TFechaCaixas fecha;
     Item(*menu, "Simular…")->trigger();
@@ -392,6 +393,13 @@ class FrmOrdivaxTest : public QObject {
     Item(*menu, "Salvar conferência…")->trigger();
     QVERIFY(ordivax::teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n") !=
             std::string::npos);
+    // The preview's notes, read from their sources when asked, as a workbook.
+    QVERIFY(Item(*menu, "Salvar notas…")->isEnabled());
+    arquivo = tmp.Caminho() / "notas.xlsx";
+    Item(*menu, "Salvar notas…")->trigger();
+    QCOMPARE(form.Label1->text(), QStringLiteral("Notas gravadas."));
+    QCOMPARE(ordivax::teste::LerArquivo(arquivo).substr(0, 2), std::string("PK"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
   // The check items are off at first, each changed on its own, and given to the settings.

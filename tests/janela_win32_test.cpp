@@ -529,7 +529,8 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   EXPECT_FALSE(Desabilitado(hMenu, L"Salvar conferência…"));
   DestroyMenu(hMenu);
   fs::path arquivo = tmp.Caminho() / "relatório.csv";
-  form->DefinirSeletorRelatorio([&](std::u16string_view) { return arquivo.u16string(); });
+  form->DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo&) { return arquivo.u16string(); });
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarRelatorio, 0);
   const std::string sTexto = teste::LerArquivo(arquivo);
   EXPECT_NE(sTexto.find(";a copiar;"), std::string::npos);

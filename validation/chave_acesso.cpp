@@ -84,8 +84,7 @@ bool TValidaChaveNFe::EmitentePessoaFisica() const {
     return false;
   }
   const int iSerie = StrToIntDef(fSerie, 0);
-  const bool bSerieReservada = (iSerie >= 890 && iSerie <= 899) || (iSerie >= 910 && iSerie <= 969);
-  return bSerieReservada && fCnpj.compare(0, 3, u"000") == 0 &&
+  return SerieDePessoaFisica(iSerie) && fCnpj.compare(0, 3, u"000") == 0 &&
          StrIsNumber(std::u16string_view(fCnpj).substr(3)) &&
          ValidaCPF(std::u16string_view(fCnpj).substr(3));
 }

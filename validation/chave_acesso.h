@@ -19,6 +19,22 @@ namespace ordivax {
 // How many characters an access key has.
 inline constexpr std::size_t kTamanhoChave = 44;
 
+// Where a field lies in a key: its first character (from 0) and its length.
+struct TCampoChave {
+  std::size_t iInicio;
+  std::size_t nTamanho;
+};
+inline constexpr TCampoChave kCampoEmitente{6, 14};  // the CNPJ, or "000" and the CPF
+inline constexpr TCampoChave kCampoModelo{20, 2};
+inline constexpr TCampoChave kCampoSerie{22, 3};
+inline constexpr TCampoChave kCampoNumero{25, 9};
+
+// Invoices issued by a person carry "000" and the CPF where the CNPJ would stand, with a series
+// reserved for them.
+inline constexpr bool SerieDePessoaFisica(int iSerie) {
+  return (iSerie >= 890 && iSerie <= 899) || (iSerie >= 910 && iSerie <= 969);
+}
+
 // The result of one validation. Clear puts it in the state before any check has passed.
 struct TReturnBoolean {
   bool HasError = true;

@@ -53,9 +53,14 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
       }) {
-  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTitulo) {
-    return SelecionarArquivoCsv(this, Texto(sTitulo)).toStdU16String();
-  });
+  fLogica.DefinirSeletorRelatorio(
+      [this](std::u16string_view sTitulo, const TFiltrosArquivo& filtros) {
+        QStringList lista;
+        for (std::string_view sFiltro : filtros) {
+          lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
+        }
+        return SelecionarArquivo(this, Texto(sTitulo), lista).toStdU16String();
+      });
   fLogica.DefinirPreferencias(&preferencias);
   setObjectName(QStringLiteral("frmOrdivax"));
   setWindowTitle(QString::fromUtf8(formulario::kTitulo));
@@ -134,7 +139,7 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
 
 void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
   fLogica.DefinirSeletorRelatorio(
-      [this, seletor = std::move(seletor)](std::u16string_view sTitulo) {
+      [this, seletor = std::move(seletor)](std::u16string_view sTitulo, const TFiltrosArquivo&) {
         return seletor(this, Texto(sTitulo)).toStdU16String();
       });
 }
@@ -148,6 +153,9 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   QAction* conferencia = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarConferencia),
                                          this, [this] { fLogica.SalvarConferencia(); });
   conferencia->setEnabled(fLogica.TemConferencia());
+  QAction* notas = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarNotas), this,
+                                   [this] { fLogica.SalvarNotas(); });
+  notas->setEnabled(fLogica.TemNotas());
   for (TItemMarcavel item : kItensMarcaveis) {
     QAction* acao = menu->addAction(QString::fromUtf8(TextoDoItem(item)));
     acao->setCheckable(true);

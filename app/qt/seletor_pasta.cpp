@@ -15,12 +15,13 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog));
 }
 
-QString SelecionarArquivoCsv(QWidget* pai, const QString& sTitulo) {
-  QString sArquivo = QFileDialog::getSaveFileName(
-      pai, sTitulo, QString(), QString::fromUtf8(textos_janela::kFiltroRelatorio), nullptr,
-      QFileDialog::DontUseNativeDialog);
+QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros) {
+  QString sEscolhido = filtros.isEmpty() ? QString() : filtros.front();
+  QString sArquivo =
+      QFileDialog::getSaveFileName(pai, sTitulo, QString(), filtros.join(QStringLiteral(";;")),
+                                   &sEscolhido, QFileDialog::DontUseNativeDialog);
   if (!sArquivo.isEmpty() && QFileInfo(sArquivo).suffix().isEmpty()) {
-    sArquivo += QStringLiteral(".csv");
+    sArquivo += QString::fromUtf8(ExtensaoDoFiltro(sEscolhido.toStdString()));
   }
   return QDir::toNativeSeparators(sArquivo);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,8 +15,9 @@ using TSeletorPastaQt = std::function<QString(QWidget* pai, const QString& sText
 
 QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
 
-// The save dialog of a CSV file (the report, the check): a .csv file's path, ".csv" added when
-// no extension was typed; empty on cancel.
-QString SelecionarArquivoCsv(QWidget* pai, const QString& sTitulo);
+// The save dialog of a file (the report, the check, the notes) of one of the kinds filtros offers
+// ("Descrição (*.ext)"): its path, the chosen kind's extension added when none was typed; empty
+// on cancel.
+QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros);
 
 }  // namespace ordivax

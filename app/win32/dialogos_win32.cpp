@@ -32,12 +32,21 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
   return std::u16string(s.begin(), s.end());
 }
 
-std::u16string SelecionarArquivoCsv(HWND hDono, std::u16string_view sTitulo) {
+std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
+                                 const TFiltrosArquivo& filtros) {
   const std::wstring sTexto = Largo(sTitulo);
-  std::wstring sFiltro = Largo(std::string_view(textos_janela::kFiltroRelatorio));
-  sFiltro.push_back(L'\0');
-  sFiltro += L"*.csv";
-  sFiltro.push_back(L'\0');
+  // "Descrição (*.ext)", its pattern, ... and an empty one at the end.
+  std::wstring sFiltro;
+  for (std::string_view s : filtros) {
+    sFiltro += Largo(s);
+    sFiltro.push_back(L'\0');
+    sFiltro += L"*" + Largo(ExtensaoDoFiltro(s));
+    sFiltro.push_back(L'\0');
+  }
+  // A name typed without an extension takes the chosen kind's (the system uses the filter's
+  // when a default extension is set at all).
+  const std::wstring sPadrao =
+      filtros.empty() ? std::wstring() : Largo(ExtensaoDoFiltro(filtros.front()).substr(1));
   std::wstring sArquivo(32768, L'\0');  // long paths too
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -46,7 +55,7 @@ std::u16string SelecionarArquivoCsv(HWND hDono, std::u16string_view sTitulo) {
   ofn.lpstrFile = sArquivo.data();
   ofn.nMaxFile = static_cast<DWORD>(sArquivo.size());
   ofn.lpstrTitle = sTexto.c_str();
-  ofn.lpstrDefExt = L"csv";
+  ofn.lpstrDefExt = sPadrao.empty() ? nullptr : sPadrao.c_str();
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (!GetSaveFileNameW(&ofn)) {
     return {};

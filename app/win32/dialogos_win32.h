@@ -2,6 +2,8 @@
 // shell's folder browser and the save dialog of the CSV files (the report, the check).
 #pragma once
 
+#include "app/formulario.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -18,7 +20,9 @@ using TCaixaMensagem = std::function<int(HWND hDono, const std::wstring& sTexto,
 // button, the text above the tree. Empty on cancel or when it cannot open.
 std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo);
 
-// The save dialog of a CSV file (.csv added when no extension is typed); empty on cancel.
-std::u16string SelecionarArquivoCsv(HWND hDono, std::u16string_view sTitulo);
+// The save dialog of a file of one of the kinds filtros offers ("Descrição (*.ext)"), the chosen
+// kind's extension added when none is typed; empty on cancel.
+std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
+                                 const TFiltrosArquivo& filtros);
 
 }  // namespace ordivax

@@ -149,9 +149,10 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
     SetWindowSubclass(Controle(id), ProcCampo, kIdSubclasseCampo,
                       reinterpret_cast<DWORD_PTR>(this));
   }
-  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTituloDialogo) {
-    return SelecionarArquivoCsv(fhWnd, sTituloDialogo);
-  });
+  fLogica.DefinirSeletorRelatorio(
+      [this](std::u16string_view sTituloDialogo, const TFiltrosArquivo& filtros) {
+        return SelecionarArquivo(fhWnd, sTituloDialogo, filtros);
+      });
 
   // The status line's tooltip: the summary of the last run or preview.
   const HWND hLabel1 = Controle(TIdControle::Label1);
@@ -191,6 +192,9 @@ bool TfrmOrdivax::ExecutarComando(UINT iComando) {
       return true;
     case kCmdSalvarConferencia:
       fLogica.SalvarConferencia();
+      return true;
+    case kCmdSalvarNotas:
+      fLogica.SalvarNotas();
       return true;
     default:
       break;

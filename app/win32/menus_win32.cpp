@@ -16,6 +16,7 @@ constexpr TItemComando kComandos[] = {
     {kCmdSimular, textos_janela::kMenuSimular},
     {kCmdSalvarRelatorio, textos_janela::kMenuSalvarRelatorio},
     {kCmdSalvarConferencia, textos_janela::kMenuSalvarConferencia},
+    {kCmdSalvarNotas, textos_janela::kMenuSalvarNotas},
 };
 
 bool Habilitado(UINT iComando, const TLogicaFormulario& logica) {
@@ -24,6 +25,8 @@ bool Habilitado(UINT iComando, const TLogicaFormulario& logica) {
       return logica.TemRelatorio();
     case kCmdSalvarConferencia:
       return logica.TemConferencia();
+    case kCmdSalvarNotas:
+      return logica.TemNotas();
     default:
       return true;
   }

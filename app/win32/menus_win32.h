@@ -19,6 +19,7 @@ enum : UINT {
   kCmdZip = 0x0140,
   kCmdPorEmitente = 0x0150,
   kCmdSalvarConferencia = 0x0160,
+  kCmdSalvarNotas = 0x0170,
 };
 
 // The command of a check item, and the item of a command.
