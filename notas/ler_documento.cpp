@@ -459,8 +459,8 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
   if (sXml.substr(0, 3) == "\xEF\xBB\xBF") {
     sXml.remove_prefix(3);
   }
-  // ISO-8859-1 is read as what it is; the declaration, which the reader would then contradict,
-  // is left out (it only ever stands on the first line).
+  // ISO-8859-1 is read as what it is: turned into UTF-8, whose declaration then takes the place of
+  // the one that named the other encoding.
   std::string sConvertido;
   const TDeclaracao declaracao = LerDeclaracao(sXml);
   if (!declaracao.sCodificacao.empty() && !IguaisSemCaixa(declaracao.sCodificacao, "UTF-8")) {
@@ -471,7 +471,8 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
           Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
       return lido;
     }
-    sConvertido = Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
+    sConvertido = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                  Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
     sXml = sConvertido;
   }
   const TPrologo prologo = LerPrologo(sXml);

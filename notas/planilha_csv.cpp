@@ -18,9 +18,12 @@ std::string DataBrasileira(const std::string& s) {
   if (s.size() != 10 && s.size() != 19) {
     return s;
   }
-  std::string r = s.substr(8, 2) + "/" + s.substr(5, 2) + "/" + s.substr(0, 4);
+  const std::string_view v(s);
+  std::string r;
+  r.reserve(s.size());
+  r.append(v.substr(8, 2)).append("/").append(v.substr(5, 2)).append("/").append(v.substr(0, 4));
   if (s.size() == 19) {
-    r += " " + s.substr(11, 8);
+    r.append(" ").append(v.substr(11, 8));
   }
   return r;
 }

@@ -79,7 +79,13 @@ std::optional<std::string> PastaTemporaria() {
 }
 
 // The library writes numbers with its own conversion (built so), whatever the locale.
-class TLocaleNumeros {};
+class TLocaleNumeros {
+ public:
+  TLocaleNumeros() {}
+  ~TLocaleNumeros() {}
+  TLocaleNumeros(const TLocaleNumeros&) = delete;
+  TLocaleNumeros& operator=(const TLocaleNumeros&) = delete;
+};
 #else
 // The library writes numbers with printf, whose decimal separator follows the locale (a window
 // in Portuguese sets ','): the writing thread uses the C locale's meanwhile.

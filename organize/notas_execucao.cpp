@@ -68,6 +68,10 @@ class TLeituraNotas {
     });
     Ler(notas, [&](std::uint32_t i, TLido& lido) {
       notas::TDadosNota& nota = lido.documento.nota;
+      // A file the run took for a note (by its name) that holds something else says so.
+      if (lido.documento.tipo != notas::TDocumentoLido::TTipo::Nota && nota.sObservacao.empty()) {
+        nota.sObservacao = textos_conteudo::kOutroTipo;
+      }
       notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
       planilha.AcrescentarNota(
           notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));

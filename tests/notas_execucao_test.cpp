@@ -125,8 +125,9 @@ TEST(NotasDaExecucao, SimulacaoLeAsOrigensTambemDentroDoZip) {
   ASSERT_TRUE(Gravar(c, r, arquivo).bOk);
   auto notas = NotasDoCsv(arquivo);
   ASSERT_EQ(notas.size(), 1u);
+  // As the report shows a member: the archive's path, the separator, the path inside it.
   EXPECT_EQ(notas[ComoTexto(kA)]["arquivo"],
-            (c.origem / "lote.zip").string() + "/notas/" + kA + "-procNFe.xml");
+            (c.origem / "lote.zip" / "notas" / (kA + "-procNFe.xml")).string());
   EXPECT_EQ(notas[ComoTexto(kA)]["observacao"], "");
   EXPECT_EQ(notas[ComoTexto(kA)]["emitente_nome"], "EMPRESA DE TESTE LTDA");
   EXPECT_TRUE(fs::is_empty(c.destino));

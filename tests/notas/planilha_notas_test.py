@@ -39,7 +39,8 @@ def caminho_da_cli(caminho):
 
 
 def organizar(origem, destino, planilha, *opcoes):
-    comando = CLI + ["organizar", "--conteudo", "--notas", caminho_da_cli(planilha), *opcoes,
+    # Each issuer its folder: the listing's order (the system's) then decides nothing.
+    comando = CLI + ["organizar", "--conteudo", "--por-emitente", "--notas", caminho_da_cli(planilha), *opcoes,
                      caminho_da_cli(origem), caminho_da_cli(destino)]
     r = subprocess.run(comando, capture_output=True, timeout=600)
     return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
@@ -224,9 +225,10 @@ def main():
         montar(origem)
         planilha = os.path.join(tmp, "notas.xlsx")
         codigo, saida, erro = organizar(origem, destino, planilha, "--simular")
+        # E's key, of 2010, is refused by the validator's window of years: it still has its row.
         igual(codigo, 0, f"saída da simulação ({saida}{erro})")
         conferir_xlsx(planilha, origem, destino, simulado=True)
-        codigo, saida, erro = organizar(origem, destino, planilha, "--por-emitente")
+        codigo, saida, erro = organizar(origem, destino, planilha)
         igual(codigo, 0, f"saída da conversão ({saida}{erro})")
         conferir_xlsx(planilha, origem, destino, simulado=False)
         sobra = [x for x in os.listdir(tmp) if "ordivax-tmp" in x]
