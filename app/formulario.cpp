@@ -141,10 +141,10 @@ void TLogicaFormulario::SalvarNotas() {
   ++fnExecucoes;
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
-        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarNotas),
-                                              {textos_janela::kFiltroPlanilha,
-                                               textos_janela::kFiltroCsv})
-                          : u"";
+        fSeletorRelatorio
+            ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarNotas),
+                                {textos_janela::kFiltroPlanilha, textos_janela::kFiltroCsv})
+            : u"";
     if (sArquivo.empty()) {
       return;
     }

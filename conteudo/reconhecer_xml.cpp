@@ -510,7 +510,7 @@ class TReconhecedor final : public xml::TReceptorXml {
   std::size_t fnProfundidadeCaptura = 0;
   std::string fsCapturado;
   TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno, fIdInutilizacao;
-  TValor fAmbienteNota;  // the note's and its protocol's tpAmb
+  TValor fAmbienteNota;          // the note's and its protocol's tpAmb
   TCamposInutilizacao fPedido;   // inutNFe/infInut
   TCamposInutilizacao fRetorno;  // retInutNFe/infInut
   bool fbIdAusente = false;

@@ -422,7 +422,7 @@ class TSistemaPosix : public TSistemaArquivos {
 
   TStatus Renomear(const TCaminho& sDe, const TCaminho& sPara) override {
     return ::rename(sDe.c_str(), sPara.c_str()) == 0 ? TStatus::Ok()
-                                                      : TStatus::Erro(TextoErro(errno));
+                                                     : TStatus::Erro(TextoErro(errno));
   }
 
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {

@@ -94,7 +94,8 @@ bool Decimal(std::string_view s) {
   const std::string_view sFracao =
       iPonto == std::string_view::npos ? std::string_view() : s.substr(iPonto + 1);
   const auto digitos = [](std::string_view t) {
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   return digitos(sInteira) && (iPonto == std::string_view::npos || digitos(sFracao));
 }
@@ -131,11 +132,11 @@ constexpr std::array<TCampo<TDadosNota>, 19> kCamposNota = {{
 
 // The totals by their path under infNFe, in TTotal's order.
 constexpr std::array<std::string_view, kNumTotais> kCaminhosTotais = {
-    "total/ICMSTot/vProd",   "total/ICMSTot/vDesc",       "total/ICMSTot/vFrete",
-    "total/ICMSTot/vSeg",    "total/ICMSTot/vOutro",      "total/ICMSTot/vBC",
-    "total/ICMSTot/vICMS",   "total/ICMSTot/vICMSDeson",  "total/ICMSTot/vFCP",
-    "total/ICMSTot/vBCST",   "total/ICMSTot/vST",         "total/ICMSTot/vIPI",
-    "total/ICMSTot/vPIS",    "total/ICMSTot/vCOFINS",     "total/ICMSTot/vNF",
+    "total/ICMSTot/vProd",       "total/ICMSTot/vDesc",       "total/ICMSTot/vFrete",
+    "total/ICMSTot/vSeg",        "total/ICMSTot/vOutro",      "total/ICMSTot/vBC",
+    "total/ICMSTot/vICMS",       "total/ICMSTot/vICMSDeson",  "total/ICMSTot/vFCP",
+    "total/ICMSTot/vBCST",       "total/ICMSTot/vST",         "total/ICMSTot/vIPI",
+    "total/ICMSTot/vPIS",        "total/ICMSTot/vCOFINS",     "total/ICMSTot/vNF",
     "total/IBSCBSTot/vBCIBSCBS", "total/IBSCBSTot/gIBS/vIBS", "total/IBSCBSTot/gCBS/vCBS",
 };
 
@@ -426,7 +427,8 @@ void CompletarPelaChave(TDadosNota& nota, std::string_view sChave) {
     nota.sChave = std::string(sChave);
   }
   if (nota.sObservacao.empty() || nota.sChave.size() != kTamanhoChave ||
-      !std::all_of(nota.sChave.begin(), nota.sChave.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      !std::all_of(nota.sChave.begin(), nota.sChave.end(),
+                   [](char c) { return c >= '0' && c <= '9'; })) {
     return;
   }
   const auto campo = [&](const TCampoChave& c) {
@@ -467,8 +469,7 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
     if (!IguaisSemCaixa(declaracao.sCodificacao, "ISO-8859-1") &&
         !IguaisSemCaixa(declaracao.sCodificacao, "latin1") &&
         !IguaisSemCaixa(declaracao.sCodificacao, "ISO_8859-1")) {
-      lido.nota.sObservacao =
-          Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
+      lido.nota.sObservacao = Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
       return lido;
     }
     sConvertido = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +

@@ -166,11 +166,10 @@ TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::str
 }
 
 TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item) {
-  return {nota.sChave,      nota.sNumero,   item.sItem,        item.sCodigo,  item.sDescricao,
-          item.sNcm,        item.sCfop,     item.sUnidade,     item.sQuantidade,
-          item.sValorUnitario, item.sValor, item.sDesconto,    item.sCst,     item.sBcIcms,
-          item.sAliquotaIcms, item.sIcms,   item.sIcmsSt,      item.sIpi,     item.sPis,
-          item.sCofins};
+  return {nota.sChave, nota.sNumero,   item.sItem,    item.sCodigo,     item.sDescricao,
+          item.sNcm,   item.sCfop,     item.sUnidade, item.sQuantidade, item.sValorUnitario,
+          item.sValor, item.sDesconto, item.sCst,     item.sBcIcms,     item.sAliquotaIcms,
+          item.sIcms,  item.sIcmsSt,   item.sIpi,     item.sPis,        item.sCofins};
 }
 
 }  // namespace ordivax::notas

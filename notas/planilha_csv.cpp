@@ -82,12 +82,8 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
     return status;
   }
 
-  void AcrescentarNota(const TLinha& linha) override {
-    Escrever(fNotas, kColunasNotas, linha);
-  }
-  void AcrescentarItem(const TLinha& linha) override {
-    Escrever(fItens, kColunasItens, linha);
-  }
+  void AcrescentarNota(const TLinha& linha) override { Escrever(fNotas, kColunasNotas, linha); }
+  void AcrescentarItem(const TLinha& linha) override { Escrever(fItens, kColunasItens, linha); }
 
   TStatus Concluir() override {
     TStatus status = fNotas.Fechar();

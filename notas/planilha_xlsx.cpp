@@ -13,8 +13,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <clocale>
 #include <locale.h>
+#include <clocale>
 #endif
 
 #include "notas/arquivo_temporario.h"
@@ -238,9 +238,9 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
       Fechar(abas);
     }
     ++abas.nAbas;
-    const std::string sNome = abas.nAbas == 1 ? std::string(abas.sNome)
-                                              : std::string(abas.sNome) + " (" +
-                                                    std::to_string(abas.nAbas) + ")";
+    const std::string sNome =
+        abas.nAbas == 1 ? std::string(abas.sNome)
+                        : std::string(abas.sNome) + " (" + std::to_string(abas.nAbas) + ")";
     abas.aba = workbook_add_worksheet(fLivro, sNome.c_str());
     if (abas.aba == nullptr) {
       Falhar(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -265,7 +265,9 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
     const auto nColunas = static_cast<lxw_col_t>(abas.colunas.size());
     worksheet_autofilter(abas.aba, 0, 0, abas.iLinha - 1, nColunas - 1);
     for (lxw_col_t c = 0; c < nColunas; ++c) {
-      worksheet_set_column(abas.aba, c, c, static_cast<double>(std::min<std::size_t>(abas.larguras[c], 60) + 1), nullptr);
+      worksheet_set_column(abas.aba, c, c,
+                           static_cast<double>(std::min<std::size_t>(abas.larguras[c], 60) + 1),
+                           nullptr);
     }
   }
 
@@ -298,10 +300,9 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
         case TFormato::Dinheiro:
         case TFormato::Quantidade:
           if (const std::optional<double> d = Numero(s)) {
-            lxw_format* formato = abas.colunas[c].formato == TFormato::Inteiro ? fInteiro
-                                  : abas.colunas[c].formato == TFormato::Dinheiro
-                                      ? fDinheiro
-                                      : fQuantidade;
+            lxw_format* formato = abas.colunas[c].formato == TFormato::Inteiro    ? fInteiro
+                                  : abas.colunas[c].formato == TFormato::Dinheiro ? fDinheiro
+                                                                                  : fQuantidade;
             Verificar(worksheet_write_number(abas.aba, abas.iLinha, iColuna, *d, formato));
             nLargura += nLargura / 3 + 1;  // thousands separators
           } else {

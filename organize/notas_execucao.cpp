@@ -73,8 +73,7 @@ class TLeituraNotas {
         nota.sObservacao = textos_conteudo::kOutroTipo;
       }
       notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
-      planilha.AcrescentarNota(
-          notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));
+      planilha.AcrescentarNota(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));
       for (const notas::TItemNota& item : lido.documento.itens) {
         planilha.AcrescentarItem(notas::LinhaItem(nota, item));
       }
@@ -146,11 +145,11 @@ class TLeituraNotas {
         std::swap(lidos[k], vazio);  // its items go now
       }
       fnFeitos += n;
-      fJanela.DefinirProgresso(static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
+      fJanela.DefinirProgresso(
+          static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
       fJanela.ProcessMessages();
     }
   }
-
 
   const TRegistroOrganizacao& fRegistro;
   TSistemaArquivos& fSistema;

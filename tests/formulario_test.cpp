@@ -366,10 +366,9 @@ TEST(Formulario, AbrirZipEhLembradoEUsado) {
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
   TCenario c(1);
   c.logica.Button2Click();
-  c.logica.DefinirSeletorRelatorio(
-      [&](std::u16string_view, const TFiltrosArquivo&) {
-        return Texto(c.tmp, "nao-existe/relatorio.csv");
-      });
+  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&) {
+    return Texto(c.tmp, "nao-existe/relatorio.csv");
+  });
   c.logica.SalvarRelatorio();
   ASSERT_EQ(c.visao.erros.size(), 1u);
   EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);

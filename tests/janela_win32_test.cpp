@@ -491,6 +491,7 @@ bool Marcado(HMENU hMenu, const std::wstring& sTexto) {
 const std::wstring kItens[] = {L"Simular…",
                                L"Salvar relatório…",
                                L"Salvar conferência…",
+                               L"Salvar notas…",
                                L"Reconhecer também pelo conteúdo do XML",
                                L"Abrir também arquivos .zip",
                                L"Uma pasta para cada emitente"};
@@ -509,6 +510,7 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   }
   EXPECT_TRUE(Desabilitado(hMenu, L"Salvar relatório…"));
   EXPECT_TRUE(Desabilitado(hMenu, L"Salvar conferência…"));
+  EXPECT_TRUE(Desabilitado(hMenu, L"Salvar notas…"));
   DestroyMenu(hMenu);
 
   PrepararPastas(2);
@@ -527,6 +529,7 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   hMenu = form->CriarMenuContexto();
   EXPECT_FALSE(Desabilitado(hMenu, L"Salvar relatório…"));
   EXPECT_FALSE(Desabilitado(hMenu, L"Salvar conferência…"));
+  EXPECT_FALSE(Desabilitado(hMenu, L"Salvar notas…"));
   DestroyMenu(hMenu);
   fs::path arquivo = tmp.Caminho() / "relatório.csv";
   form->DefinirSeletorRelatorio(
@@ -538,6 +541,18 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   arquivo = tmp.Caminho() / "conferência.csv";
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarConferencia, 0);
   EXPECT_NE(teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n"), std::string::npos);
+  // The notes, read now from the preview's sources, as a workbook whose name the system's code
+  // page must carry to the library that writes it.
+  TFiltrosArquivo oferecidos;
+  form->DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo& filtros) {
+    oferecidos = filtros;
+    return arquivo.u16string();
+  });
+  arquivo = tmp.Caminho() / "notas de março.xlsx";
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarNotas, 0);
+  EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Pasta de trabalho do Excel (*.xlsx)", "CSV (*.csv)"}));
+  EXPECT_EQ(teste::LerArquivo(arquivo).substr(0, 2), "PK");
+  EXPECT_EQ(form->Gauge().Progress(), 3);
 }
 
 // The check items: off in a first session, switched from either menu, given to the window's

@@ -19,12 +19,12 @@ const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
 // A 4.00 note with two items (one taxed under ICMS00, one under the Simples' CSOSN 102, with
 // PIS-ST beside its PIS), its totals and its protocol.
 std::string Nota(const std::string& sIde = "<tpAmb>1</tpAmb>",
-                 const std::string& sDest = "<dest><CNPJ>99888777000166</CNPJ><xNome>CLIENTE"
-                                            "</xNome><enderDest><UF>RJ</UF></enderDest></dest>",
+                 const std::string& sDest =
+                     "<dest><CNPJ>99888777000166</CNPJ><xNome>CLIENTE"
+                     "</xNome><enderDest><UF>RJ</UF></enderDest></dest>",
                  const std::string& sVProd = "1234.50") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"" + kNs +
-         "\" versao=\"4.00\"><NFe xmlns=\"" + kNs + "\"><infNFe versao=\"4.00\" Id=\"NFe" +
-         kChave +
+         "\" versao=\"4.00\"><NFe xmlns=\"" + kNs + "\"><infNFe versao=\"4.00\" Id=\"NFe" + kChave +
          "\"><ide><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>123</nNF>"
          "<dhEmi>2026-07-10T10:15:30-03:00</dhEmi><tpNF>1</tpNF><finNFe>1</finNFe>" +
          sIde +
@@ -65,14 +65,16 @@ TEST(LerDocumento, CamposDaNotaEDosItens) {
   EXPECT_EQ(n.totais[static_cast<std::size_t>(TTotal::vProd)], "1234.50");
   EXPECT_EQ(n.totais[static_cast<std::size_t>(TTotal::vFrete)], "");  // absent, not zero
   EXPECT_TRUE(n.bProtocolo);
-  EXPECT_EQ(n.sChaveProtocolo + "|" + n.sStatusProtocolo + "|" + n.sProtocolo, kChave + "|100|135260000000001");
+  EXPECT_EQ(n.sChaveProtocolo + "|" + n.sStatusProtocolo + "|" + n.sProtocolo,
+            kChave + "|100|135260000000001");
   EXPECT_EQ(n.sObservacao, "");
   ASSERT_EQ(lido.itens.size(), 2u);
   const TItemNota& a = lido.itens[0];
   EXPECT_EQ(a.sItem + "|" + a.sCodigo + "|" + a.sNcm + "|" + a.sCfop + "|" + a.sQuantidade + "|" +
                 a.sValorUnitario + "|" + a.sValor,
             "1|001|84713012|5102|2.5000|40.1234|100.31");
-  EXPECT_EQ(a.sCst + "|" + a.sBcIcms + "|" + a.sAliquotaIcms + "|" + a.sIcms, "00|100.31|18.0000|18.06");
+  EXPECT_EQ(a.sCst + "|" + a.sBcIcms + "|" + a.sAliquotaIcms + "|" + a.sIcms,
+            "00|100.31|18.0000|18.06");
   // PIS-ST's vPIS is not the item's PIS.
   EXPECT_EQ(a.sIpi + "|" + a.sPis + "|" + a.sCofins, "5.02|1.66|7.62");
   const TItemNota& b = lido.itens[1];
@@ -98,12 +100,12 @@ TEST(LerDocumento, FormasDaMesmaNota) {
       {"referências de caractere", trocar(sNota, "EMPRESA", "M&#xC1;QUINAS &amp; CIA"),
        "MÁQUINAS & CIA"},
       {"xmlns:xsi no nfeProc",
-       trocar(sNota, "versao=\"4.00\">", "versao=\"4.00\" xmlns:xsi=\"http://www.w3.org/2001/"
-                                          "XMLSchema-instance\">"),
+       trocar(sNota, "versao=\"4.00\">",
+              "versao=\"4.00\" xmlns:xsi=\"http://www.w3.org/2001/"
+              "XMLSchema-instance\">"),
        "EMPRESA"},
       {"espaços em volta do texto",
-       trocar(sNota, "<xNome>EMPRESA</xNome>", "<xNome>\n  EMPRESA\n</xNome>"),
-       "EMPRESA"},
+       trocar(sNota, "<xNome>EMPRESA</xNome>", "<xNome>\n  EMPRESA\n</xNome>"), "EMPRESA"},
       {"NFe sem nfeProc", sNota.substr(0, sNota.find("<protNFe")).substr(sNota.find("<NFe")),
        "EMPRESA"},
   };
@@ -127,8 +129,8 @@ TEST(LerDocumento, OQueNaoPodeSerLidoFicaNaObservacao) {
   } casos[] = {
       {"cortada", sNota.substr(0, sNota.find("<det")), "XML malformado na linha 1, coluna ",
        "11222333000181"},
-      {"número que não é número", Nota("", "", "1.234,50"),
-       "vProd não é um número: \"1.234,50\"", "11222333000181"},
+      {"número que não é número", Nota("", "", "1.234,50"), "vProd não é um número: \"1.234,50\"",
+       "11222333000181"},
       {"sem infNFe", "<nfeProc xmlns=\"" + kNs + "\"><NFe/></nfeProc>",
        "sem infNFe: não é uma NF-e", ""},
       {"outra codificação", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",

@@ -148,8 +148,7 @@ TEST(NotasDaExecucao, PlanilhaQueNaoPodeSerConcluidaNaoDeixaNada) {
     EXPECT_EQ(status.sErro, "falha simulada");
     EXPECT_EQ(teste::LerArquivo(arquivo), "anterior");  // the earlier one as it was
     for (const auto& e : fs::directory_iterator(c.tmp.Caminho())) {
-      EXPECT_EQ(e.path().filename().string().find("ordivax-tmp"), std::string::npos)
-          << e.path();
+      EXPECT_EQ(e.path().filename().string().find("ordivax-tmp"), std::string::npos) << e.path();
     }
     // And a folder that is not there is refused before a run.
     EXPECT_FALSE(TestarNotas((c.tmp.Caminho() / "nao" / sNome).native(), c.sistema).bOk);

@@ -32,7 +32,8 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
   // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…",
-  // "Salvar conferência…" and "Salvar notas…" (disabled before the first run or preview) and the check items
+  // "Salvar conferência…" and "Salvar notas…" (disabled before the first run or preview) and the
+  // check items
   // ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma pasta para
   // cada emitente"), kept in the settings. The caller owns it.
   QMenu* CriarMenuContexto();
