@@ -16,9 +16,13 @@
 // With --grandes the tree is the first one's with contents of 4 to 16 KB, the size of real
 // notes with several items.
 //
+// With --notas the tree is --conteudo's, each note with the items (1 to 30) and totals of a real
+// one (teste::NotaCompleta, about 4 to 12 KB); with --notas-nomes the same documents (the same
+// seed gives the same ones) are named as a state's portal names them, to be recognised by name.
+//
 // Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
 //
-//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas | --notas-nomes]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,8 +104,9 @@ class TGerador {
     return s;
   }
 
-  // One file of the mix of real documents: its name and its content.
-  std::pair<std::string, std::string> Documento() {
+  // One file of the mix of real documents: its name and its content. bReais: notes with the
+  // items and totals of real ones; bPortal: named as a state's portal names them.
+  std::pair<std::string, std::string> Documento(bool bReais = false, bool bPortal = false) {
     const int r = Num(0, 99);
     if (r < 70) {
       const std::string k = Chave(r < 45 ? 55 : 65);
@@ -109,7 +114,10 @@ class TGerador {
       if (fRecentes.size() > 2000) {
         fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
       }
-      return {(r < 10 ? "NFe" : "") + k + ".xml", teste::NotaAutorizada(k, {}, Num(1, 40))};
+      const int nItens = bReais ? Num(1, 30) : Num(1, 40);
+      std::string sNota = bReais ? teste::NotaCompleta(k, nItens, static_cast<unsigned>(Num(0, 9999)))
+                                 : teste::NotaAutorizada(k, {}, nItens);
+      return {bPortal ? k + "-procNFe.xml" : (r < 10 ? "NFe" : "") + k + ".xml", std::move(sNota)};
     }
     const std::string k =
         fRecentes.empty()
@@ -118,7 +126,8 @@ class TGerador {
     if (r < 95) {
       const std::string sTipo = r < 76 ? "110111" : r < 90 ? "110110" : "210200";
       const int nSeq = sTipo == "110110" ? Num(1, 3) : 1;
-      return {k + "-" + sTipo + "-" + std::to_string(nSeq) + ".xml",
+      return {bPortal ? k + "_" + sTipo + "_0" + std::to_string(nSeq) + "-procEventoNFe.xml"
+                      : k + "-" + sTipo + "-" + std::to_string(nSeq) + ".xml",
               teste::EventoAutorizado(k, sTipo, nSeq)};
     }
     if (r < 98) {
@@ -209,7 +218,7 @@ bool Escrever(const fs::path& p, const std::string& s) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr
-        << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes]\n";
+        << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas | --notas-nomes]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
@@ -219,6 +228,8 @@ int main(int argc, char** argv) {
   const bool bConteudo = sModo == "--conteudo";
   const bool bZip = sModo == "--zip";
   const bool bGrandes = sModo == "--grandes";
+  const bool bNotasNomes = sModo == "--notas-nomes";
+  const bool bNotas = sModo == "--notas" || bNotasNomes;
   constexpr long kPorPasta = 1000;
   // The names taken: in the folder being written, or in every folder for --zip.
   std::set<std::string> nomes;
@@ -239,13 +250,13 @@ int main(int argc, char** argv) {
     do {
       if (bZip) {
         std::tie(sNome, sConteudo) = gerador.DocumentoDoPortal();
-      } else if (bConteudo) {
-        std::tie(sNome, sConteudo) = gerador.Documento();
+      } else if (bConteudo || bNotas) {
+        std::tie(sNome, sConteudo) = gerador.Documento(bNotas, bNotasNomes);
       } else {
         sNome = gerador.Nome(sChave);
       }
     } while (!nomes.insert(sNome).second);
-    if (!bZip && !bConteudo) {
+    if (!bZip && !bConteudo && !bNotas) {
       sConteudo =
           bGrandes ? gerador.Conteudo(sChave, 4096, 16384) : gerador.Conteudo(sChave, 1000, 8000);
     }
@@ -257,7 +268,7 @@ int main(int argc, char** argv) {
   // The first recognised file in listing order decides the issuer; make sure it is valid so
   // that every run of the benchmark goes the whole way (documents have valid keys only).
   TListaCaminhos lista;
-  if (bConteudo || bZip) {
+  if (bConteudo || bZip || bNotas) {
     std::cout << nTotal << " documentos em " << raiz.string() << "\n";
     return 0;
   }

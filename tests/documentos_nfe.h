@@ -12,6 +12,11 @@ namespace ordivax::teste {
 std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo = {},
                            int nItens = 1);
 
+// A note as a real issuer's system writes it: ide, emit, dest, nItens items with their taxes
+// (ICMS, IPI, PIS, COFINS) and the whole of ICMSTot, signed and authorised; about 3 KB and 300
+// bytes an item. iSemente varies the values.
+std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSemente = 0);
+
 // Event sTipo (e.g. "110111", a cancellation) number nSequencia of the note sChave, registered
 // under sChaveRetorno (empty: the same key).
 std::string EventoAutorizado(const std::string& sChave, const std::string& sTipo,
