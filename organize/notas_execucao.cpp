@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -25,9 +28,10 @@ namespace {
 
 namespace notas_textos = textos_notas;
 
-// How many documents are read ahead of the writing: a few megabytes at most, and a window that
-// handles its messages every few milliseconds.
-constexpr std::size_t kJanela = 256;
+// How many documents are read ahead of the writing: a few megabytes at most.
+constexpr std::size_t kVagas = 512;
+// How often the gauge moves and the window handles its messages: every few milliseconds.
+constexpr std::size_t kAndamento = 64;
 
 struct TLido {
   notas::TDocumentoLido documento;
@@ -116,38 +120,85 @@ class TLeituraNotas {
     return lido;
   }
 
-  // Reads the entries a window at a time, on the workers and this thread, and hands each to
-  // usar in order.
+  // Reads the entries on the workers, at most kVagas ahead of this thread, which hands each to
+  // usar in listing order as it is ready: the reading of the next documents goes on while this
+  // thread writes. With one thread at a time there are no workers: this thread reads too.
   template <typename TUsar>
   void Ler(const std::vector<std::uint32_t>& entradas, TUsar usar) {
-    std::vector<TLido> lidos(std::min(kJanela, entradas.size()));
-    for (std::size_t inicio = 0; inicio < entradas.size(); inicio += kJanela) {
-      const std::size_t n = std::min(kJanela, entradas.size() - inicio);
-      std::atomic<std::size_t> proximo{0};
-      const auto trabalhar = [&] {
-        for (std::size_t k = proximo.fetch_add(1); k < n; k = proximo.fetch_add(1)) {
-          lidos[k] = Ler(entradas[inicio + k]);
+    const std::size_t n = entradas.size();
+    const std::size_t nVagas = std::max<std::size_t>(1, std::min(kVagas, n));
+    std::vector<TLido> lidos(nVagas);
+    constexpr std::size_t kVazia = SIZE_MAX;
+    std::vector<std::size_t> prontos(nVagas, kVazia);  // the document each slot holds, read
+    std::mutex mutex;
+    std::condition_variable mudou;
+    std::size_t proximo = 0;     // the next document a worker takes
+    std::size_t consumidos = 0;  // the documents this thread has taken
+    bool bParar = false;
+    const auto trabalhar = [&] {
+      for (;;) {
+        std::size_t k = 0;
+        {
+          std::unique_lock trava(mutex);
+          mudou.wait(trava, [&] { return bParar || proximo >= n || proximo < consumidos + nVagas; });
+          if (bParar || proximo >= n) {
+            return;
+          }
+          k = proximo++;
         }
-      };
-      std::vector<std::thread> trabalhadores;
-      const unsigned nTrabalhadores =
-          static_cast<unsigned>(std::min<std::size_t>(fnSimultaneas, n)) - 1;
-      for (unsigned t = 0; t < nTrabalhadores; ++t) {
+        TLido lido = Ler(entradas[k]);
+        {
+          std::lock_guard trava(mutex);
+          lidos[k % nVagas] = std::move(lido);
+          prontos[k % nVagas] = k;
+        }
+        mudou.notify_all();
+      }
+    };
+    // The workers stop and are joined on every way out, an exception of usar's included.
+    std::vector<std::thread> trabalhadores;
+    struct TParada {
+      std::vector<std::thread>& trabalhadores;
+      std::mutex& mutex;
+      std::condition_variable& mudou;
+      bool& bParar;
+      ~TParada() {
+        {
+          std::lock_guard trava(mutex);
+          bParar = true;
+        }
+        mudou.notify_all();
+        for (std::thread& t : trabalhadores) {
+          t.join();
+        }
+      }
+    } parada{trabalhadores, mutex, mudou, bParar};
+    if (fnSimultaneas > 1) {
+      for (unsigned t = 0; t < std::min<std::size_t>(fnSimultaneas, n); ++t) {
         trabalhadores.emplace_back(trabalhar);
       }
-      trabalhar();
-      for (std::thread& t : trabalhadores) {
-        t.join();
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      TLido lido;
+      if (trabalhadores.empty()) {
+        lido = Ler(entradas[k]);
+      } else {
+        {
+          std::unique_lock trava(mutex);
+          mudou.wait(trava, [&] { return prontos[k % nVagas] == k; });
+          lido = std::move(lidos[k % nVagas]);
+          prontos[k % nVagas] = kVazia;
+          consumidos = k + 1;
+        }
+        mudou.notify_all();
       }
-      for (std::size_t k = 0; k < n; ++k) {
-        usar(entradas[inicio + k], lidos[k]);
-        TLido vazio;
-        std::swap(lidos[k], vazio);  // its items go now
+      usar(entradas[k], lido);
+      ++fnFeitos;
+      if (fnFeitos % kAndamento == 0 || k + 1 == n) {
+        fJanela.DefinirProgresso(
+            static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
+        fJanela.ProcessMessages();
       }
-      fnFeitos += n;
-      fJanela.DefinirProgresso(
-          static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
-      fJanela.ProcessMessages();
     }
   }
 

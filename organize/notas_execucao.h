@@ -4,8 +4,8 @@
 // with its items. The events the run recognised are read first, for what they say of the notes
 // (a cancellation may come after its note in the listing); only they are kept until the end.
 //
-// Documents are read on worker threads a window ahead of the writing, which keeps listing order;
-// the gauge shows the progress and the window handles its messages between windows. A note that
+// Documents are read on worker threads ahead of the writing, which keeps listing order;
+// the gauge shows the progress and the window handles its messages as it goes. A note that
 // cannot be read keeps its row, with the reason in its observation. The result is the writing's.
 #pragma once
 
