@@ -1,16 +1,24 @@
-// libFuzzer target: the recognition of a document by its XML content, on any bytes. It must
-// never crash, leak or hang, and its verdict must be whole: a kind with a key, or a reason.
+// libFuzzer target: the recognition of a document by its XML content, and the reading of its
+// data for the notes workbook, on any bytes. Neither may crash, leak or hang; the verdict must be
+// whole (a kind with a key, or a reason), and data that could not be read says why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "conteudo/reconhecer_xml.h"
+#include "notas/ler_documento.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nTamanho) {
   const std::string_view sDocumento(reinterpret_cast<const char*>(pDados), nTamanho);
   const ordivax::TReconhecimentoXml r = ordivax::ReconhecerXml(sDocumento);
   if (r.documento ? (r.sChave.empty() || !r.sMotivo.empty()) : r.sMotivo.empty()) {
+    std::abort();
+  }
+  // A note whose XML is not well-formed says so.
+  const ordivax::notas::TDocumentoLido lido = ordivax::notas::LerDocumento(sDocumento);
+  if (!r.documento && r.sMotivo.rfind("XML malformado", 0) == 0 &&
+      lido.nota.sObservacao.empty() && lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
     std::abort();
   }
   return 0;
