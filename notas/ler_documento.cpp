@@ -213,6 +213,7 @@ class TLeitor final : public xml::TReceptorXml {
   bool Inicio(std::string_view sNamespace, std::string_view sNome,
               const xml::TAtributosXml& atributos, xml::TPosicaoXml) override {
     if (fPilha.size() >= kProfundidadeMaxima) {
+      fbFundoDemais = true;
       return false;
     }
     if (fPilha.empty()) {
@@ -275,6 +276,8 @@ class TLeitor final : public xml::TReceptorXml {
   bool Doctype() override { return false; }
 
   bool LeuNota() const { return fbLeuInfNFe; }
+  // Nested deeper than any NF-e: the reading stopped there.
+  bool FundoDemais() const { return fbFundoDemais; }
 
  private:
   struct TNivel {
@@ -372,6 +375,7 @@ class TLeitor final : public xml::TReceptorXml {
   bool fbLeuInfNFe = false;
   bool fbLeuEvento = false;
   bool fbLeuRetorno = false;
+  bool fbFundoDemais = false;
 };
 
 void Observar(TDadosNota& nota, const std::string& sObservacao) {
@@ -493,6 +497,8 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
   if (falha || erro) {
     // What was read before the fault stays: the row shows what could be read.
     lido.nota.sObservacao = Malformado(falha ? *falha : erro->posicao);
+  } else if (leitor.FundoDemais()) {
+    lido.nota.sObservacao = textos_conteudo::kOutroTipo;
   } else if (lido.tipo == TDocumentoLido::TTipo::Nota && !leitor.LeuNota()) {
     lido.nota.sObservacao = textos_notas::kSemInfNFe;
   }
