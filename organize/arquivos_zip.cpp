@@ -118,4 +118,9 @@ std::shared_ptr<zip::TLeitorAleatorio> TArquivosZip::Abrir(std::uint32_t iArquiv
   return leitor;
 }
 
+void TArquivosZip::LiberarAbertos() {
+  std::lock_guard trava(fMutex);
+  fAbertos.clear();
+}
+
 }  // namespace ordivax

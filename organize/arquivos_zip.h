@@ -43,6 +43,11 @@ class TArquivosZip {
     return fArquivos[iArquivo].membros[iMembro];
   }
 
+  // Lets go of the archives kept open or in memory: they are opened again when next needed. A run
+  // calls it at its end, so that the archives it kept for a later reading (the notes workbook)
+  // are not held open (on Windows, locked) meanwhile.
+  void LiberarAbertos();
+
   // A reader of archive iArquivo's bytes; null, with the reason, when it cannot be had.
   std::shared_ptr<zip::TLeitorAleatorio> Abrir(std::uint32_t iArquivo, std::string& sMotivo);
   // The bytes of an archive that is a member of another, inflated into memory, or the reason.

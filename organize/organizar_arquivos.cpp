@@ -84,7 +84,6 @@ class TOrganizacao {
     std::vector<TEntradaFixa> fixas;
     if (fOpcoes.bZip) {
       zip = std::make_shared<TArquivosZip>(fSistema);
-      fResultado.zip = zip;
       fixas = AbrirArquivosZip(*registro, *zip);
     }
     fResultado.nListados = sArquivos.Count();
@@ -120,6 +119,10 @@ class TOrganizacao {
       fResultado.conferencia = std::make_shared<const TConferenciaFeita>(conferencia->Concluir());
     }
     Concluir(falhas);
+    if (zip) {
+      zip->LiberarAbertos();
+      fResultado.zip = std::move(zip);
+    }
     return fResultado;
   }
 
