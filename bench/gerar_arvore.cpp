@@ -22,7 +22,8 @@
 //
 // Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
 //
-//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas | --notas-nomes]
+//   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas |
+//   --notas-nomes]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,8 +116,9 @@ class TGerador {
         fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
       }
       const int nItens = bReais ? Num(1, 30) : Num(1, 40);
-      std::string sNota = bReais ? teste::NotaCompleta(k, nItens, static_cast<unsigned>(Num(0, 9999)))
-                                 : teste::NotaAutorizada(k, {}, nItens);
+      std::string sNota = bReais
+                              ? teste::NotaCompleta(k, nItens, static_cast<unsigned>(Num(0, 9999)))
+                              : teste::NotaAutorizada(k, {}, nItens);
       return {bPortal ? k + "-procNFe.xml" : (r < 10 ? "NFe" : "") + k + ".xml", std::move(sNota)};
     }
     const std::string k =
@@ -217,8 +219,8 @@ bool Escrever(const fs::path& p, const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr
-        << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas | --notas-nomes]\n";
+    std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | "
+                 "--notas | --notas-nomes]\n";
     return 64;
   }
   const fs::path raiz = argv[1];

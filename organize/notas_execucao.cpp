@@ -5,9 +5,9 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -140,7 +140,8 @@ class TLeituraNotas {
         std::size_t k = 0;
         {
           std::unique_lock trava(mutex);
-          mudou.wait(trava, [&] { return bParar || proximo >= n || proximo < consumidos + nVagas; });
+          mudou.wait(trava,
+                     [&] { return bParar || proximo >= n || proximo < consumidos + nVagas; });
           if (bParar || proximo >= n) {
             return;
           }

@@ -53,19 +53,29 @@ std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSement
   std::string sItens;
   long nTotal = 0;  // centavos
   for (int i = 1; i <= nItens; ++i) {
-    const long nCentavos = 100 + static_cast<long>((iSemente * 7919u + static_cast<unsigned>(i) * 104729u) % 500000u);
+    const long nCentavos =
+        100 + static_cast<long>((iSemente * 7919u + static_cast<unsigned>(i) * 104729u) % 500000u);
     nTotal += nCentavos;
     const std::string sValor = std::to_string(nCentavos / 100) + "." +
                                (nCentavos % 100 < 10 ? "0" : "") + std::to_string(nCentavos % 100);
     const std::string n = std::to_string(i);
-    sItens += "<det nItem=\"" + n + "\"><prod><cProd>" + n + "</cProd><cEAN>SEM GTIN</cEAN><xProd>"
-              "PRODUTO " + n + " DE TESTE</xProd><NCM>84713012</NCM><CFOP>5102</CFOP><uCom>UN"
-              "</uCom><qCom>1.0000</qCom><vUnCom>" + sValor + "</vUnCom><vProd>" + sValor +
+    sItens += "<det nItem=\"" + n + "\"><prod><cProd>" + n +
+              "</cProd><cEAN>SEM GTIN</cEAN><xProd>"
+              "PRODUTO " +
+              n +
+              " DE TESTE</xProd><NCM>84713012</NCM><CFOP>5102</CFOP><uCom>UN"
+              "</uCom><qCom>1.0000</qCom><vUnCom>" +
+              sValor + "</vUnCom><vProd>" + sValor +
               "</vProd><indTot>1</indTot></prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00"
-              "</CST><modBC>3</modBC><vBC>" + sValor + "</vBC><pICMS>18.00</pICMS><vICMS>0.00"
-              "</vICMS></ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>" + sValor +
+              "</CST><modBC>3</modBC><vBC>" +
+              sValor +
+              "</vBC><pICMS>18.00</pICMS><vICMS>0.00"
+              "</vICMS></ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>" +
+              sValor +
               "</vBC><pPIS>1.65</pPIS><vPIS>0.00</vPIS></PISAliq></PIS><COFINS><COFINSAliq><CST>01"
-              "</CST><vBC>" + sValor + "</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>0.00</vCOFINS>"
+              "</CST><vBC>" +
+              sValor +
+              "</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>0.00</vCOFINS>"
               "</COFINSAliq></COFINS></imposto></det>";
   }
   const std::string sTotal = std::to_string(nTotal / 100) + "." + (nTotal % 100 < 10 ? "0" : "") +
@@ -77,7 +87,8 @@ std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSement
          "</cNF><natOp>VENDA DE MERCADORIA</natOp><mod>" + sChave.substr(20, 2) +
          "</mod><serie>1</serie><nNF>" + std::to_string(std::stol(sChave.substr(25, 9))) +
          "</nNF><dhEmi>2026-07-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
-         "<cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" + sChave.substr(43) +
+         "<cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" +
+         sChave.substr(43) +
          "</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>1</indPres>"
          "<procEmi>0</procEmi><verProc>ERP 1.0</verProc></ide><emit><CNPJ>" +
          sChave.substr(6, 14) +
@@ -88,17 +99,24 @@ std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSement
          "<xLgr>RUA B</xLgr><nro>200</nro><xBairro>CENTRO</xBairro><cMun>3304557</cMun><xMun>RIO DE"
          " JANEIRO</xMun><UF>RJ</UF><CEP>20010000</CEP></enderDest><indIEDest>1</indIEDest><IE>"
          "987654321</IE></dest>" +
-         sItens + "<total><ICMSTot><vBC>" + sTotal + "</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00"
+         sItens + "<total><ICMSTot><vBC>" + sTotal +
+         "</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00"
          "</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST>"
-         "<vFCPSTRet>0.00</vFCPSTRet><vProd>" + sTotal + "</vProd><vFrete>0.00</vFrete><vSeg>0.00"
+         "<vFCPSTRet>0.00</vFCPSTRet><vProd>" +
+         sTotal +
+         "</vProd><vFrete>0.00</vFrete><vSeg>0.00"
          "</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol>"
-         "<vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>" + sTotal +
+         "<vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>" +
+         sTotal +
          "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01"
-         "</tPag><vPag>" + sTotal + "</vPag></detPag></pag><infAdic><infCpl>DOCUMENTO EMITIDO "
+         "</tPag><vPag>" +
+         sTotal +
+         "</vPag></detPag></pag><infAdic><infCpl>DOCUMENTO EMITIDO "
          "PARA TESTE</infCpl></infAdic></infNFe>" +
          Assinatura("NFe" + sChave) +
          "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009</verAplic>"
-         "<chNFe>" + sChave +
+         "<chNFe>" +
+         sChave +
          "</chNFe><dhRecbto>2026-07-10T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt>"
          "<digVal>q0Yw7LhWm1O1yTz8b6C6hOe6qC0=</digVal><cStat>100</cStat>"
          "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";

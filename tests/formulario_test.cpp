@@ -374,5 +374,50 @@ TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
   EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);
 }
 
+// "Salvar notas…": nothing before a run; then the notes of the last run, read when asked, with
+// the gauge and the busy cursor of a run, and a close asked for meanwhile waits for the end; a
+// workbook that cannot be written goes to the error box.
+TEST(Formulario, SalvarNotasDaUltimaExecucao) {
+  TCenario c(2);
+  TFiltrosArquivo oferecidos;
+  std::u16string sArquivo = Texto(c.tmp, "notas.xlsx");
+  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo& filtros) {
+    oferecidos = filtros;
+    return sArquivo;
+  });
+  EXPECT_FALSE(c.logica.TemNotas());
+  c.logica.SalvarNotas();
+  EXPECT_TRUE(oferecidos.empty());  // no dialog before the first run
+
+  c.logica.Button2Click();
+  ASSERT_TRUE(c.logica.TemNotas());
+  c.visao.cursores.clear();
+  bool bFechou = true;
+  c.visao.aoProcessar = [&] {
+    EXPECT_EQ(c.visao.sStatus, "Lendo as notas…");
+    EXPECT_EQ(c.logica.ExecucoesEmAndamento(), 1);
+    bFechou = c.logica.PodeFechar();
+  };
+  c.logica.SalvarNotas();
+  EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Pasta de trabalho do Excel (*.xlsx)", "CSV (*.csv)"}));
+  EXPECT_FALSE(bFechou);
+  EXPECT_EQ(c.visao.nFechamentos, 1);  // once the reading was over
+  EXPECT_EQ(c.visao.sStatus, "Notas gravadas.");
+  EXPECT_EQ(c.visao.cursores, (std::vector<bool>{true, false}));
+  EXPECT_EQ(c.visao.gauge.Progress(), 2);
+  EXPECT_EQ(teste::LerArquivo(c.tmp.Caminho() / "notas.xlsx").substr(0, 2), "PK");
+  EXPECT_TRUE(c.visao.erros.empty());
+
+  sArquivo = Texto(c.tmp, "nao-existe/notas.csv");
+  c.logica.SalvarNotas();
+  ASSERT_EQ(c.visao.erros.size(), 1u);
+  EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar as notas: ", 0), 0u);
+  EXPECT_EQ(c.visao.cursores.back(), false);
+
+  // The conferência's dialog offers what it saves.
+  c.logica.SalvarConferencia();
+  EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Conferência CSV (*.csv)"}));
+}
+
 }  // namespace
 }  // namespace ordivax

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
   }
   // A note whose XML is not well-formed says so.
   const ordivax::notas::TDocumentoLido lido = ordivax::notas::LerDocumento(sDocumento);
-  if (!r.documento && r.sMotivo.rfind("XML malformado", 0) == 0 &&
-      lido.nota.sObservacao.empty() && lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
+  if (!r.documento && r.sMotivo.rfind("XML malformado", 0) == 0 && lido.nota.sObservacao.empty() &&
+      lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
     std::abort();
   }
   return 0;
