@@ -62,6 +62,8 @@ TDeclaracao LerDeclaracao(std::string_view s) {
   return d;
 }
 
+constexpr std::string_view kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
 // Latin-1 bytes as UTF-8: each byte is the code point of its value.
 std::string Latin1ParaUtf8(std::string_view s) {
   std::string r;
@@ -476,8 +478,12 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
       lido.nota.sObservacao = Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
       return lido;
     }
-    sConvertido = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
-                  Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
+    sConvertido = std::string(kDeclaracaoUtf8) + Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
+    sXml = sConvertido;
+  } else if (declaracao.nTamanho == 0 && !sXml.empty() && sXml.front() != '<') {
+    // Blanks before the root of a document without a declaration are XML, but Windows' reader (as
+    // Wine has it) was seen reading nothing of such a document: a declaration goes first.
+    sConvertido = std::string(kDeclaracaoUtf8) + std::string(sXml);
     sXml = sConvertido;
   }
   const TPrologo prologo = LerPrologo(sXml);
