@@ -28,14 +28,17 @@ namespace {
 
 namespace notas_textos = textos_notas;
 
-// How many documents are read ahead of the writing: a few megabytes at most.
+// How many documents are read ahead of the writing, and how many of their bytes: a few megabytes
+// whatever their sizes (a supermarket's notes carry hundreds of items).
 constexpr std::size_t kVagas = 512;
+constexpr std::size_t kBytesAdiantados = std::size_t{8} << 20;
 // How often the gauge moves and the window handles its messages: every few milliseconds.
 constexpr std::size_t kAndamento = 64;
 
 struct TLido {
   notas::TDocumentoLido documento;
-  std::string sArquivo;  // as the column shows it
+  std::string sArquivo;    // as the column shows it
+  std::size_t nBytes = 0;  // of the XML read: what its data weigh, roughly
 };
 
 class TLeituraNotas {
@@ -112,6 +115,7 @@ class TLeituraNotas {
       } else {
         std::string sArquivo = std::move(lido.sArquivo);
         lido.documento = notas::LerDocumento(sConteudo);
+        lido.nBytes = sConteudo.size();
         lido.sArquivo = std::move(sArquivo);
       }
     } catch (const std::exception& e) {
@@ -134,6 +138,7 @@ class TLeituraNotas {
     std::condition_variable mudou;
     std::size_t proximo = 0;     // the next document a worker takes
     std::size_t consumidos = 0;  // the documents this thread has taken
+    std::size_t nBytes = 0;      // of the documents read and not yet taken
     bool bParar = false;
     const auto trabalhar = [&] {
       for (;;) {
@@ -150,6 +155,7 @@ class TLeituraNotas {
         TLido lido = Ler(entradas[k]);
         {
           std::lock_guard trava(mutex);
+          nBytes += lido.nBytes;
           lidos[k % nVagas] = std::move(lido);
           prontos[k % nVagas] = k;
         }
@@ -190,6 +196,7 @@ class TLeituraNotas {
           lido = std::move(lidos[k % nVagas]);
           prontos[k % nVagas] = kVazia;
           consumidos = k + 1;
+          nBytes -= lido.nBytes;
         }
         mudou.notify_all();
       }
