@@ -145,8 +145,12 @@ class TLeituraNotas {
         std::size_t k = 0;
         {
           std::unique_lock trava(mutex);
-          mudou.wait(trava,
-                     [&] { return bParar || proximo >= n || proximo < consumidos + nVagas; });
+          // The document this thread waits for is always read, whatever the bytes ahead.
+          mudou.wait(trava, [&] {
+            return bParar || proximo >= n ||
+                   (proximo < consumidos + nVagas &&
+                    (nBytes < kBytesAdiantados || proximo == consumidos));
+          });
           if (bParar || proximo >= n) {
             return;
           }

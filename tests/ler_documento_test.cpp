@@ -106,8 +106,8 @@ TEST(LerDocumento, FormasDaMesmaNota) {
        "EMPRESA"},
       {"espaços em volta do texto",
        trocar(sNota, "<xNome>EMPRESA</xNome>", "<xNome>\n  EMPRESA\n</xNome>"), "EMPRESA"},
-      {"sem declaração, com uma linha em branco antes",
-       "\n" + sNota.substr(sNota.find("<nfeProc")), "EMPRESA"},
+      {"sem declaração, com uma linha em branco antes", "\n" + sNota.substr(sNota.find("<nfeProc")),
+       "EMPRESA"},
       {"NFe sem nfeProc", sNota.substr(0, sNota.find("<protNFe")).substr(sNota.find("<NFe")),
        "EMPRESA"},
   };
