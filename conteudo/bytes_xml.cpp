@@ -22,46 +22,6 @@ char Minuscula(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Minuscula(a[i]) != Minuscula(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The encoding named by an XML declaration ("<?xml version=... encoding=...?>"), if it names one
-// that can be read; a declaration too broken to read is left to the parser.
-std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaracao) {
-  const auto i = sDeclaracao.find("encoding");
-  if (i == std::string_view::npos || i == 0 || !EspacoXml(sDeclaracao[i - 1])) {
-    return std::nullopt;
-  }
-  std::size_t p = i + 8;
-  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
-    ++p;
-  }
-  if (p >= sDeclaracao.size() || sDeclaracao[p] != '=') {
-    return std::nullopt;
-  }
-  ++p;
-  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
-    ++p;
-  }
-  if (p >= sDeclaracao.size() || (sDeclaracao[p] != '"' && sDeclaracao[p] != '\'')) {
-    return std::nullopt;
-  }
-  const auto iFim = sDeclaracao.find(sDeclaracao[p], p + 1);
-  if (iFim == std::string_view::npos) {
-    return std::nullopt;
-  }
-  return sDeclaracao.substr(p + 1, iFim - p - 1);
-}
-
 // The length of the UTF-8 sequence at s[i] when it is a well-formed character XML allows
 // (no overlong forms, surrogates, code points past U+10FFFF, C0 controls but tab, LF and CR, or
 // U+FFFE and U+FFFF); 0 otherwise.
@@ -182,6 +142,44 @@ std::size_t FimDosCaracteresValidos(std::string_view s, std::size_t i, std::size
 }
 
 }  // namespace
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Minuscula(a[i]) != Minuscula(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaracao) {
+  const auto i = sDeclaracao.find("encoding");
+  if (i == std::string_view::npos || i == 0 || !EspacoXml(sDeclaracao[i - 1])) {
+    return std::nullopt;
+  }
+  std::size_t p = i + 8;
+  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
+    ++p;
+  }
+  if (p >= sDeclaracao.size() || sDeclaracao[p] != '=') {
+    return std::nullopt;
+  }
+  ++p;
+  while (p < sDeclaracao.size() && EspacoXml(sDeclaracao[p])) {
+    ++p;
+  }
+  if (p >= sDeclaracao.size() || (sDeclaracao[p] != '"' && sDeclaracao[p] != '\'')) {
+    return std::nullopt;
+  }
+  const auto iFim = sDeclaracao.find(sDeclaracao[p], p + 1);
+  if (iFim == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return sDeclaracao.substr(p + 1, iFim - p - 1);
+}
 
 TPrologo LerPrologo(std::string_view s) {
   if (!s.empty()) {

@@ -23,6 +23,13 @@ struct TPrologo {
 // before a start tag is malformed (a parser was seen failing on a lone declaration).
 TPrologo LerPrologo(std::string_view s);
 
+// Whether two ASCII texts are the same but for the case of their letters.
+bool IguaisSemCaixa(std::string_view a, std::string_view b);
+
+// The encoding named by an XML declaration ("<?xml version=... encoding=...?>", its text up to
+// "?>"), if it names one that can be read; a declaration too broken to read is left to the parser.
+std::optional<std::string_view> CodificacaoDeclarada(std::string_view sDeclaracao);
+
 // The line and column (in characters, both from 1) of byte iByte.
 xml::TPosicaoXml PosicaoDoByte(std::string_view s, std::size_t iByte);
 

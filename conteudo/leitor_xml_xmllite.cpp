@@ -70,6 +70,7 @@ class TLeitorXmlLite final : public TAtributosXml {
       fErro = TErroXml{{}, "documento grande demais"};
       return;
     }
+    sDocumento = SemBrancosIniciais(sDocumento);
     fFluxo = SHCreateMemStream(reinterpret_cast<const BYTE*>(sDocumento.data()),
                                static_cast<UINT>(sDocumento.size()));
     if (fFluxo == nullptr ||
@@ -194,9 +195,42 @@ class TLeitorXmlLite final : public TAtributosXml {
         FAILED(fLeitor->GetLinePosition(&iColuna))) {
       return {};
     }
-    return {iLinha, iColuna};
+    // Where it is in the document as it came, blanks left out included.
+    if (iLinha == 1) {
+      iColuna += fnColunasPuladas;
+    }
+    return {iLinha + fnLinhasPuladas, iColuna};
   }
 
+  // Blanks before the root of a document without a declaration are XML, but Wine's XmlLite was
+  // seen reading nothing of such a document: the reader is given it from its first markup, and
+  // its positions are counted from where the document began. Blanks before a declaration are not
+  // left out: there they make the document malformed, as they should.
+  std::string_view SemBrancosIniciais(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) {
+      ++i;
+    }
+    const std::string_view sResto = s.substr(i);
+    if (i == 0 || (sResto.substr(0, 5) == "<?xml" && sResto.size() > 5 &&
+                   (sResto[5] == ' ' || sResto[5] == '\t' || sResto[5] == '\r' ||
+                    sResto[5] == '\n' || sResto[5] == '?'))) {
+      return s;
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      // A line ends at "\n", "\r\n" or a lone "\r".
+      if (s[k] == '\n' || (s[k] == '\r' && (k + 1 >= i || s[k + 1] != '\n'))) {
+        ++fnLinhasPuladas;
+        fnColunasPuladas = 0;
+      } else if (s[k] != '\r') {
+        ++fnColunasPuladas;
+      }
+    }
+    return sResto;
+  }
+
+  std::uint32_t fnLinhasPuladas = 0;   // line breaks left out before the first markup
+  std::uint32_t fnColunasPuladas = 0;  // characters left out on what is then line 1
   IStream* fFluxo = nullptr;
   IXmlReader* fLeitor = nullptr;
   TNo fTipo = TNo::Outro;

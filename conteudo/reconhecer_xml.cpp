@@ -22,8 +22,9 @@ constexpr std::size_t kNosMaximos = std::size_t{1} << 21;
 // A key is 44 characters; what is kept of a longer text still reads as too long.
 constexpr std::size_t kTextoMaximo = 256;
 constexpr std::string_view kPrefixoId = "NFe";
-// The longest path read: nfeProc/NFe/infNFe/ide/tpAmb.
-constexpr std::size_t kProfundidadeCaminhos = 5;
+// The longest path read below the root but one: procEventoNFe/evento/infEvento/chNFe. The one
+// deeper path, nfeProc/NFe/infNFe/ide/tpAmb, is looked at below ide only.
+constexpr std::size_t kProfundidadeCaminhos = 4;
 
 TReconhecimentoXml Recusa(std::string_view sMotivo) {
   TReconhecimentoXml r;
@@ -32,14 +33,7 @@ TReconhecimentoXml Recusa(std::string_view sMotivo) {
 }
 
 TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
-  std::string sMotivo(textos_conteudo::kMalformado);
-  if (posicao.iLinha > 0 && posicao.iColuna > 0) {
-    sMotivo += Formatar(textos_conteudo::kNaLinhaColuna,
-                        {std::to_string(posicao.iLinha), std::to_string(posicao.iColuna)});
-  } else if (posicao.iLinha > 0) {
-    sMotivo += Formatar(textos_conteudo::kNaLinha, {std::to_string(posicao.iLinha)});
-  }
-  return Recusa(sMotivo);
+  return Recusa(MotivoMalformado(posicao.iLinha, posicao.iColuna));
 }
 
 bool ComecaCom(std::string_view s, std::string_view sInicio) {
@@ -261,10 +255,11 @@ class TReconhecedor final : public xml::TReceptorXml {
     if (fPilha.size() >= kProfundidadeMaxima) {
       return Decidir(Recusa(textos_conteudo::kOutroTipo));
     }
-    // No path that matters is deeper than kProfundidadeCaminhos: what lies below (a note's items)
-    // is not looked at.
-    const TElemento elemento =
-        fPilha.size() < kProfundidadeCaminhos ? Elemento(sNamespace, sNome) : TElemento::Outro;
+    // No path that matters is deeper than kProfundidadeCaminhos but ide's: what lies below (a
+    // note's items) is not looked at.
+    const bool bOlhar = fPilha.size() < kProfundidadeCaminhos ||
+                        (fPilha.size() == kProfundidadeCaminhos && fPilha.back() == TElemento::Ide);
+    const TElemento elemento = bOlhar ? Elemento(sNamespace, sNome) : TElemento::Outro;
     if (fPilha.empty()) {
       if (fRaiz) {
         return Decidir(Malformado(posicao));  // should the parser let it by
@@ -518,6 +513,17 @@ class TReconhecedor final : public xml::TReceptorXml {
 };
 
 }  // namespace
+
+std::string MotivoMalformado(std::uint32_t iLinha, std::uint32_t iColuna) {
+  std::string sMotivo(textos_conteudo::kMalformado);
+  if (iLinha > 0 && iColuna > 0) {
+    sMotivo += Formatar(textos_conteudo::kNaLinhaColuna,
+                        {std::to_string(iLinha), std::to_string(iColuna)});
+  } else if (iLinha > 0) {
+    sMotivo += Formatar(textos_conteudo::kNaLinha, {std::to_string(iLinha)});
+  }
+  return sMotivo;
+}
 
 TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
   if (sDocumento.size() > kMaximoXml) {

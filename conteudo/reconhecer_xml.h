@@ -56,4 +56,7 @@ inline constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.b
 
 TReconhecimentoXml ReconhecerXml(std::string_view sDocumento);
 
+// "XML malformado", and where when it is known: " na linha L, coluna C" or " na linha L".
+std::string MotivoMalformado(std::uint32_t iLinha, std::uint32_t iColuna);
+
 }  // namespace ordivax

@@ -23,46 +23,24 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 // xProd holds 120 characters, natOp 60: a longer text is cut here.
 constexpr std::size_t kTextoMaximo = 2000;
 
-bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-           return minuscula(x) == minuscula(y);
-         });
-}
+constexpr std::string_view kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// The XML declaration at the start of the document, and the encoding it names.
+// The XML declaration at the start of the document: its length (0 when there is none) and the
+// encoding it names.
 struct TDeclaracao {
-  std::size_t nTamanho = 0;  // 0: none
+  std::size_t nTamanho = 0;
   std::string_view sCodificacao;
 };
 
 TDeclaracao LerDeclaracao(std::string_view s) {
   TDeclaracao d;
-  if (s.substr(0, 5) != "<?xml") {
-    return d;
-  }
-  const std::size_t iFim = s.find("?>");
-  if (iFim == std::string_view::npos) {
-    return d;
-  }
-  d.nTamanho = iFim + 2;
-  const std::string_view sDeclaracao = s.substr(0, iFim);
-  const std::size_t i = sDeclaracao.find("encoding");
-  if (i == std::string_view::npos) {
-    return d;
-  }
-  const std::size_t iAspas = sDeclaracao.find_first_of("\"'", i);
-  if (iAspas == std::string_view::npos) {
-    return d;
-  }
-  const std::size_t iFecha = sDeclaracao.find(sDeclaracao[iAspas], iAspas + 1);
-  if (iFecha != std::string_view::npos) {
-    d.sCodificacao = sDeclaracao.substr(iAspas + 1, iFecha - iAspas - 1);
+  const std::size_t iFim = s.substr(0, 5) == "<?xml" ? s.find("?>") : std::string_view::npos;
+  if (iFim != std::string_view::npos) {
+    d.nTamanho = iFim + 2;
+    d.sCodificacao = CodificacaoDeclarada(s.substr(0, iFim)).value_or(std::string_view());
   }
   return d;
 }
-
-constexpr std::string_view kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // Latin-1 bytes as UTF-8: each byte is the code point of its value.
 std::string Latin1ParaUtf8(std::string_view s) {
@@ -411,15 +389,6 @@ void ConferirNumeros(TDocumentoLido& lido) {
   }
 }
 
-std::string Malformado(const xml::TPosicaoXml& posicao) {
-  std::string s(textos_conteudo::kMalformado);
-  if (posicao.iLinha > 0 && posicao.iColuna > 0) {
-    s += Formatar(textos_conteudo::kNaLinhaColuna,
-                  {std::to_string(posicao.iLinha), std::to_string(posicao.iColuna)});
-  }
-  return s;
-}
-
 // A key field's digits as a number is written: without its leading zeros.
 std::string SemZeros(std::string_view s) {
   const std::size_t i = s.find_first_not_of('0');
@@ -480,11 +449,6 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
     }
     sConvertido = std::string(kDeclaracaoUtf8) + Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
     sXml = sConvertido;
-  } else if (declaracao.nTamanho == 0 && !sXml.empty() && sXml.front() != '<') {
-    // Blanks before the root of a document without a declaration are XML, but Windows' reader (as
-    // Wine has it) was seen reading nothing of such a document: a declaration goes first.
-    sConvertido = std::string(kDeclaracaoUtf8) + std::string(sXml);
-    sXml = sConvertido;
   }
   const TPrologo prologo = LerPrologo(sXml);
   if (prologo.bOutroTipo) {
@@ -502,7 +466,8 @@ TDocumentoLido LerDocumento(std::string_view sXml) {
   }
   if (falha || erro) {
     // What was read before the fault stays: the row shows what could be read.
-    lido.nota.sObservacao = Malformado(falha ? *falha : erro->posicao);
+    const xml::TPosicaoXml posicao = falha ? *falha : erro->posicao;
+    lido.nota.sObservacao = MotivoMalformado(posicao.iLinha, posicao.iColuna);
   } else if (leitor.FundoDemais()) {
     lido.nota.sObservacao = textos_conteudo::kOutroTipo;
   } else if (lido.tipo == TDocumentoLido::TTipo::Nota && !leitor.LeuNota()) {

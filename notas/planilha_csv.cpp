@@ -46,7 +46,7 @@ void AcrescentarValor(std::string& s, const std::string& sValor, TFormato format
       return;
     }
     case TFormato::DataHora:
-      csv::AcrescentarCampo(s, DataHora(sValor) ? DataBrasileira(sValor) : sValor);
+      csv::AcrescentarCampo(s, EhDataHora(sValor) ? DataBrasileira(sValor) : sValor);
       return;
     case TFormato::Inteiro:
       break;

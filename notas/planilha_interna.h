@@ -10,7 +10,7 @@ namespace ordivax::notas {
 
 // Whether a value of a DataHora column is a date ("AAAA-MM-DD", with "Thh:mm:ss" or not), as
 // the rows write one; anything else is shown as text.
-bool DataHora(const std::string& s);
+bool EhDataHora(const std::string& s);
 
 std::unique_ptr<TPlanilhaNotas> CriarPlanilhaCsv(const TCaminho& sArquivo,
                                                  TSistemaArquivos& sistema, TStatus& status);

@@ -48,7 +48,7 @@ std::unique_ptr<TPlanilhaNotas> CriarPlanilhaNotas(const TCaminho& sArquivo,
                          : CriarPlanilhaXlsx(sArquivo, sistema, status);
 }
 
-bool DataHora(const std::string& s) {
+bool EhDataHora(const std::string& s) {
   const auto digitos = [&](std::size_t i, std::size_t n) {
     for (std::size_t k = i; k < i + n; ++k) {
       if (k >= s.size() || s[k] < '0' || s[k] > '9') {

@@ -310,7 +310,7 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
           }
           break;
         case TFormato::DataHora:
-          if (DataHora(s)) {
+          if (EhDataHora(s)) {
             lxw_datetime data{Digitos(s, 0, 4), Digitos(s, 5, 2), Digitos(s, 8, 2), 0, 0, 0};
             if (s.size() == 19) {
               data.hour = Digitos(s, 11, 2);

@@ -106,6 +106,7 @@ std::vector<TCaso> Casos() {
       {"manifestação", EventoAutorizado(kNFe, "210200"), D::Evento, kNFe, ""},
       {"com BOM", "\xEF\xBB\xBF" + sNota, D::Nota, kNFe, ""},
       {"sem declaração", sCorpo, D::Nota, kNFe, ""},
+      {"linhas em branco antes da raiz, sem declaração", "\r\n\n  " + sCorpo, D::Nota, kNFe, ""},
       {"declaração em minúsculas", Trocar(sNota, "UTF-8", "utf-8"), D::Nota, kNFe, ""},
       {"comentários e instrução de processamento",
        "<?xml version=\"1.0\"?>\n<!-- gerado pelo emissor -->\n<?xml-stylesheet href=\"a.xsl\"?>" +
@@ -230,6 +231,13 @@ std::vector<TCaso> Casos() {
       // Not well-formed: the reason says where.
       {"truncado", sNota.substr(0, sNota.size() / 2), {}, "", "XML malformado na linha 1"},
       {"truncado no fim", sNota.substr(0, sNota.size() - 3), {}, "", "XML malformado na linha"},
+      {"linhas em branco antes da raiz, truncado",
+       "\n\n" + sCorpo.substr(0, sCorpo.size() / 2),
+       {},
+       "",
+       "XML malformado na linha 3, coluna "},
+      // Malformed everywhere; where, Wine's reader does not say.
+      {"linha em branco antes da declaração", "\n" + sNota, {}, "", "XML malformado"},
       {"truncado indentado", Indentado(sNota).substr(0, 900), {}, "", "XML malformado na linha"},
       {"duas raízes",
        sNota + "<nfeProc xmlns=\"" + kNs + "\"/>",
