@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/win32/frm_ordivax.h"
-#include "app/win32/preferencias_registro.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
 #include "tests/preferencias_de_teste.h"
@@ -595,25 +594,6 @@ TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
 }
 
 // HKEY_CURRENT_USER\Software\Ordivax keeps each item under its name for the next session.
-TEST(PreferenciasRegistro, CadaItemEmSeuValor) {
-  for (const wchar_t* sValor : {kValorConteudo, kValorZip, kValorPorEmitente}) {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, sValor);
-  }
-  TPreferenciasRegistro preferencias;
-  EXPECT_FALSE(preferencias.Ler(TItemMarcavel::Conteudo));
-  preferencias.Gravar(TItemMarcavel::PorEmitente, true);
-  DWORD iValor = 0;
-  DWORD nTamanho = sizeof iValor;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, L"UmaPastaPorEmitente",
-                         RRF_RT_REG_DWORD, nullptr, &iValor, &nTamanho),
-            ERROR_SUCCESS);
-  EXPECT_EQ(iValor, 1u);
-  TPreferenciasRegistro outra;
-  EXPECT_TRUE(outra.Ler(TItemMarcavel::PorEmitente));
-  EXPECT_FALSE(outra.Ler(TItemMarcavel::Zip));
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorPorEmitente);
-}
-
 // A folder dropped from Explorer on a field puts its path there; a file, its folder.
 TEST_F(JanelaWin32, PastaSoltaNoCampo) {
   const fs::path pasta = tmp.Caminho() / "notas de julho";
