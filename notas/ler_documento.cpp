@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "conteudo/bytes_xml.h"
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
 #include "conteudo/textos.h"
+#include "notas/preparar_xml.h"
 #include "notas/textos.h"
 #include "validation/chave_acesso.h"
 #include "validation/util_texto.h"
@@ -22,35 +22,6 @@ namespace {
 constexpr std::size_t kProfundidadeMaxima = 64;
 // xProd holds 120 characters, natOp 60: a longer text is cut here.
 constexpr std::size_t kTextoMaximo = 2000;
-
-constexpr std::string_view kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-// The XML declaration at the start of the document: its length (0 when there is none) and the
-// encoding it names.
-struct TDeclaracao {
-  std::size_t nTamanho = 0;
-  std::string_view sCodificacao;
-};
-
-TDeclaracao LerDeclaracao(std::string_view s) {
-  TDeclaracao d;
-  const std::size_t iFim = s.substr(0, 5) == "<?xml" ? s.find("?>") : std::string_view::npos;
-  if (iFim != std::string_view::npos) {
-    d.nTamanho = iFim + 2;
-    d.sCodificacao = CodificacaoDeclarada(s.substr(0, iFim)).value_or(std::string_view());
-  }
-  return d;
-}
-
-// Latin-1 bytes as UTF-8: each byte is the code point of its value.
-std::string Latin1ParaUtf8(std::string_view s) {
-  std::string r;
-  r.reserve(s.size() + s.size() / 8);
-  for (const char c : s) {
-    AcrescentarUtf8(r, static_cast<unsigned char>(c));
-  }
-  return r;
-}
 
 std::string_view Aparado(std::string_view s) {
   const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -427,42 +398,19 @@ void CompletarPelaChave(TDadosNota& nota, std::string_view sChave) {
   }
 }
 
-TDocumentoLido LerDocumento(std::string_view sXml) {
+TDocumentoLido LerDocumento(std::string_view sDocumento) {
   TDocumentoLido lido;
-  if (sXml.size() > kMaximoXml) {
-    lido.nota.sObservacao = textos_conteudo::kGrandeDemais;
+  TXmlPreparado preparado;
+  PrepararXml(sDocumento, preparado);
+  if (preparado.sRecusa) {
+    lido.nota.sObservacao = *preparado.sRecusa;
     return lido;
   }
-  if (sXml.substr(0, 3) == "\xEF\xBB\xBF") {
-    sXml.remove_prefix(3);
-  }
-  // ISO-8859-1 is read as what it is: turned into UTF-8, whose declaration then takes the place of
-  // the one that named the other encoding.
-  std::string sConvertido;
-  const TDeclaracao declaracao = LerDeclaracao(sXml);
-  if (!declaracao.sCodificacao.empty() && !IguaisSemCaixa(declaracao.sCodificacao, "UTF-8")) {
-    if (!IguaisSemCaixa(declaracao.sCodificacao, "ISO-8859-1") &&
-        !IguaisSemCaixa(declaracao.sCodificacao, "latin1") &&
-        !IguaisSemCaixa(declaracao.sCodificacao, "ISO_8859-1")) {
-      lido.nota.sObservacao = Formatar(textos_notas::kOutraCodificacao, {declaracao.sCodificacao});
-      return lido;
-    }
-    sConvertido = std::string(kDeclaracaoUtf8) + Latin1ParaUtf8(sXml.substr(declaracao.nTamanho));
-    sXml = sConvertido;
-  }
-  const TPrologo prologo = LerPrologo(sXml);
-  if (prologo.bOutroTipo) {
-    lido.nota.sObservacao = textos_conteudo::kOutroTipo;
-    return lido;
-  }
-  std::optional<xml::TPosicaoXml> falha = FalhaNosBytes(sXml);
-  if (prologo.iSemRaiz) {
-    falha = PosicaoDoByte(sXml, *prologo.iSemRaiz);
-  }
+  const std::optional<xml::TPosicaoXml> falha = preparado.falha;
   TLeitor leitor(lido);
   std::optional<xml::TErroXml> erro;
   if (!falha) {
-    erro = xml::LerXml(sXml, leitor);
+    erro = xml::LerXml(preparado.sXml, leitor);
   }
   if (falha || erro) {
     // What was read before the fault stays: the row shows what could be read.

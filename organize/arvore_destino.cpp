@@ -33,8 +33,12 @@ TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n) {
   return s;
 }
 
-TArvoreDestino::TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj) {
-  const TCaminho sPastaCnpj = sDestino + kSeparador + CaminhoDeAscii(sCnpj) + kSeparador;
+TArvoreDestino::TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj,
+                               std::u16string_view sSubpasta) {
+  TCaminho sPastaCnpj = sDestino + kSeparador + CaminhoDeAscii(sCnpj) + kSeparador;
+  if (!sSubpasta.empty()) {
+    sPastaCnpj += CaminhoDeAscii(sSubpasta) + kSeparador;
+  }
   fsPastaNFe = sPastaCnpj + CaminhoDeAscii(textos_organizacao::kPastaNFe);
   fsPastaNFCe = sPastaCnpj + CaminhoDeAscii(textos_organizacao::kPastaNFCe);
 }

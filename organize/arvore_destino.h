@@ -1,5 +1,6 @@
 // The destination tree of a run:
 //   destination / issuer CNPJ / "NFe" or "NFCe" / "20YYMM" / key + ending
+// and, for the notes a company received, the same below destination / company / "Recebidas",
 // with "-n" before ".xml" for the n-th different file that maps to one name. Month folders are
 // named by a small code (model, year, month), so that a decision holds two bytes, not a path.
 // Only names are made here; nothing touches the disk.
@@ -24,8 +25,10 @@ TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n);
 class TArvoreDestino {
  public:
   TArvoreDestino() = default;
-  // The destination text exactly as typed, and the issuer's CNPJ (ASCII).
-  TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj);
+  // The destination text exactly as typed, and the issuer's CNPJ (ASCII); with sSubpasta, the
+  // model folders lie in that folder of the issuer's.
+  TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj,
+                 std::u16string_view sSubpasta = {});
 
   // The issuer's folder of each model: destination, separator, CNPJ, separator, "NFe"/"NFCe".
   const TCaminho& PastaNFe() const { return fsPastaNFe; }

@@ -7,10 +7,12 @@
 
 namespace ordivax {
 
-TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
-                                     unsigned nSimultaneas, bool bGuardar)
+TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandidato> entradas,
+                                     unsigned nSimultaneas, bool bGuardar,
+                                     const TRelacaoEmpresa* empresa)
     : fFontes(fontes),
       fbGuardar(bGuardar),
+      fEmpresa(empresa),
       fEntradas(std::move(entradas)),
       fnVagas(std::max<std::size_t>(1, std::min(kJanela, fEntradas.size()))),
       fEstados(std::make_unique<std::atomic<std::uint64_t>[]>(fnVagas)),
@@ -47,14 +49,27 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   try {
     bool bGrandeDemais = false;
     std::optional<TAtributosArquivo> atributos;
-    const TStatus status = fFontes.Ler(fEntradas[k], kMaximoXml, sConteudo, bGrandeDemais,
+    const TCandidato candidato = fEntradas[k];
+    const TStatus status = fFontes.Ler(candidato.iEntrada, kMaximoXml, sConteudo, bGrandeDemais,
                                        fbGuardar ? &atributos : nullptr);
     if (!status.bOk) {
       r.sFalha = status.sErro;
     } else if (bGrandeDemais) {
       r.reconhecimento.sMotivo = textos_conteudo::kGrandeDemais;
+      if (candidato.bSoDestinatario) {
+        r.destinatario.emplace().sMotivo = textos_conteudo::kGrandeDemais;
+      }
+    } else if (candidato.bSoDestinatario) {
+      r.destinatario = notas::LerDestinatario(sConteudo);
+      if (atributos) {
+        r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
+      }
     } else {
       r.reconhecimento = ReconhecerXml(sConteudo);
+      if (fEmpresa != nullptr && r.reconhecimento.documento == TDocumentoXml::Nota &&
+          !fEmpresa->EmitenteDaChave(std::string_view(r.reconhecimento.sChave))) {
+        r.destinatario = notas::LerDestinatario(sConteudo);
+      }
       if (atributos && r.reconhecimento.documento) {
         r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
       }

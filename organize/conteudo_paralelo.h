@@ -6,6 +6,10 @@
 // happen on the workers, at most kJanela files ahead of the run: the results waiting to be taken
 // are bounded, whatever the number of files. Where the run will copy what it recognises, the
 // bytes of a recognised file are kept for its copy, within TLimiteGuardados.
+//
+// When the run files for a company, the recipient of another issuer's note is read from the same
+// bytes: of a note recognised here, and of one the name rule recognised, which is read for that
+// alone.
 #pragma once
 
 #include <atomic>
@@ -19,8 +23,10 @@
 #include <vector>
 
 #include "conteudo/reconhecer_xml.h"
+#include "notas/ler_destinatario.h"
 #include "organize/conteudo_guardado.h"
 #include "organize/fontes_entradas.h"
+#include "organize/relacao_empresa.h"
 
 namespace ordivax {
 
@@ -30,20 +36,31 @@ class TConteudoParalelo {
     TReconhecimentoXml reconhecimento;
     std::optional<std::string> sFalha;  // the system's reason when the file could not be read
     std::unique_ptr<TConteudoGuardado> guardado;  // the bytes of a recognised file, when kept
+    // Who received another issuer's note, when the run files for a company.
+    std::optional<notas::TDestinatarioLido> destinatario;
+  };
+
+  // A listed entry to read: to recognise it, or (bSoDestinatario) a note the name rule
+  // recognised, whose recipient alone is wanted.
+  struct TCandidato {
+    std::uint32_t iEntrada = 0;
+    bool bSoDestinatario = false;
   };
 
   // The listed entries of entradas, in that order, read through fontes, which outlives this
   // object. nSimultaneas as for the copies (0: by the number of processors; 1: no workers).
-  // bGuardar: keep the bytes of recognised files for their copies.
-  TConteudoParalelo(TFontesEntradas& fontes, std::vector<std::uint32_t> entradas,
-                    unsigned nSimultaneas, bool bGuardar);
+  // bGuardar: keep the bytes of recognised files for their copies. empresa (which outlives this
+  // object, or null): the company whose received notes are wanted.
+  TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandidato> entradas,
+                    unsigned nSimultaneas, bool bGuardar,
+                    const TRelacaoEmpresa* empresa = nullptr);
   // Stops the workers after the files they are reading.
   ~TConteudoParalelo();
   TConteudoParalelo(const TConteudoParalelo&) = delete;
   TConteudoParalelo& operator=(const TConteudoParalelo&) = delete;
 
   std::size_t Count() const { return fEntradas.size(); }
-  std::uint32_t Entrada(std::size_t k) const { return fEntradas[k]; }
+  std::uint32_t Entrada(std::size_t k) const { return fEntradas[k].iEntrada; }
   // The result of the k-th file, waiting for it if a worker is on it. Each k is taken once, in
   // order: 0, 1, 2...
   TResultado Obter(std::size_t k);
@@ -71,8 +88,9 @@ class TConteudoParalelo {
 
   TFontesEntradas& fFontes;
   bool fbGuardar;
+  const TRelacaoEmpresa* fEmpresa;
   TLimiteGuardados fLimite;  // before the results, which hold part of it
-  std::vector<std::uint32_t> fEntradas;
+  std::vector<TCandidato> fEntradas;
   std::size_t fnVagas;
   std::unique_ptr<std::atomic<std::uint64_t>[]> fEstados;  // by slot: k % fnVagas
   std::vector<TResultado> fResultados;                     // by slot

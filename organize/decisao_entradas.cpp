@@ -20,7 +20,7 @@ TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falh
                                    TSistemaArquivos& sistema, TFontesEntradas& fontes,
                                    TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas,
                                    bool bSimular, const TCaminho& sDestino, bool bPorEmitente,
-                                   TConferencia* conferencia)
+                                   TConferencia* conferencia, const TRelacaoEmpresa* empresa)
     : fRegistro(registro),
       fFalhas(falhas),
       fSistema(sistema),
@@ -30,6 +30,7 @@ TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falh
       fsDestino(sDestino),
       fbPorEmitente(bPorEmitente),
       fConferencia(conferencia),
+      fEmpresa(empresa),
       fCopiasFeitas(registro),
       fPastas(registro.arvores.size(), std::vector<TPasta>(kNumCodigosPasta, kDesconhecida)),
       fCopias(fontes, nCopiasSimultaneas, bSimular) {}
@@ -46,8 +47,12 @@ std::uint32_t TDecisaoEntradas::Emitente(std::u16string_view sCnpj) {
   }
   fRegistro.arvores.emplace_back(fsDestino, sCnpj);
   fPastas.emplace_back(kNumCodigosPasta, kDesconhecida);
-  // Both model folders, whichever models the issuer's files have, as for the run's one issuer.
-  const TArvoreDestino& arvore = fRegistro.arvores.back();
+  // As for the run's one issuer.
+  CriarPastasModelo(fRegistro.arvores.back());
+  return it->second;
+}
+
+void TDecisaoEntradas::CriarPastasModelo(const TArvoreDestino& arvore) {
   for (const TCaminho* sPasta : {&arvore.PastaNFe(), &arvore.PastaNFCe()}) {
     if (!fbSimular && !fSistema.DiretorioExiste(*sPasta)) {
       const TStatus status = fSistema.ForceDirectories(*sPasta);
@@ -56,7 +61,52 @@ std::uint32_t TDecisaoEntradas::Emitente(std::u16string_view sCnpj) {
       }
     }
   }
-  return it->second;
+}
+
+std::uint32_t TDecisaoEntradas::Recebidas() {
+  if (!fbRecebidasCriadas) {
+    fbRecebidasCriadas = true;
+    CriarPastasModelo(fRegistro.arvores[kArvoreRecebidas]);
+  }
+  return kArvoreRecebidas;
+}
+
+std::optional<std::uint32_t> TDecisaoEntradas::DeOutraEmpresa(std::uint32_t I,
+                                                              std::u16string_view sEmitente,
+                                                              std::uint32_t iMotivo) {
+  if (fbPorEmitente) {
+    return Emitente(sEmitente);
+  }
+  TDecisao& d = fRegistro.decisoes[I];
+  d.situacao = TSituacao::DeOutraEmpresa;
+  d.iMotivo = iMotivo;
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> TDecisaoEntradas::ArvoreDaEmpresa(
+    std::uint32_t I, const std::u16string& sChave,
+    const std::optional<notas::TDestinatarioLido>& destinatario) {
+  const std::u16string& sEmitente = fValidaChave.Cnpj();
+  if (fEmpresa->Emitente(std::u16string_view(sEmitente))) {
+    return kArvoreEmpresa;
+  }
+  if (fRegistro.decisoes[I].tipo != TTipoDocumento::Nota) {
+    // An event about another issuer's note: with its note, should that be in the run.
+    if (const auto it = fNotasDeOutra.find(sChave); it != fNotasDeOutra.end()) {
+      return DeOutraEmpresa(I, sEmitente, it->second);
+    }
+    fAdiados.push_back(I);
+    return std::nullopt;
+  }
+  const std::optional<std::string> sFora = fEmpresa->NaoRecebida(
+      Utf16ParaUtf8(sEmitente), StrToIntDef(fValidaChave.Serie(), 0),
+      destinatario.value_or(notas::TDestinatarioLido{}));
+  if (!sFora) {
+    return Recebidas();
+  }
+  const std::uint32_t iMotivo = fRegistro.IndiceMotivo(*sFora);
+  fNotasDeOutra.try_emplace(sChave, iMotivo);
+  return DeOutraEmpresa(I, sEmitente, iMotivo);
 }
 
 std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave) {
@@ -90,7 +140,22 @@ std::optional<std::string> TDecisaoEntradas::PrepararPasta(std::uint32_t iEmiten
   return std::nullopt;
 }
 
-bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado) {
+void TDecisaoEntradas::Encaminhar(std::uint32_t I, std::uint32_t iArvore,
+                                  const std::u16string& sChave,
+                                  std::unique_ptr<TConteudoGuardado> guardado) {
+  TDecisao& d = fRegistro.decisoes[I];
+  d.iEmitente = iArvore;
+  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iEmitente, d.iPasta)) {
+    d.nNumero = 1;
+    fFalhas.Falhar(I, *sErroPasta);
+    return;
+  }
+  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo),
+              fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
+}
+
+bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado,
+                               std::optional<notas::TDestinatarioLido> destinatario) {
   TDecisao& d = fRegistro.decisoes[I];
   if (d.tipo == TTipoDocumento::Inutilizacao) {
     DecidirInutilizacao(I, std::move(guardado));
@@ -106,16 +171,14 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
   if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || d.bCancela)) {
     fConferencia->AcrescentarChave(I, sChave, d.bCancela);
   }
-  d.iEmitente = Emitente(fValidaChave.Cnpj());
   d.iPasta = CodigoPasta(fValidaChave.Modelo() == kModeloNFe, DoisDigitos(fValidaChave.Ano()),
                          DoisDigitos(fValidaChave.Mes()));
-  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iEmitente, d.iPasta)) {
-    d.nNumero = 1;
-    fFalhas.Falhar(I, *sErroPasta);
-    return true;
+  const std::optional<std::uint32_t> iArvore =
+      fEmpresa != nullptr ? ArvoreDaEmpresa(I, sChave, destinatario)
+                          : std::optional<std::uint32_t>(Emitente(fValidaChave.Cnpj()));
+  if (iArvore) {
+    Encaminhar(I, *iArvore, sChave, std::move(guardado));
   }
-  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo),
-              fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
   if (I % 256 == 0) {
     Apurar(fCopias.Colher());  // now and then, so that few results pile up
   }
@@ -129,19 +192,40 @@ void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I,
   if (fConferencia != nullptr) {
     fConferencia->AcrescentarInutilizacao(inutilizacao);
   }
-  d.iEmitente = Emitente(Utf8ParaUtf16(inutilizacao.sEmitente));
   d.iPasta = CodigoPasta(Utf8ParaUtf16(inutilizacao.sModelo) == kModeloNFe, inutilizacao.iAno % 100,
                          inutilizacao.iMes);
-  if (const std::optional<std::string> sErroPasta = PrepararPasta(d.iEmitente, d.iPasta)) {
-    d.nNumero = 1;
-    fFalhas.Falhar(I, *sErroPasta);
-    return;
+  const std::u16string sEmitente = Utf8ParaUtf16(inutilizacao.sEmitente);
+  std::optional<std::uint32_t> iArvore;
+  if (fEmpresa == nullptr) {
+    iArvore = Emitente(sEmitente);
+  } else if (fEmpresa->Emitente(std::string_view(inutilizacao.sEmitente))) {
+    iArvore = kArvoreEmpresa;
+  } else {
+    iArvore = DeOutraEmpresa(I, sEmitente,
+                             fRegistro.IndiceMotivo(fEmpresa->NaoEmitida(
+                                 inutilizacao.sEmitente, StrToIntDef(Utf8ParaUtf16(inutilizacao.sSerie), 0))));
   }
-  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, fRegistro.Chave(I), *d.tipo),
-              fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
+  if (iArvore) {
+    Encaminhar(I, *iArvore, fRegistro.Chave(I), std::move(guardado));
+  }
 }
 
 void TDecisaoEntradas::Concluir() {
+  // The events that waited for their notes: with them, or with the received notes.
+  for (const std::uint32_t I : fAdiados) {
+    const std::u16string sChave = fRegistro.Chave(I);
+    std::optional<std::uint32_t> iArvore;
+    if (const auto it = fNotasDeOutra.find(sChave); it != fNotasDeOutra.end()) {
+      iArvore = DeOutraEmpresa(
+          I, std::u16string_view(sChave).substr(kCampoEmitente.iInicio, kCampoEmitente.nTamanho),
+          it->second);
+    } else {
+      iArvore = Recebidas();
+    }
+    if (iArvore) {
+      Encaminhar(I, *iArvore, sChave, nullptr);
+    }
+  }
   Apurar(fCopias.Esperar());
 }
 

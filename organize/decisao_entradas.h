@@ -5,10 +5,17 @@
 // file of the same name with other bytes gets the next number, one with the same bytes is
 // settled as equal) and its copy handed to the workers, which compare with the target first.
 // Results come back on this thread and go into the record; failures into the digest.
+//
+// When the run files for a company, its own documents go to its tree, the notes it received to
+// its Recebidas tree, and the rest nowhere (de outra empresa), or with bPorEmitente to their
+// issuer's tree. An event follows its note when the note is in the run; one about another
+// issuer's note waits for the end of the listing, where its note may yet be, and otherwise goes
+// with the received notes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +27,7 @@
 #include "organize/falhas.h"
 #include "organize/registro_copias.h"
 #include "organize/registro_organizacao.h"
+#include "organize/relacao_empresa.h"
 #include "validation/chave_acesso.h"
 
 namespace ordivax {
@@ -33,12 +41,15 @@ class TDecisaoEntradas {
   TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TSistemaArquivos& sistema,
                    TFontesEntradas& fontes, TValidaChaveNFe& validaChave,
                    unsigned nCopiasSimultaneas, bool bSimular, const TCaminho& sDestino,
-                   bool bPorEmitente, TConferencia* conferencia);
+                   bool bPorEmitente, TConferencia* conferencia,
+                   const TRelacaoEmpresa* empresa = nullptr);
 
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
   // guardado: the entry's bytes as read to recognise it, when they were kept for its copy.
-  bool Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado = nullptr);
-  // Waits for every copy and records the outcomes.
+  // destinatario: who received it, for another issuer's note when the run files for a company.
+  bool Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado = nullptr,
+               std::optional<notas::TDestinatarioLido> destinatario = std::nullopt);
+  // Settles the entries that waited, waits for every copy and records the outcomes.
   void Concluir();
 
  private:
@@ -48,6 +59,19 @@ class TDecisaoEntradas {
   std::optional<std::string> Recusa(const std::u16string& sChave);
   // The tree of an issuer: the run's one, or the issuer's own.
   std::uint32_t Emitente(std::u16string_view sCnpj);
+  // With a company: the tree entry I goes to; none when it goes nowhere or waits.
+  std::optional<std::uint32_t> ArvoreDaEmpresa(std::uint32_t I, const std::u16string& sChave,
+                                               const std::optional<notas::TDestinatarioLido>& dest);
+  // The company's received notes' tree, its model folders created when first needed.
+  std::uint32_t Recebidas();
+  // Another company's document: its issuer's tree with bPorEmitente, otherwise nowhere.
+  std::optional<std::uint32_t> DeOutraEmpresa(std::uint32_t I, std::u16string_view sEmitente,
+                                              std::uint32_t iMotivo);
+  // Both model folders of a tree, whichever models its files have.
+  void CriarPastasModelo(const TArvoreDestino& arvore);
+  // Entry I, whose month folder is known, to tree iArvore: its folder made ready, its name.
+  void Encaminhar(std::uint32_t I, std::uint32_t iArvore, const std::u16string& sChave,
+                  std::unique_ptr<TConteudoGuardado> guardado);
   // An inutilização: no key to validate; the month is its acceptance's.
   void DecidirInutilizacao(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado);
   // Makes the month folder ready: the system's reason when it cannot be created.
@@ -67,6 +91,11 @@ class TDecisaoEntradas {
   std::unordered_map<std::u16string, std::uint32_t> fEmitentes;  // CNPJ -> its tree
   std::u16string fsCnpjProcurado;
   TConferencia* fConferencia;  // null: no check asked for
+  const TRelacaoEmpresa* fEmpresa;  // null: no company
+  bool fbRecebidasCriadas = false;
+  // Other companies' notes decided so far, by key: the reason, which their events share.
+  std::unordered_map<std::u16string, std::uint32_t> fNotasDeOutra;
+  std::vector<std::uint32_t> fAdiados;  // events about other issuers' notes, in listing order
   TRegistroCopias fCopiasFeitas;
   // Month folders by issuer and code: kNova when the folder was not there, so that nothing in it
   // needs comparing but what this run writes, which the registry of copies knows.

@@ -12,6 +12,7 @@
 #include "organize/listar_arquivos.h"
 #include "organize/listar_zip.h"
 #include "organize/reconhecimento_entradas.h"
+#include "organize/relacao_empresa.h"
 #include "organize/textos.h"
 #include "validation/chave_acesso.h"
 #include "validation/conversao.h"
@@ -63,6 +64,12 @@ class TOrganizacao {
     fResultado.registro = registro;
     registro->sOrigem = fsOrigem;
     registro->bSimulado = fOpcoes.bSimular;
+    registro->empresa = fOpcoes.empresa;
+    std::optional<TRelacaoEmpresa> empresa;
+    if (fOpcoes.empresa) {
+      empresa.emplace(*fOpcoes.empresa);
+    }
+    const TRelacaoEmpresa* pEmpresa = empresa ? &*empresa : nullptr;
     TFalhas falhas(*registro);
 
     fJanela.DefinirProgresso(0);
@@ -93,7 +100,8 @@ class TOrganizacao {
     Fixar(fixas, falhas);
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
-                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular);
+                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular,
+                                           pEmpresa);
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {
@@ -103,18 +111,26 @@ class TOrganizacao {
       fResultado.fim = TFimOrganizacao::EmitenteInvalido;
       return fResultado;
     }
-    if (!fOpcoes.bPorEmitente) {
+    if (empresa) {
+      // The company's folder is named as its keys carry it; its received notes' beside.
+      sCnpj = Utf8ParaUtf16(empresa->NaChave());
+      registro->arvores.emplace_back(fsDestino, sCnpj);
+      registro->arvores.emplace_back(fsDestino, sCnpj, textos::kPastaRecebidas);
+      CriarPastasDoEmitente(falhas);
+    } else if (!fOpcoes.bPorEmitente) {
       registro->arvores.emplace_back(fsDestino, sCnpj);
       CriarPastasDoEmitente(falhas);
     }
-    // The check is of the run's issuer, or of every issuer when each has its folder.
+    // The check is of the run's issuer (the company), or of every issuer when each has its
+    // folder.
     std::optional<TConferencia> conferencia;
     if (fOpcoes.bConferencia) {
       conferencia.emplace(
           [registro = fRegistro](std::uint32_t i) { return registro->TrechoChave(i); },
-          fOpcoes.bPorEmitente ? std::u16string() : sCnpj);
+          fOpcoes.bPorEmitente && !empresa ? std::u16string() : sCnpj);
     }
-    Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr);
+    Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr,
+            pEmpresa);
     if (conferencia) {
       fResultado.conferencia = std::make_shared<const TConferenciaFeita>(conferencia->Concluir());
     }
@@ -220,8 +236,8 @@ class TOrganizacao {
   // message of its refusal, if it is refused. When nothing is recognised the validator still
   // holds the failure of its empty key. An inutilização, which has no key, names its issuer
   // itself. With a folder per issuer the first recognised entry decides nothing: the run stops
-  // only when nothing is recognised. What is recognised here is kept: recognition runs once per
-  // entry.
+  // only when nothing is recognised, and so with a company, whose folder is known. What is
+  // recognised here is kept: recognition runs once per entry.
   std::optional<std::string> AcharEmitente(TReconhecimentoEntradas& reconhecimento,
                                            TValidaChaveNFe& validaChave, std::u16string& sCnpj) {
     for (std::size_t i = 0; i < fRegistro->decisoes.size(); ++i) {
@@ -230,7 +246,7 @@ class TOrganizacao {
       if (!fRegistro->decisoes[i].tipo) {
         continue;
       }
-      if (fOpcoes.bPorEmitente) {
+      if (fOpcoes.bPorEmitente || fOpcoes.empresa) {
         return std::nullopt;
       }
       if (const TInutilizacaoXml* inutilizacao = fRegistro->Inutilizacao(i)) {
@@ -271,17 +287,19 @@ class TOrganizacao {
   // The second pass: every entry in listing order; the window is kept alive from the first
   // decision on. An entry whose key is refused moves neither the gauge nor the window.
   void Decidir(TReconhecimentoEntradas& reconhecimento, TFalhas& falhas, TFontesEntradas& fontes,
-               TValidaChaveNFe& validaChave, TConferencia* conferencia) {
+               TValidaChaveNFe& validaChave, TConferencia* conferencia,
+               const TRelacaoEmpresa* empresa) {
     TDecisaoEntradas decisao(*fRegistro, falhas, fSistema, fontes, validaChave,
                              fOpcoes.nCopiasSimultaneas, fOpcoes.bSimular, fsDestino,
-                             fOpcoes.bPorEmitente, conferencia);
+                             fOpcoes.bPorEmitente, conferencia, empresa);
     const std::size_t nEntradas = fRegistro->decisoes.size();
     for (std::size_t I = 0; I < nEntradas; ++I) {
       if (I >= fnReconhecidos) {
         reconhecimento.Reconhecer(I);
       }
       if (fRegistro->decisoes[I].tipo &&
-          !decisao.Decidir(static_cast<std::uint32_t>(I), reconhecimento.TomarGuardado(I))) {
+          !decisao.Decidir(static_cast<std::uint32_t>(I), reconhecimento.TomarGuardado(I),
+                           reconhecimento.TomarDestinatario(I))) {
         continue;
       }
       fJanela.DefinirProgresso(Int32(I + 1));

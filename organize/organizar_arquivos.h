@@ -14,6 +14,12 @@
 // When asked (bPorEmitente), every recognised file goes below its own issuer's CNPJ: the first
 // recognised entry then decides nothing, and a bad key there is refused like any other.
 //
+// When asked (empresa), the run files a client's folder: the first recognised entry decides
+// nothing; the company's own documents go to its folder as above, the notes it received (read
+// from their XML) to its "Recebidas" folder, events with their notes, and the rest is not copied
+// (de outra empresa), or with bPorEmitente goes to its issuer's folder
+// (organize/relacao_empresa.h, organize/decisao_entradas.h).
+//
 // When asked (bZip), a listed ".zip" file is opened and its members take its place, recognised
 // by the same rules and read, compared and copied where they are, without ever being extracted
 // (organize/listar_zip.h). What cannot be read in an archive is a failure with its reason.
@@ -29,12 +35,15 @@
 // escape as exceptions, after the cursor has been reset.
 #pragma once
 
+#include <optional>
+
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
 #include "organize/registro_organizacao.h"
 #include "organize/resultado_organizacao.h"
 #include "organize/resumo.h"
+#include "validation/empresa.h"
 #include "validation/relogio.h"
 
 namespace ordivax {
@@ -57,8 +66,10 @@ struct TOpcoesOrganizacao {
   bool bZip = false;
   // Each file below the CNPJ of its own key, not of the first recognised file's.
   bool bPorEmitente = false;
-  // Check the numbering (the result's conferencia): of the run's issuer, or with bPorEmitente of
-  // every issuer.
+  // The company whose folder this is: its documents and the notes it received, kept apart.
+  std::optional<TEmpresa> empresa{};
+  // Check the numbering (the result's conferencia): of the run's issuer (the company's, when
+  // there is one), or with bPorEmitente and no company of every issuer.
   bool bConferencia = false;
   // Another file the listing leaves out (the check this run's caller writes).
   TCaminho sNaoListarConferencia{};

@@ -1,5 +1,6 @@
 #include "organize/reconhecimento_entradas.h"
 
+#include <utility>
 #include <vector>
 
 #include "organize/reconhecer_nome.h"
@@ -8,13 +9,14 @@ namespace ordivax {
 
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
                                                  TFontesEntradas& fontes, bool bConteudo,
-                                                 unsigned nSimultaneas, bool bCopiar)
-    : fRegistro(registro), fFalhas(falhas) {
-  if (!bConteudo) {
+                                                 unsigned nSimultaneas, bool bCopiar,
+                                                 const TRelacaoEmpresa* empresa)
+    : fRegistro(registro), fFalhas(falhas), fbNomesDeUmaVez(bConteudo || empresa != nullptr) {
+  if (!fbNomesDeUmaVez) {
     return;
   }
   const TListaCaminhos& sArquivos = registro.arquivos;
-  std::vector<std::uint32_t> candidatos;
+  std::vector<TConteudoParalelo::TCandidato> candidatos;
   for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
     TDecisao& d = registro.decisoes[i];
     if (d.bFixa) {
@@ -22,12 +24,18 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
     }
     d.tipo = ReconhecerPeloNome(sArquivos[i]);
     d.bCancela = CancelaPeloNome(d.tipo, sArquivos[i]);
-    if (!d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
-      candidatos.push_back(static_cast<std::uint32_t>(i));
+    const auto iEntrada = static_cast<std::uint32_t>(i);
+    if (bConteudo && !d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
+      candidatos.push_back({iEntrada, false});
+    } else if (empresa != nullptr && d.tipo == TTipoDocumento::Nota &&
+               !empresa->EmitenteDaChave(registro.TrechoChave(i))) {
+      candidatos.push_back({iEntrada, true});
     }
   }
-  fConteudo =
-      std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas, bCopiar);
+  if (!candidatos.empty()) {
+    fConteudo = std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas,
+                                                    bCopiar, empresa);
+  }
 }
 
 void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
@@ -35,19 +43,24 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   if (d.bFixa) {
     return;
   }
-  if (!fConteudo) {
+  if (!fbNomesDeUmaVez) {
     d.tipo = ReconhecerPeloNome(fRegistro.arquivos[I]);
     d.bCancela = CancelaPeloNome(d.tipo, fRegistro.arquivos[I]);
     return;
   }
-  if (fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
+  if (!fConteudo || fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
     return;  // recognised by name (or not an XML) when the readers were given their files
   }
   TConteudoParalelo::TResultado r = fConteudo->Obter(fkConteudo++);
   fGuardado = std::move(r.guardado);
+  fDestinatario = std::move(r.destinatario);
   fiGuardado = I;
   if (r.sFalha) {
+    // A note the name recognised, which cannot be read for its recipient, goes no further.
+    d.tipo.reset();
     fFalhas.Falhar(static_cast<std::uint32_t>(I), *r.sFalha);
+  } else if (d.tipo) {
+    return;  // recognised by name: only its recipient was read
   } else if (!r.reconhecimento.documento) {
     d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
   } else {
@@ -60,6 +73,13 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
           {static_cast<std::uint32_t>(I), std::move(*r.reconhecimento.inutilizacao)});
     }
   }
+}
+
+std::optional<notas::TDestinatarioLido> TReconhecimentoEntradas::TomarDestinatario(std::size_t I) {
+  if (!fDestinatario || fiGuardado != I) {
+    return std::nullopt;
+  }
+  return std::exchange(fDestinatario, std::nullopt);
 }
 
 std::unique_ptr<TConteudoGuardado> TReconhecimentoEntradas::TomarGuardado(std::size_t I) {

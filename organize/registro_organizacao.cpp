@@ -22,8 +22,20 @@ std::string_view TextoSituacao(TSituacao situacao, bool bSimulado) {
       return textos_organizacao::kFalhou;
     case TSituacao::Interrompido:
       return textos_organizacao::kInterrompido;
+    case TSituacao::DeOutraEmpresa:
+      return textos_organizacao::kDeOutraEmpresa;
   }
   return "";
+}
+
+TRelacao TRegistroOrganizacao::Relacao(std::size_t i) const {
+  const TDecisao& d = decisoes[i];
+  if (!empresa || d.nNumero == 0) {
+    return TRelacao::Nenhuma;
+  }
+  return d.iEmitente == kArvoreEmpresa     ? TRelacao::Emitida
+         : d.iEmitente == kArvoreRecebidas ? TRelacao::Recebida
+                                           : TRelacao::Nenhuma;
 }
 
 const TMembroListado* TRegistroOrganizacao::Membro(std::size_t i) const {

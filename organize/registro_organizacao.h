@@ -16,6 +16,7 @@
 #include "organize/arvore_destino.h"
 #include "organize/lista_caminhos.h"
 #include "validation/documento_fiscal.h"
+#include "validation/empresa.h"
 
 namespace ordivax {
 
@@ -30,8 +31,18 @@ enum class TSituacao : std::uint8_t {
   ChaveInvalida,     // the key was refused (the validator's message is the reason)
   Falhou,            // a folder, comparison or copy failed (the system's reason)
   Interrompido,      // the run stopped before copying (an input check or the issuer's key)
+  // Neither issued nor received by the company the run files for: not copied (the reason names
+  // the issuer and the recipient).
+  DeOutraEmpresa,
 };
-inline constexpr std::size_t kNumSituacoes = 6;
+inline constexpr std::size_t kNumSituacoes = 7;
+
+// What a document is to the company the run files for.
+enum class TRelacao : std::uint8_t {
+  Nenhuma,   // no company, or the document went nowhere in its folder
+  Emitida,   // issued by it (its saídas, and the entries it issues itself)
+  Recebida,  // received by it (its entradas), or about a note it received
+};
 
 // The situation as the report writes it: "copiado", "igual ao existente", ...; in a preview,
 // which says what would happen, a copy is "a copiar".
@@ -69,6 +80,9 @@ struct TMembroListado {
   std::uint32_t iInicioNome = 0;
 };
 
+inline constexpr std::uint32_t kArvoreEmpresa = 0;
+inline constexpr std::uint32_t kArvoreRecebidas = 1;
+
 // When the run stopped before copying it holds no decisions, only the reason it stopped.
 struct TRegistroOrganizacao {
   TCaminho sOrigem;  // the source folder as typed
@@ -81,8 +95,11 @@ struct TRegistroOrganizacao {
   std::vector<std::string> motivos{std::string()};
   TListaCaminhos chavesDoConteudo;  // the keys read from files recognised by content
   // The issuers' trees: one (the first recognised entry's issuer), or one per issuer when each
-  // has a folder of its own.
+  // has a folder of its own. With a company, the first is the company's and the second its
+  // received notes' (kArvoreEmpresa, kArvoreRecebidas), then any issuer's of its own.
   std::vector<TArvoreDestino> arvores;
+  // The company the run filed for, if any.
+  std::optional<TEmpresa> empresa;
   bool bSimulado = false;
   std::optional<std::string> sInterrompido;  // the message of a run that stopped early
 
@@ -101,6 +118,8 @@ struct TRegistroOrganizacao {
   TTrechoCaminho TrechoChave(std::size_t i) const;
   // The target path of an entry; empty when it has none.
   TCaminho Destino(std::size_t i) const;
+  // What entry i is to the company: by the tree it went to.
+  TRelacao Relacao(std::size_t i) const;
   const std::string& Motivo(std::size_t i) const { return motivos[decisoes[i].iMotivo]; }
   // The index of a reason in motivos, stored once: reasons are few and repeat.
   std::uint32_t IndiceMotivo(const std::string& sMotivo);

@@ -21,6 +21,7 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
   }
   // A preview says what would be copied.
   const bool bSimulado = r.registro != nullptr && r.registro->bSimulado;
+  const bool bEmpresa = r.registro != nullptr && r.registro->empresa.has_value();
   return Plural(r.nListados, t::kListado, t::kListados) + ": " +
          (bSimulado ? Plural(r.Contar(TSituacao::Copiado), t::kACopiar, t::kACopiar)
                     : Plural(r.Contar(TSituacao::Copiado), t::kCopiado, t::kCopiados)) +
@@ -31,7 +32,13 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
          Plural(r.Contar(TSituacao::NaoReconhecido), t::kNaoReconhecido, t::kNaoReconhecidos) +
          ", " +
          Plural(r.Contar(TSituacao::ChaveInvalida), t::kComChaveInvalida, t::kComChaveInvalida) +
-         ", " + Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas);
+         ", " +
+         // What is not the company's, when the run filed for one.
+         (bEmpresa ? Plural(r.Contar(TSituacao::DeOutraEmpresa), t::kDeOutraEmpresa,
+                            t::kDeOutraEmpresa) +
+                         ", "
+                   : std::string()) +
+         Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas);
 }
 
 }  // namespace ordivax

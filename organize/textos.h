@@ -45,6 +45,7 @@ inline constexpr std::string_view kFalhou = "falhou";
 inline constexpr std::string_view kFalha = "falha";
 inline constexpr std::string_view kFalhas = "falhas";
 inline constexpr std::string_view kInterrompido = "interrompido";
+inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kListado = "listado";
 inline constexpr std::string_view kListados = "listados";
 
@@ -53,8 +54,20 @@ inline constexpr std::string_view kLinkSimbolico = "link simbólico dentro do .z
 inline constexpr std::string_view kZipDentroDemais = "arquivos .zip dentro de outros demais";
 inline constexpr std::string_view kZipInternoGrande = "arquivo .zip interno grande demais";
 
-// Folder names of the destination tree.
+// Folder names of the destination tree; the company's received notes lie in kPastaRecebidas.
 inline constexpr std::u16string_view kPastaNFe = u"NFe";
 inline constexpr std::u16string_view kPastaNFCe = u"NFCe";
+inline constexpr std::u16string_view kPastaRecebidas = u"Recebidas";
+
+// Why a document is not the company's (de outra empresa). %1: its issuer; %2: the recipient.
+inline constexpr std::string_view kEmitenteDestinatario = "emitente %1, destinatário %2";
+inline constexpr std::string_view kEmitenteSemDestinatario = "emitente %1, sem destinatário";
+// %2: the foreign recipient's identifier, which may be empty.
+inline constexpr std::string_view kEmitenteEstrangeiro = "emitente %1, destinatário estrangeiro %2";
+// %2: why the note's recipient could not be read.
+inline constexpr std::string_view kEmitenteDestinatarioIlegivel =
+    "emitente %1, destinatário não lido: %2";
+// An inutilização, which has no recipient.
+inline constexpr std::string_view kSoEmitente = "emitente %1";
 
 }  // namespace ordivax::textos_organizacao

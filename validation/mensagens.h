@@ -26,6 +26,9 @@ inline constexpr std::u16string_view kCpfInvalido = u"CPF inválido.";
 inline constexpr std::u16string_view kDigitoCalculado = u".. Digito calculado: ";
 inline constexpr std::u16string_view kTipoNaoSuportado = u" não é verificado por este validador.";
 
+// The company a run files a client's folder for; %1 stands for the text typed.
+inline constexpr std::string_view kEmpresaInvalida = "CNPJ ou CPF da empresa inválido: %1";
+
 // Strict integer reading; %1 stands for the text that failed.
 inline constexpr std::string_view kNaoEInteiro = "'%1' is not a valid integer value";
 
