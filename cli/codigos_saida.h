@@ -13,7 +13,7 @@ enum class TCodigoSaida : int {
   // A folder not given or not a folder, or a report that cannot be written; for "chave", a key
   // that is not valid.
   Recusado = 1,
-  // The issuer's key was refused, or no file was recognised.
+  // The issuer's key or the company's CNPJ or CPF was refused, or no file was recognised.
   SemEmitente = 2,
   // Files failed (they are listed at the end).
   ComFalhas = 3,

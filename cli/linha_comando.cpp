@@ -16,6 +16,7 @@
 #include "organize/relatorio.h"
 #include "validation/chave_acesso.h"
 #include "validation/conversao.h"
+#include "validation/empresa.h"
 #include "validation/util_texto.h"
 
 namespace ordivax::cli {
@@ -72,6 +73,8 @@ struct TPedidoOrganizar {
   bool bConteudo = false;
   bool bZip = false;
   bool bPorEmitente = false;
+  std::string sEmpresa;
+  bool bEmpresa = false;
 };
 
 void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sArquivo,
@@ -88,6 +91,14 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   opcoes.bZip = pedido.bZip;
   opcoes.bPorEmitente = pedido.bPorEmitente;
   opcoes.bConferencia = pedido.bConferencia;
+  if (pedido.bEmpresa) {
+    std::string sErro;
+    opcoes.empresa = LerEmpresa(pedido.sEmpresa, sErro);
+    if (!opcoes.empresa) {
+      erro << sErro << '\n';
+      return TCodigoSaida::SemEmitente;
+    }
+  }
   // A report or a check that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
@@ -256,6 +267,9 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   cmdOrganizar->add_flag("--zip", pedido.bZip, std::string(textos::kAjudaZip));
   cmdOrganizar->add_flag("--por-emitente", pedido.bPorEmitente,
                          std::string(textos::kAjudaPorEmitente));
+  CLI::Option* opEmpresa =
+      cmdOrganizar->add_option("--empresa", pedido.sEmpresa, std::string(textos::kAjudaEmpresa))
+          ->type_name("DOC");
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");
@@ -300,6 +314,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
     pedido.bRelatorio = opRelatorio->count() > 0;
     pedido.bConferencia = opConferencia->count() > 0;
     pedido.bNotas = opNotas->count() > 0;
+    pedido.bEmpresa = opEmpresa->count() > 0;
     return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
   }
   return TCodigoSaida::Uso;

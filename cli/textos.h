@@ -26,7 +26,8 @@ inline constexpr std::string_view kSaidaSucesso = "em caso de sucesso";
 inline constexpr std::string_view kSaidaRecusado =
     "quando uma pasta falta ou não existe ou o relatório não pode ser gravado";
 inline constexpr std::string_view kSaidaSemEmitente =
-    "quando a chave do emitente é inválida ou nenhum arquivo é reconhecido";
+    "quando a chave do emitente ou o CNPJ ou CPF da empresa é inválido ou nenhum arquivo é "
+    "reconhecido";
 inline constexpr std::string_view kSaidaComFalhas = "quando arquivos falharam";
 inline constexpr std::string_view kAjudaRelatorio =
     "Grava em ARQUIVO.csv uma linha por arquivo listado: origem, situação, chave, destino e "
@@ -42,6 +43,11 @@ inline constexpr std::string_view kAjudaZip =
 inline constexpr std::string_view kAjudaPorEmitente =
     "Uma pasta para cada emitente: cada arquivo vai para a pasta do CNPJ (ou CPF) da sua própria "
     "chave, e não do primeiro arquivo reconhecido";
+inline constexpr std::string_view kAjudaEmpresa =
+    "A pasta de uma empresa (CNPJ, também alfanumérico, ou CPF; pontuação aceita): as notas e "
+    "eventos que ela emitiu vão para DESTINO/DOC/NFe|NFCe/20AAMM, as notas que ela recebeu (o "
+    "destinatário do XML é ela) e seus eventos para DESTINO/DOC/Recebidas/NFe|NFCe/20AAMM, e o "
+    "resto não é copiado (de outra empresa; com --por-emitente, vai para a pasta do emitente)";
 inline constexpr std::string_view kAjudaConferencia =
     "Grava em ARQUIVO.csv a conferência da numeração: por emitente, modelo e série, as faixas de "
     "números emitidas, canceladas, inutilizadas e faltando, e os números repetidos";

@@ -49,7 +49,22 @@ std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveP
          "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
 }
 
-std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSemente) {
+std::string DestinatarioPadrao() {
+  return "<dest><CNPJ>99888777000166</CNPJ><xNome>CLIENTE DE TESTE LTDA</xNome><enderDest>"
+         "<xLgr>RUA B</xLgr><nro>200</nro><xBairro>CENTRO</xBairro><cMun>3304557</cMun><xMun>RIO DE"
+         " JANEIRO</xMun><UF>RJ</UF><CEP>20010000</CEP></enderDest><indIEDest>1</indIEDest><IE>"
+         "987654321</IE></dest>";
+}
+
+std::string Destinatario(const std::string& sElemento, const std::string& sNumero) {
+  return "<dest><" + sElemento + ">" + sNumero + "</" + sElemento +
+         "><xNome>DESTINATARIO DE TESTE</xNome><enderDest><xLgr>RUA C</xLgr><nro>1</nro>"
+         "<xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"
+         "</enderDest><indIEDest>9</indIEDest></dest>";
+}
+
+std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSemente,
+                         const std::string& sDest) {
   std::string sItens;
   long nTotal = 0;  // centavos
   for (int i = 1; i <= nItens; ++i) {
@@ -95,11 +110,8 @@ std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSement
          "</CNPJ><xNome>EMPRESA DE TESTE LTDA</xNome><xFant>TESTE</xFant><enderEmit><xLgr>RUA A"
          "</xLgr><nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SÃO PAULO"
          "</xMun><UF>SP</UF><CEP>01001000</CEP></enderEmit><IE>123456789012</IE><CRT>3</CRT>"
-         "</emit><dest><CNPJ>99888777000166</CNPJ><xNome>CLIENTE DE TESTE LTDA</xNome><enderDest>"
-         "<xLgr>RUA B</xLgr><nro>200</nro><xBairro>CENTRO</xBairro><cMun>3304557</cMun><xMun>RIO DE"
-         " JANEIRO</xMun><UF>RJ</UF><CEP>20010000</CEP></enderDest><indIEDest>1</indIEDest><IE>"
-         "987654321</IE></dest>" +
-         sItens + "<total><ICMSTot><vBC>" + sTotal +
+         "</emit>" +
+         sDest + sItens + "<total><ICMSTot><vBC>" + sTotal +
          "</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00"
          "</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST>"
          "<vFCPSTRet>0.00</vFCPSTRet><vProd>" +

@@ -12,10 +12,17 @@ namespace ordivax::teste {
 std::string NotaAutorizada(const std::string& sChave, const std::string& sChaveProtocolo = {},
                            int nItens = 1);
 
-// A note as a real issuer's system writes it: ide, emit, dest, nItens items with their taxes
-// (ICMS, IPI, PIS, COFINS) and the whole of ICMSTot, signed and authorised; about 3 KB and 300
-// bytes an item. iSemente varies the values.
-std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSemente = 0);
+// The recipient of NotaCompleta's notes: a company of CNPJ 99888777000166 in Rio de Janeiro.
+std::string DestinatarioPadrao();
+// A dest as issuers write it, naming the recipient by sElemento ("CNPJ", "CPF" or
+// "idEstrangeiro") with sNumero.
+std::string Destinatario(const std::string& sElemento, const std::string& sNumero);
+
+// A note as a real issuer's system writes it: ide, emit, dest (sDest, which may be empty), nItens
+// items with their taxes (ICMS, IPI, PIS, COFINS) and the whole of ICMSTot, signed and
+// authorised; about 3 KB and 300 bytes an item. iSemente varies the values.
+std::string NotaCompleta(const std::string& sChave, int nItens, unsigned iSemente = 0,
+                         const std::string& sDest = DestinatarioPadrao());
 
 // Event sTipo (e.g. "110111", a cancellation) number nSequencia of the note sChave, registered
 // under sChaveRetorno (empty: the same key).
