@@ -60,6 +60,7 @@ const std::array<TColuna, kNumColunasNotas> kColunasNotas = {{
     {"numero", F::Inteiro},
     {"emissao", F::DataHora},
     {"tipo", F::Texto},
+    {"operacao", F::Texto},
     {"finalidade", F::Texto},
     {"natureza", F::Texto},
     {"emitente", F::Codigo},
@@ -131,7 +132,8 @@ std::string CpfMascarado(std::string_view sCpf) {
   return "***." + std::string(sCpf.substr(3, 3)) + "." + std::string(sCpf.substr(6, 3)) + "-**";
 }
 
-TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sArquivo) {
+TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sOperacao,
+                 std::string_view sArquivo) {
   TLinha l;
   l.reserve(kNumColunasNotas);
   l.push_back(nota.sChave);
@@ -140,6 +142,7 @@ TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::str
   l.push_back(nota.sNumero);
   l.push_back(DataHora(nota.sEmissao));
   l.push_back(Tipo(nota.sTipo));
+  l.emplace_back(sOperacao);
   l.push_back(Finalidade(nota.sFinalidade));
   l.push_back(nota.sNatureza);
   l.push_back(nota.sEmitente);

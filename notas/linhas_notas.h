@@ -30,15 +30,17 @@ struct TColuna {
   TFormato formato;
 };
 
-inline constexpr std::size_t kNumColunasNotas = 40;
+inline constexpr std::size_t kNumColunasNotas = 41;
 inline constexpr std::size_t kNumColunasItens = 20;
 extern const std::array<TColuna, kNumColunasNotas> kColunasNotas;
 extern const std::array<TColuna, kNumColunasItens> kColunasItens;
 
 using TLinha = std::vector<std::string>;
 
-// The row of a note: its data, what the run's events say of it, and where its file is.
-TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sArquivo);
+// The row of a note: its data, what the run's events say of it, what it is to the company the
+// run filed for ("Emitida", "Recebida", or empty), and where its file is.
+TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sOperacao,
+                 std::string_view sArquivo);
 TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item);
 
 // A CPF as the tax portals show it: "***.456.789-**". What is not eleven digits is returned as it

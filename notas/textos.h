@@ -8,6 +8,9 @@ namespace ordivax::textos_notas {
 // tpNF.
 inline constexpr std::string_view kEntrada = "Entrada";
 inline constexpr std::string_view kSaida = "Saída";
+// What a note is to the company the run filed for.
+inline constexpr std::string_view kEmitida = "Emitida";
+inline constexpr std::string_view kRecebida = "Recebida";
 // finNFe 1 to 4.
 inline constexpr std::string_view kNormal = "Normal";
 inline constexpr std::string_view kComplementar = "Complementar";

@@ -80,7 +80,8 @@ class TLeituraNotas {
         nota.sObservacao = textos_conteudo::kOutroTipo;
       }
       notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
-      planilha.AcrescentarNota(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), lido.sArquivo));
+      planilha.AcrescentarNota(
+          notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), Operacao(i), lido.sArquivo));
       for (const notas::TItemNota& item : lido.documento.itens) {
         planilha.AcrescentarItem(notas::LinhaItem(nota, item));
       }
@@ -89,6 +90,18 @@ class TLeituraNotas {
   }
 
  private:
+  std::string_view Operacao(std::uint32_t i) const {
+    switch (fRegistro.Relacao(i)) {
+      case TRelacao::Emitida:
+        return notas_textos::kEmitida;
+      case TRelacao::Recebida:
+        return notas_textos::kRecebida;
+      case TRelacao::Nenhuma:
+        break;
+    }
+    return {};
+  }
+
   // The entry's document, from its copy when the run made one (or found one equal), otherwise
   // from its source.
   TLido Ler(std::uint32_t i) {

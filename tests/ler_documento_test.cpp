@@ -233,7 +233,7 @@ TEST(EventosNotas, CancelamentoRegistradoECartasContadasUmaVez) {
 TEST(LinhasNotas, CpfMascaradoCnpjInteiroEDatasSemFuso) {
   TDocumentoLido lido = LerDocumento(
       Nota("<tpAmb>1</tpAmb>", "<dest><CPF>12345678901</CPF><xNome>PESSOA</xNome></dest>"));
-  const TLinha linha = LinhaNota(lido.nota, nullptr, "arquivo.xml");
+  const TLinha linha = LinhaNota(lido.nota, nullptr, "", "arquivo.xml");
   ASSERT_EQ(linha.size(), kNumColunasNotas);
   const auto coluna = [&](std::string_view sNome) {
     for (std::size_t i = 0; i < kColunasNotas.size(); ++i) {

@@ -110,7 +110,9 @@ def conferir_xlsx(caminho, origem, destino, simulado):
     igual(cab[:5], ["chave", "modelo", "serie", "numero", "emissao"], "cabeçalho de Notas")
     igual(cab[-6:], ["autorizacao", "situacao", "cancelamento", "cartas_correcao", "arquivo", "observacao"],
           "fim do cabeçalho de Notas")
-    igual(len(cab), 40, "colunas de Notas")
+    igual(len(cab), 41, "colunas de Notas")
+    igual(cab.index("operacao"), cab.index("tipo") + 1, "operacao logo depois de tipo")
+    igual({linha["operacao"].value for linha in n.values()}, {None}, "operacao vazia sem empresa")
     conferir(notas["A1"].font.b, "cabeçalho em negrito")
     igual(notas.freeze_panes, "A2", "cabeçalho congelado")
     conferir(notas.auto_filter.ref is not None and notas.auto_filter.ref.startswith("A1:"), "autofiltro")
@@ -204,7 +206,7 @@ def conferir_csv(caminho):
     conferir(b"\r\n" in bruto, "CSV com CRLF")
     linhas = list(csv.reader(io.StringIO(bruto[3:].decode("utf-8"), newline=""), delimiter=";"))
     cab = linhas[0]
-    igual(len(cab), 40, "colunas do CSV")
+    igual(len(cab), 41, "colunas do CSV")
     n = {linha[0]: dict(zip(cab, linha)) for linha in linhas[1:]}
     a = n['="' + K["A"] + '"']
     igual(a["produtos"], "1234,50", "vírgula decimal")
@@ -215,6 +217,39 @@ def conferir_csv(caminho):
     with open(itens, "rb") as f:
         linhas_itens = list(csv.reader(io.StringIO(f.read()[3:].decode("utf-8"), newline=""), delimiter=";"))
     igual(sum(1 for x in linhas_itens[1:] if x[0] == '="' + K["D"] + '"'), 990, "itens no CSV")
+
+
+def conferir_empresa(tmp):
+    """A client's folder: the workbook says which notes it issued and which it received."""
+    origem, destino = os.path.join(tmp, "empresa"), os.path.join(tmp, "destino-empresa")
+    os.makedirs(origem)
+    os.makedirs(destino)
+    empresa, fornecedor, outra = "11222333000181", "99888777000100", "12345678000195"
+    emitida = nf.chave(cnpj=empresa, numero=1)
+    recebida = nf.chave(cnpj=fornecedor, numero=2)
+    alheia = nf.chave(cnpj=fornecedor, numero=3)
+    arquivos = {
+        f"{emitida}-procNFe.xml": nf.nota(emitida, tpnf="0", dest=("CNPJ", outra)),
+        # ISO-8859-1, by its name: its recipient is read all the same.
+        f"{recebida}-procNFe.xml": nf.nota(recebida, latin1=True, dest=("CNPJ", empresa)),
+        f"{alheia}-procNFe.xml": nf.nota(alheia, dest=("CNPJ", outra)),
+    }
+    for nome, conteudo in arquivos.items():
+        with open(os.path.join(origem, nome), "wb") as f:
+            f.write(conteudo)
+    planilha = os.path.join(tmp, "empresa.xlsx")
+    codigo, saida, erro = organizar(origem, destino, planilha, "--empresa", "11.222.333/0001-81")
+    igual(codigo, 0, f"saída com empresa ({saida}{erro})")
+    _, n = linhas_por_chave(openpyxl.load_workbook(planilha)["Notas"])
+    igual({k: n[k]["operacao"].value for k in n},
+          {emitida: "Emitida", recebida: "Recebida", alheia: None}, "operacao com empresa")
+    for caminho in [f"{empresa}/NFe/202607/{emitida}-nfe.xml",
+                    f"{empresa}/Recebidas/NFe/202607/{recebida}-nfe.xml",
+                    f"{fornecedor}/NFe/202607/{alheia}-nfe.xml"]:
+        conferir(os.path.isfile(os.path.join(destino, caminho)), f"cópia em {caminho}")
+    codigo, saida, erro = organizar(origem, destino, planilha, "--empresa", "11.222.333/0001-82")
+    igual(codigo, 2, "empresa inválida")
+    igual(erro.strip(), "CNPJ ou CPF da empresa inválido: 11.222.333/0001-82", "mensagem da empresa inválida")
 
 
 def main():
@@ -241,6 +276,7 @@ def main():
         codigo, saida, erro = organizar(origem, destino, os.path.join(tmp, "nao", "existe.xlsx"))
         igual(codigo, 1, "pasta que não existe")
         conferir("Não foi possível gravar as notas" in erro, f"mensagem da recusa: {erro!r}")
+        conferir_empresa(tmp)
     for f in falhas:
         print("FALHOU:", f)
     print(f"planilha de notas: {0 if falhas else 1} passed, {1 if falhas else 0} failed")
