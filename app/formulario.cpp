@@ -259,6 +259,50 @@ void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
     fMarcados[static_cast<std::size_t>(item)] =
         fPreferencias != nullptr && fPreferencias->Ler(item);
   }
+  // A company kept that is no longer valid (edited by hand) is none.
+  fEmpresa.reset();
+  if (fPreferencias != nullptr) {
+    const std::string sEmpresa = fPreferencias->LerEmpresa();
+    std::string sErro;
+    if (!sEmpresa.empty()) {
+      fEmpresa = LerEmpresa(sEmpresa, sErro);
+    }
+  }
+}
+
+std::string TLogicaFormulario::TextoMenuEmpresa() const {
+  return fEmpresa ? Formatar(textos_janela::kMenuEmpresaDefinida, {fEmpresa->Formatada()})
+                  : std::string(textos_janela::kMenuEmpresa);
+}
+
+void TLogicaFormulario::PerguntarEmpresa() {
+  ExecutarProtegido([&] {
+    if (!fPergunta) {
+      return;
+    }
+    const std::optional<std::u16string> sResposta =
+        fPergunta(Utf8ParaUtf16(textos_janela::kTituloEmpresa),
+                  Utf8ParaUtf16(textos_janela::kPerguntaEmpresa),
+                  fEmpresa ? Utf8ParaUtf16(fEmpresa->Formatada()) : std::u16string());
+    if (!sResposta) {
+      return;  // cancelled: as it was
+    }
+    const std::string sTexto = Utf16ParaUtf8(*sResposta);
+    if (sTexto.find_first_not_of(" \t") == std::string::npos) {
+      fEmpresa.reset();
+    } else {
+      std::string sErro;
+      std::optional<TEmpresa> empresa = LerEmpresa(sTexto, sErro);
+      if (!empresa) {
+        fVisao.MostrarErro(sErro);
+        return;
+      }
+      fEmpresa = std::move(empresa);
+    }
+    if (fPreferencias != nullptr) {
+      fPreferencias->GravarEmpresa(fEmpresa ? fEmpresa->sNumero : std::string());
+    }
+  });
 }
 
 void TLogicaFormulario::Alternar(TItemMarcavel item) {
@@ -281,6 +325,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bConteudo = Marcado(TItemMarcavel::Conteudo);
     opcoes.bZip = Marcado(TItemMarcavel::Zip);
     opcoes.bPorEmitente = Marcado(TItemMarcavel::PorEmitente);
+    opcoes.empresa = fEmpresa;
     // The check is made with every run: "Salvar conferência…" may ask for it afterwards.
     opcoes.bConferencia = true;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);

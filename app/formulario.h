@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "disco/caminho.h"
 #include "organize/janela_organizacao.h"
 #include "organize/organizar_arquivos.h"
+#include "validation/empresa.h"
 
 namespace ordivax {
 
@@ -186,7 +188,15 @@ class TPreferencias {
   virtual ~TPreferencias() = default;
   virtual bool Ler(TItemMarcavel item) = 0;
   virtual void Gravar(TItemMarcavel item, bool bMarcado) = 0;
+  // The company's CNPJ or CPF, as kept ("Empresa"); empty when there is none.
+  virtual std::string LerEmpresa() = 0;
+  virtual void GravarEmpresa(const std::string& sEmpresa) = 0;
 };
+
+// The small dialog that asks for one line of text (sPergunta above the field, sAtual in it): what
+// was typed, or nothing on cancel.
+using TPerguntaTexto = std::function<std::optional<std::u16string>(
+    std::u16string_view sTitulo, std::u16string_view sPergunta, std::u16string_view sAtual)>;
 
 // The three handlers and the rules around them: the texts are taken before the run; runs nest
 // (a "Converter" click handled inside a run starts a whole run); a close asked for during a run
@@ -236,6 +246,14 @@ class TLogicaFormulario {
   bool Marcado(TItemMarcavel item) const { return fMarcados[static_cast<std::size_t>(item)]; }
   void Alternar(TItemMarcavel item);
   bool ReconhecerConteudo() const { return Marcado(TItemMarcavel::Conteudo); }
+  // "Empresa…": asks for the company's CNPJ or CPF. Empty turns the company off; an invalid one
+  // is refused in an error box and the company stays as it was; a valid one files the next runs
+  // for it and is remembered for the next session.
+  void PerguntarEmpresa();
+  void DefinirPerguntaTexto(TPerguntaTexto pergunta) { fPergunta = std::move(pergunta); }
+  const std::optional<TEmpresa>& Empresa() const { return fEmpresa; }
+  // "Empresa…", or "Empresa: 12.345.678/0001-95…" while a company is set.
+  std::string TextoMenuEmpresa() const;
   void AlternarConteudo() { Alternar(TItemMarcavel::Conteudo); }
 
   int ExecucoesEmAndamento() const { return fnExecucoes; }
@@ -256,6 +274,8 @@ class TLogicaFormulario {
   TVisaoFormulario& fVisao;  // the window that owns this logic and outlives it
   TSeletorPasta fSeletor;
   TSeletorArquivo fSeletorRelatorio;
+  TPerguntaTexto fPergunta;
+  std::optional<TEmpresa> fEmpresa;
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
   std::shared_ptr<const TConferenciaFeita> fUltimaConferencia;
   std::shared_ptr<TArquivosZip> fUltimoZip;  // the archives of the last run, read again for notes

@@ -37,6 +37,13 @@ inline constexpr const char* kNotasNaoGravadas = "Não foi possível gravar as n
 // The status line while the notes are read, and when their workbook is written.
 inline constexpr const char* kLendoNotas = "Lendo as notas…";
 inline constexpr const char* kNotasGravadas = "Notas gravadas.";
+// The company whose folder the runs file (its documents and the notes it received apart): the
+// menu item, and once one is set, the item with the company; the dialog's question.
+inline constexpr const char* kMenuEmpresa = "Empresa…";
+// %1: the CNPJ or CPF, punctuated.
+inline constexpr const char* kMenuEmpresaDefinida = "Empresa: %1…";
+inline constexpr const char* kTituloEmpresa = "Empresa";
+inline constexpr const char* kPerguntaEmpresa = "CNPJ ou CPF da empresa";
 // An error nobody expected met in a handler.
 inline constexpr const char* kErroDesconhecido = "Erro desconhecido.";
 

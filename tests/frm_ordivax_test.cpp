@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -22,6 +24,7 @@
 #include "app/qt/preferencias_qt.h"
 #include "app/qt/traducao_qt.h"
 #include "tests/apoio.h"
+#include "tests/documentos_nfe.h"
 #include "tests/preferencias_de_teste.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +74,41 @@ class TFechaCaixas : public QObject {
 
  private:
   QTimer fTimer;
+};
+
+// Types into the next text dialog from a timer, as a user would (the field's text selected and
+// typed over, then Enter), and tells what it asked.
+class TDigitaNaPergunta : public QObject {
+ public:
+  TDigitaNaPergunta() {
+    connect(&fTimer, &QTimer::timeout, this, [this] {
+      auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (dialogo == nullptr || dialogo->objectName() != QLatin1String("dlgPergunta") ||
+          fsDigitar.isNull()) {
+        return;
+      }
+      auto* campo = dialogo->findChild<QLineEdit*>();
+      sTitulo = dialogo->windowTitle();
+      sPergunta = dialogo->labelText();
+      sAtual = campo->text();
+      campo->selectAll();
+      if (fsDigitar.isEmpty()) {
+        QTest::keyClick(campo, Qt::Key_Delete);
+      } else {
+        QTest::keyClicks(campo, fsDigitar);
+      }
+      QTest::keyClick(campo, Qt::Key_Return);
+      fsDigitar = QString();
+    });
+    fTimer.start(20);
+  }
+  // What the next dialog gets typed ("" empties its field).
+  void Digitar(const QString& s) { fsDigitar = s.isNull() ? QString("") : s; }
+  QString sTitulo, sPergunta, sAtual;
+
+ private:
+  QTimer fTimer;
+  QString fsDigitar;
 };
 
 // The texts of a menu's items, in their order.
@@ -352,6 +390,60 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
+  // "Empresa…" asks for the company by a dialog typed into: an invalid one is refused with the
+  // message and changes nothing, a valid one is shown in the item, remembered and files the next
+  // run, an empty one turns it off.
+  void EmpresaDigitadaNoDialogo() {
+    ordivax::teste::TPastaTemporaria tmp;
+    const std::string kRecebida = ordivax::teste::ChaveDeTeste("07", "99888777000100", "55",
+                                                                "001", 7);
+    ordivax::teste::EscreverArquivo(
+        tmp.Caminho() / "o" / (kRecebida + "-procNFe.xml"),
+        ordivax::teste::NotaCompleta(kRecebida, 1, 0,
+                                     ordivax::teste::Destinatario("CNPJ", "11222333000181")));
+    fs::create_directories(tmp.Caminho() / "d");
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
+    form.DefinirOpcoes(Em2026());
+    form.show();
+    TFechaCaixas caixas;
+    TDigitaNaPergunta digita;
+    std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa…"));
+
+    digita.Digitar(QStringLiteral("11.222.333/0001-82"));
+    Item(*menu, "Empresa…")->trigger();
+    QCOMPARE(digita.sTitulo, QStringLiteral("Empresa"));
+    QCOMPARE(digita.sPergunta, QStringLiteral("CNPJ ou CPF da empresa"));
+    QCOMPARE(caixas.UltimaCaixa().sTexto,
+             QStringLiteral("CNPJ ou CPF da empresa inválido: 11.222.333/0001-82"));
+    QCOMPARE(caixas.UltimaCaixa().icone, QMessageBox::Critical);
+    QCOMPARE(preferencias.nGravacoes, 0);
+
+    digita.Digitar(QStringLiteral("11.222.333/0001-81"));
+    Item(*menu, "Empresa…")->trigger();
+    QCOMPARE(preferencias.sEmpresa, std::string("11222333000181"));
+    menu.reset(form.CriarMenuContexto());
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa: 11.222.333/0001-81…"));
+
+    form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
+    form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "Recebidas" / "NFe" / "202607" /
+                       (kRecebida + "-nfe.xml")));
+
+    // Remembered: a new window starts with it, and shows it in the dialog.
+    TfrmOrdivax outro(preferencias);
+    menu.reset(outro.CriarMenuContexto());
+    digita.Digitar(QString(""));
+    Item(*menu, "Empresa: 11.222.333/0001-81…")->trigger();
+    QCOMPARE(digita.sAtual, QStringLiteral("11.222.333/0001-81"));
+    QCOMPARE(preferencias.sEmpresa, std::string());
+    menu.reset(outro.CriarMenuContexto());
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa…"));
+    menu.reset();  // before its window
+  }
+
   void MenuDeContextoSimulaESalvaORelatorioAConferenciaEAsNotas() {
     ordivax::teste::TPastaTemporaria tmp;
     ordivax::teste::TPreferenciasDeTeste preferencias;
@@ -364,7 +456,8 @@ class FrmOrdivaxTest : public QObject {
                           QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
                           QStringLiteral("Reconhecer também pelo conteúdo do XML"),
                           QStringLiteral("Abrir também arquivos .zip"),
-                          QStringLiteral("Uma pasta para cada emitente")}));
+                          QStringLiteral("Uma pasta para cada emitente"),
+                          QStringLiteral("Empresa…")}));
     // Nothing to save before the first run.
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());

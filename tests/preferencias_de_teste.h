@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "app/formulario.h"
 
@@ -15,7 +16,13 @@ class TPreferenciasDeTeste : public TPreferencias {
     fValores[item] = b;
     ++nGravacoes;
   }
+  std::string LerEmpresa() override { return sEmpresa; }
+  void GravarEmpresa(const std::string& s) override {
+    sEmpresa = s;
+    ++nGravacoes;
+  }
   bool Valor(TItemMarcavel item) { return fValores[item]; }
+  std::string sEmpresa;
   void Definir(TItemMarcavel item, bool b) { fValores[item] = b; }
   int nGravacoes = 0;
 

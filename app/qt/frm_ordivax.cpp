@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/qt/pergunta_texto.h"
 #include "app/textos_janela.h"
 
 namespace ordivax {
@@ -60,6 +61,16 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
           lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
         }
         return SelecionarArquivo(this, Texto(sTitulo), lista).toStdU16String();
+      });
+  fLogica.DefinirPerguntaTexto(
+      [this](std::u16string_view sTitulo, std::u16string_view sPergunta,
+             std::u16string_view sAtual) -> std::optional<std::u16string> {
+        const std::optional<QString> sResposta =
+            PerguntarTexto(this, Texto(sTitulo), Texto(sPergunta), Texto(sAtual));
+        if (!sResposta) {
+          return std::nullopt;
+        }
+        return sResposta->toStdU16String();
       });
   fLogica.DefinirPreferencias(&preferencias);
   setObjectName(QStringLiteral("frmOrdivax"));
@@ -162,6 +173,8 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
     acao->setChecked(fLogica.Marcado(item));
     connect(acao, &QAction::triggered, this, [this, item] { fLogica.Alternar(item); });
   }
+  menu->addAction(QString::fromStdString(fLogica.TextoMenuEmpresa()), this,
+                  [this] { fLogica.PerguntarEmpresa(); });
   return menu;
 }
 

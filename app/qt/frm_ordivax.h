@@ -33,9 +33,9 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
   // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…",
   // "Salvar conferência…" and "Salvar notas…" (disabled before the first run or preview) and the
-  // check items
-  // ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma pasta para
-  // cada emitente"), kept in the settings. The caller owns it.
+  // check items ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma
+  // pasta para cada emitente"), kept in the settings, then "Empresa…" (with the company, once
+  // one is set). The caller owns it.
   QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.
   void ExecutarProtegido(const std::function<void()>& handler) {

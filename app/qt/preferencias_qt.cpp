@@ -11,4 +11,13 @@ void TPreferenciasQt::Gravar(TItemMarcavel item, bool bMarcado) {
   fConfiguracoes.sync();
 }
 
+std::string TPreferenciasQt::LerEmpresa() {
+  return fConfiguracoes.value(QStringLiteral("Empresa"), QString()).toString().toStdString();
+}
+
+void TPreferenciasQt::GravarEmpresa(const std::string& sEmpresa) {
+  fConfiguracoes.setValue(QStringLiteral("Empresa"), QString::fromStdString(sEmpresa));
+  fConfiguracoes.sync();
+}
+
 }  // namespace ordivax

@@ -1,5 +1,7 @@
 #include "app/win32/preferencias_registro.h"
 
+#include <string>
+
 namespace ordivax {
 
 namespace {
@@ -16,6 +18,17 @@ const wchar_t* NomeDoValor(TItemMarcavel item) {
   return kValorPorEmitente;
 }
 
+// Kept for this session only when the key cannot be opened.
+void GravarValor(const wchar_t* sNome, DWORD iTipo, const void* pDados, DWORD nTamanho) {
+  HKEY hChave = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kChavePreferencias, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &hChave, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExW(hChave, sNome, 0, iTipo, static_cast<const BYTE*>(pDados), nTamanho);
+  RegCloseKey(hChave);
+}
+
 }  // namespace
 
 bool TPreferenciasRegistro::Ler(TItemMarcavel item) {
@@ -27,15 +40,32 @@ bool TPreferenciasRegistro::Ler(TItemMarcavel item) {
 }
 
 void TPreferenciasRegistro::Gravar(TItemMarcavel item, bool bMarcado) {
-  HKEY hChave = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kChavePreferencias, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &hChave, nullptr) != ERROR_SUCCESS) {
-    return;  // kept for this session only
-  }
   const DWORD iValor = bMarcado ? 1 : 0;
-  RegSetValueExW(hChave, NomeDoValor(item), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iValor),
-                 sizeof iValor);
-  RegCloseKey(hChave);
+  GravarValor(NomeDoValor(item), REG_DWORD, &iValor, sizeof iValor);
+}
+
+std::string TPreferenciasRegistro::LerEmpresa() {
+  // A CNPJ or CPF with its punctuation is far shorter; a longer value is no company.
+  wchar_t sValor[64] = {};
+  DWORD nTamanho = sizeof sValor;
+  if (RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorEmpresa, RRF_RT_REG_SZ, nullptr,
+                   sValor, &nTamanho) != ERROR_SUCCESS) {
+    return {};
+  }
+  std::string s;
+  for (const wchar_t* p = sValor; *p != L'\0'; ++p) {
+    if (*p > 0x7E) {
+      return {};  // not a CNPJ or CPF
+    }
+    s.push_back(static_cast<char>(*p));
+  }
+  return s;
+}
+
+void TPreferenciasRegistro::GravarEmpresa(const std::string& sEmpresa) {
+  const std::wstring sValor(sEmpresa.begin(), sEmpresa.end());  // ASCII: a CNPJ or CPF
+  GravarValor(kValorEmpresa, REG_SZ, sValor.c_str(),
+              static_cast<DWORD>((sValor.size() + 1) * sizeof(wchar_t)));
 }
 
 }  // namespace ordivax

@@ -1,5 +1,5 @@
-// The window's settings in the registry: one DWORD per check item, under its name, in
-// HKEY_CURRENT_USER\<kChavePreferencias>.
+// The window's settings in the registry: one DWORD per check item, under its name, and the
+// company's CNPJ or CPF as a string (kValorEmpresa), in HKEY_CURRENT_USER\<kChavePreferencias>.
 #pragma once
 
 #include <windows.h>
@@ -12,11 +12,14 @@ inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
 inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
 inline constexpr const wchar_t* kValorZip = L"AbrirZip";
 inline constexpr const wchar_t* kValorPorEmitente = L"UmaPastaPorEmitente";
+inline constexpr const wchar_t* kValorEmpresa = L"Empresa";
 
 class TPreferenciasRegistro : public TPreferencias {
  public:
   bool Ler(TItemMarcavel item) override;
   void Gravar(TItemMarcavel item, bool bMarcado) override;
+  std::string LerEmpresa() override;
+  void GravarEmpresa(const std::string& sEmpresa) override;
 };
 
 }  // namespace ordivax
