@@ -44,6 +44,8 @@ inline constexpr const char* kMenuEmpresa = "Empresa…";
 inline constexpr const char* kMenuEmpresaDefinida = "Empresa: %1…";
 inline constexpr const char* kTituloEmpresa = "Empresa";
 inline constexpr const char* kPerguntaEmpresa = "CNPJ ou CPF da empresa";
+// The dialog's button that leaves things as they were.
+inline constexpr const char* kCancelar = "Cancelar";
 // An error nobody expected met in a handler.
 inline constexpr const char* kErroDesconhecido = "Erro desconhecido.";
 

@@ -52,8 +52,7 @@ class TConteudoParalelo {
   // bGuardar: keep the bytes of recognised files for their copies. empresa (which outlives this
   // object, or null): the company whose received notes are wanted.
   TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandidato> entradas,
-                    unsigned nSimultaneas, bool bGuardar,
-                    const TRelacaoEmpresa* empresa = nullptr);
+                    unsigned nSimultaneas, bool bGuardar, const TRelacaoEmpresa* empresa = nullptr);
   // Stops the workers after the files they are reading.
   ~TConteudoParalelo();
   TConteudoParalelo(const TConteudoParalelo&) = delete;

@@ -98,9 +98,9 @@ std::optional<std::uint32_t> TDecisaoEntradas::ArvoreDaEmpresa(
     fAdiados.push_back(I);
     return std::nullopt;
   }
-  const std::optional<std::string> sFora = fEmpresa->NaoRecebida(
-      Utf16ParaUtf8(sEmitente), StrToIntDef(fValidaChave.Serie(), 0),
-      destinatario.value_or(notas::TDestinatarioLido{}));
+  const std::optional<std::string> sFora =
+      fEmpresa->NaoRecebida(Utf16ParaUtf8(sEmitente), StrToIntDef(fValidaChave.Serie(), 0),
+                            destinatario.value_or(notas::TDestinatarioLido{}));
   if (!sFora) {
     return Recebidas();
   }
@@ -201,9 +201,10 @@ void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I,
   } else if (fEmpresa->Emitente(std::string_view(inutilizacao.sEmitente))) {
     iArvore = kArvoreEmpresa;
   } else {
-    iArvore = DeOutraEmpresa(I, sEmitente,
-                             fRegistro.IndiceMotivo(fEmpresa->NaoEmitida(
-                                 inutilizacao.sEmitente, StrToIntDef(Utf8ParaUtf16(inutilizacao.sSerie), 0))));
+    iArvore = DeOutraEmpresa(
+        I, sEmitente,
+        fRegistro.IndiceMotivo(fEmpresa->NaoEmitida(
+            inutilizacao.sEmitente, StrToIntDef(Utf8ParaUtf16(inutilizacao.sSerie), 0))));
   }
   if (iArvore) {
     Encaminhar(I, *iArvore, fRegistro.Chave(I), std::move(guardado));

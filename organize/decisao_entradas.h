@@ -90,7 +90,7 @@ class TDecisaoEntradas {
   bool fbPorEmitente;
   std::unordered_map<std::u16string, std::uint32_t> fEmitentes;  // CNPJ -> its tree
   std::u16string fsCnpjProcurado;
-  TConferencia* fConferencia;  // null: no check asked for
+  TConferencia* fConferencia;       // null: no check asked for
   const TRelacaoEmpresa* fEmpresa;  // null: no company
   bool fbRecebidasCriadas = false;
   // Other companies' notes decided so far, by key: the reason, which their events share.

@@ -100,8 +100,7 @@ class TOrganizacao {
     Fixar(fixas, falhas);
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
-                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular,
-                                           pEmpresa);
+                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular, pEmpresa);
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {

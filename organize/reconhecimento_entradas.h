@@ -45,7 +45,7 @@ class TReconhecimentoEntradas {
   std::unique_ptr<TConteudoParalelo> fConteudo;
   std::size_t fkConteudo = 0;  // the next of its files the run takes
   std::unique_ptr<TConteudoGuardado> fGuardado;
-  std::size_t fiGuardado = 0;  // the entry fGuardado belongs to
+  std::size_t fiGuardado = 0;                             // the entry fGuardado belongs to
   std::optional<notas::TDestinatarioLido> fDestinatario;  // of entry fiGuardado
 };
 

@@ -395,8 +395,8 @@ class FrmOrdivaxTest : public QObject {
   // run, an empty one turns it off.
   void EmpresaDigitadaNoDialogo() {
     ordivax::teste::TPastaTemporaria tmp;
-    const std::string kRecebida = ordivax::teste::ChaveDeTeste("07", "99888777000100", "55",
-                                                                "001", 7);
+    const std::string kRecebida =
+        ordivax::teste::ChaveDeTeste("07", "99888777000100", "55", "001", 7);
     ordivax::teste::EscreverArquivo(
         tmp.Caminho() / "o" / (kRecebida + "-procNFe.xml"),
         ordivax::teste::NotaCompleta(kRecebida, 1, 0,
@@ -451,13 +451,13 @@ class FrmOrdivaxTest : public QObject {
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(TextosDoMenu(*menu),
-             QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
-                          QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
-                          QStringLiteral("Reconhecer também pelo conteúdo do XML"),
-                          QStringLiteral("Abrir também arquivos .zip"),
-                          QStringLiteral("Uma pasta para cada emitente"),
-                          QStringLiteral("Empresa…")}));
+    QCOMPARE(
+        TextosDoMenu(*menu),
+        QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
+                     QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
+                     QStringLiteral("Reconhecer também pelo conteúdo do XML"),
+                     QStringLiteral("Abrir também arquivos .zip"),
+                     QStringLiteral("Uma pasta para cada emitente"), QStringLiteral("Empresa…")}));
     // Nothing to save before the first run.
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());

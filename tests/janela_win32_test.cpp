@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/win32/frm_ordivax.h"
+#include "app/win32/pergunta_win32.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
 #include "tests/preferencias_de_teste.h"
@@ -493,7 +494,8 @@ const std::wstring kItens[] = {L"Simular…",
                                L"Salvar notas…",
                                L"Reconhecer também pelo conteúdo do XML",
                                L"Abrir também arquivos .zip",
-                               L"Uma pasta para cada emitente"};
+                               L"Uma pasta para cada emitente",
+                               L"Empresa…"};
 
 TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferencia) {
   // The same items in both menus, in the same order; nothing to save before the first run.
@@ -591,6 +593,94 @@ TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
                               (kChave + "-nfe.xml")),
             "nota");
+}
+
+// The company's dialog, found and typed into from a timer as a user would: the field's text
+// selected and typed over, then Enter.
+struct TPerguntaVista {
+  std::wstring sTitulo;
+  std::wstring sPergunta;
+  std::wstring sAtual;
+  std::wstring sDigitar;
+  bool bVista = false;
+};
+TPerguntaVista gPergunta;
+
+BOOL CALLBACK DigitarNaPergunta(HWND h, LPARAM) {
+  HWND hCampo = GetDlgItem(h, kIdPerguntaCampo);
+  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || hCampo == nullptr || gPergunta.bVista) {
+    return TRUE;
+  }
+  gPergunta.bVista = true;
+  gPergunta.sTitulo = Texto(h);
+  gPergunta.sPergunta = Texto(GetDlgItem(h, kIdPerguntaTexto));
+  gPergunta.sAtual = Texto(hCampo);
+  SetFocus(hCampo);
+  SendMessageW(hCampo, EM_SETSEL, 0, -1);
+  SendMessageW(hCampo, WM_CLEAR, 0, 0);
+  for (const wchar_t c : gPergunta.sDigitar) {
+    SendMessageW(hCampo, WM_CHAR, c, 1);
+  }
+  PostMessageW(hCampo, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(hCampo, WM_KEYUP, VK_RETURN, 0xC0000001);
+  return FALSE;
+}
+
+void CALLBACK ProcurarPergunta(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), DigitarNaPergunta, 0);
+}
+
+// "Empresa…", typed into in both menus: an invalid one refused in an error box, a valid one shown
+// in the items, kept in the settings and used by the runs, an empty one turning it off.
+TEST_F(JanelaWin32, EmpresaDigitadaNoDialogo) {
+  const auto responder = [this](const std::wstring& sDigitar, UINT iComando) {
+    gPergunta = {};
+    gPergunta.sDigitar = sDigitar;
+    const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarPergunta);
+    SendMessageW(form->Handle(), WM_SYSCOMMAND, iComando, 0);
+    KillTimer(nullptr, iTimer);
+    Bombear();
+  };
+  responder(L"11.222.333/0001-82", kCmdEmpresa);
+  ASSERT_TRUE(gPergunta.bVista) << "o diálogo não apareceu: há um display?";
+  EXPECT_EQ(gPergunta.sTitulo, L"Empresa");
+  EXPECT_EQ(gPergunta.sPergunta, L"CNPJ ou CPF da empresa");
+  EXPECT_EQ(gPergunta.sAtual, L"");
+  EXPECT_EQ(UltimaCaixa().sTexto, L"CNPJ ou CPF da empresa inválido: 11.222.333/0001-82");
+  EXPECT_EQ(UltimaCaixa().iEstilo, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(preferencias.nGravacoes, 0);
+
+  responder(L"11.222.333/0001-81", kCmdEmpresa);
+  EXPECT_EQ(preferencias.sEmpresa, "11222333000181");
+  HMENU hMenu = form->CriarMenuContexto();
+  EXPECT_TRUE(Posicao(hMenu, L"Empresa: 11.222.333/0001-81…"));
+  DestroyMenu(hMenu);
+  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
+  SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSistema),
+               MAKELPARAM(0, 1));
+  EXPECT_TRUE(Posicao(hSistema, L"Empresa: 11.222.333/0001-81…"));
+
+  // The next run files the notes the company received apart.
+  const std::string kRecebida = teste::ChaveDeTeste("07", "99888777000100", "55", "001", 7);
+  teste::EscreverArquivo(
+      tmp.Caminho() / "o" / (kRecebida + "-procNFe.xml"),
+      teste::NotaCompleta(kRecebida, 1, 0, teste::Destinatario("CNPJ", "11222333000181")));
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  Clicar(TIdControle::Button2);
+  EXPECT_TRUE(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "Recebidas" / "NFe" / "202607" /
+                         (kRecebida + "-nfe.xml")));
+
+  // A new session finds it, shows it in the dialog, and an empty field turns it off.
+  TearDown();
+  AbrirJanela();
+  responder(L"", kCmdEmpresa);
+  EXPECT_EQ(gPergunta.sAtual, L"11.222.333/0001-81");
+  EXPECT_EQ(preferencias.sEmpresa, "");
+  hMenu = form->CriarMenuContexto();
+  EXPECT_TRUE(Posicao(hMenu, L"Empresa…"));
+  DestroyMenu(hMenu);
 }
 
 // HKEY_CURRENT_USER\Software\Ordivax keeps each item under its name for the next session.

@@ -74,6 +74,8 @@ TEST(OrganizarEmpresa, CadaNotaPelaSuaRelacaoComAEmpresa) {
     std::string sSituacao;  // the report's, after the file's name
     std::string sCopia;     // below the destination; empty: none
     bool bPeloNome = false;
+    // sSituacao is only how it begins: where a parser places an error differs by platform.
+    bool bInicio = false;
   };
   const std::vector<TCaso> casos = {
       {"emitida, reconhecida pelo nome (não precisa ser lida)", kEmpresa,
@@ -83,7 +85,8 @@ TEST(OrganizarEmpresa, CadaNotaPelaSuaRelacaoComAEmpresa) {
        "NFe" + kDaEmpresa + ".xml",
        Substituir(NotaDe(kDaEmpresa, Destinatario("CNPJ", kOutra)), "<tpNF>1</tpNF>",
                   "<tpNF>0</tpNF>"),
-       "copiado -> " + kDaEmpresa + "-nfe.xml", kEmpresa + "/NFe/202607/" + kDaEmpresa + "-nfe.xml"},
+       "copiado -> " + kDaEmpresa + "-nfe.xml",
+       kEmpresa + "/NFe/202607/" + kDaEmpresa + "-nfe.xml"},
       {"recebida pelo CNPJ", kEmpresa, "NFe" + kDoFornecedor + ".xml",
        NotaDe(kDoFornecedor, Destinatario("CNPJ", kEmpresa)),
        "copiado -> " + kDoFornecedor + "-nfe.xml",
@@ -96,11 +99,13 @@ TEST(OrganizarEmpresa, CadaNotaPelaSuaRelacaoComAEmpresa) {
        NotaDe(kNfceFornecedor, Destinatario("CNPJ", kEmpresa)),
        "copiado -> " + kNfceFornecedor + "-nfe.xml",
        kEmpresa + "/Recebidas/NFCe/202608/" + kNfceFornecedor + "-nfe.xml", true},
-      {"recebida pelo CPF (a empresa é uma pessoa)", "529.982.247-25", "NFe" + kDoFornecedor + ".xml",
-       NotaDe(kDoFornecedor, Destinatario("CPF", kCpf)), "copiado -> " + kDoFornecedor + "-nfe.xml",
+      {"recebida pelo CPF (a empresa é uma pessoa)", "529.982.247-25",
+       "NFe" + kDoFornecedor + ".xml", NotaDe(kDoFornecedor, Destinatario("CPF", kCpf)),
+       "copiado -> " + kDoFornecedor + "-nfe.xml",
        "000" + kCpf + "/Recebidas/NFe/202607/" + kDoFornecedor + "-nfe.xml"},
       {"emitida por uma pessoa (a pasta é 000 e o CPF)", kCpf, "NFe" + kDeUmaPessoa + ".xml",
-       NotaDe(kDeUmaPessoa, Destinatario("CNPJ", kOutra)), "copiado -> " + kDeUmaPessoa + "-nfe.xml",
+       NotaDe(kDeUmaPessoa, Destinatario("CNPJ", kOutra)),
+       "copiado -> " + kDeUmaPessoa + "-nfe.xml",
        "000" + kCpf + "/NFe/202607/" + kDeUmaPessoa + "-nfe.xml"},
       {"compra de uma pessoa: o CPF aparece mascarado", kEmpresa, "NFe" + kDoFornecedor + ".xml",
        NotaDe(kDoFornecedor, Destinatario("CPF", kCpf)),
@@ -132,8 +137,8 @@ TEST(OrganizarEmpresa, CadaNotaPelaSuaRelacaoComAEmpresa) {
       {"XML que não se lê: nunca adivinhada como recebida", kEmpresa,
        kDoFornecedor + "-procNFe.xml", "<nfeProc><NFe>",
        "de outra empresa (emitente 12.ABC.345/01DE-35, destinatário não lido: XML malformado na "
-       "linha 1, coluna 15)",
-       "", true},
+       "linha 1",
+       "", true, true},
       {"ISO-8859-1", kEmpresa, kDoFornecedor + "-procNFe.xml",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
            Substituir(Substituir(NotaDe(kDoFornecedor, Destinatario("CNPJ", kEmpresa)),
@@ -152,8 +157,10 @@ TEST(OrganizarEmpresa, CadaNotaPelaSuaRelacaoComAEmpresa) {
       EscreverArquivo(c.origem / "a" / caso.sNome, caso.sConteudo);
       const TResultadoOrganizacao r = c.Organizar(ParaEmpresa(caso.sEmpresa, bConteudo));
       EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
-      EXPECT_EQ(Situacoes(r, c.origem), std::vector<std::string>{"a/" + caso.sNome + ": " +
-                                                                 caso.sSituacao});
+      const std::vector<std::string> situacoes = Situacoes(r, c.origem);
+      ASSERT_EQ(situacoes.size(), 1u);
+      const std::string sEsperada = "a/" + caso.sNome + ": " + caso.sSituacao;
+      EXPECT_EQ(caso.bInicio ? situacoes[0].substr(0, sEsperada.size()) : situacoes[0], sEsperada);
       if (!caso.sCopia.empty()) {
         EXPECT_EQ(Arvore(c.destino).count(caso.sCopia), 1u);
       }
@@ -282,12 +289,12 @@ TEST(LerEmpresa, AceitaPontuacaoERecusaOQueNaoEhCnpjNemCpf) {
       {" 11.222.333/0001-81 ", "11222333000181", false, "11.222.333/0001-81"},
       {"12.abc.345/01de-35", "12ABC34501DE35", false, "12.ABC.345/01DE-35"},
       {"529.982.247-25", "52998224725", true, "529.982.247-25"},
-      {"11222333000182", ""},   // a check digit
-      {"52998224724", ""},      // a CPF's check digit
-      {"00000000000000", ""},   // zeros
-      {"11111111111", ""},      // equal digits
-      {"1122233300018", ""},    // 13 characters
-      {"5299822472A", ""},      // a CPF has no letters
+      {"11222333000182", ""},  // a check digit
+      {"52998224724", ""},     // a CPF's check digit
+      {"00000000000000", ""},  // zeros
+      {"11111111111", ""},     // equal digits
+      {"1122233300018", ""},   // 13 characters
+      {"5299822472A", ""},     // a CPF has no letters
       {"11_222_333/0001-81", ""},
       {"", ""},
       {"11.222.333/0001-81; rm -rf", ""},

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t kTamanhoCnpj = 14;
 constexpr std::size_t kTamanhoCpf = 11;
 
-bool Digito(char c) { return c >= '0' && c <= '9'; }
+bool Digito(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The characters of the number, upper-cased, without the punctuation people write it with. None
 // when anything else is there.

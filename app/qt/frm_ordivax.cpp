@@ -62,16 +62,15 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
         }
         return SelecionarArquivo(this, Texto(sTitulo), lista).toStdU16String();
       });
-  fLogica.DefinirPerguntaTexto(
-      [this](std::u16string_view sTitulo, std::u16string_view sPergunta,
-             std::u16string_view sAtual) -> std::optional<std::u16string> {
-        const std::optional<QString> sResposta =
-            PerguntarTexto(this, Texto(sTitulo), Texto(sPergunta), Texto(sAtual));
-        if (!sResposta) {
-          return std::nullopt;
-        }
-        return sResposta->toStdU16String();
-      });
+  fLogica.DefinirPerguntaTexto([this](std::u16string_view sTitulo, std::u16string_view sPergunta,
+                                      std::u16string_view sAtual) -> std::optional<std::u16string> {
+    const std::optional<QString> sResposta =
+        PerguntarTexto(this, Texto(sTitulo), Texto(sPergunta), Texto(sAtual));
+    if (!sResposta) {
+      return std::nullopt;
+    }
+    return sResposta->toStdU16String();
+  });
   fLogica.DefinirPreferencias(&preferencias);
   setObjectName(QStringLiteral("frmOrdivax"));
   setWindowTitle(QString::fromUtf8(formulario::kTitulo));

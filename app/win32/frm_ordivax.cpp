@@ -12,6 +12,7 @@
 #include "app/win32/dialogos_win32.h"
 #include "app/win32/gauge_win32.h"
 #include "app/win32/menus_win32.h"
+#include "app/win32/pergunta_win32.h"
 #include "app/win32/texto_win32.h"
 #include "validation/util_texto.h"
 
@@ -82,6 +83,10 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(fhWnd, sTitulo);
       }) {
+  fLogica.DefinirPerguntaTexto([this](std::u16string_view sTitulo, std::u16string_view sPergunta,
+                                      std::u16string_view sAtual) {
+    return PerguntarTexto(fhWnd, sTitulo, sPergunta, sAtual);
+  });
   fLogica.DefinirPreferencias(&preferencias);
   RegistrarGauge(hInstancia);
   WNDCLASSEXW classe{};
@@ -195,6 +200,9 @@ bool TfrmOrdivax::ExecutarComando(UINT iComando) {
       return true;
     case kCmdSalvarNotas:
       fLogica.SalvarNotas();
+      return true;
+    case kCmdEmpresa:
+      fLogica.PerguntarEmpresa();
       return true;
     default:
       break;

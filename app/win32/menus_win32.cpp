@@ -65,6 +65,7 @@ HMENU CriarMenuContexto(const TLogicaFormulario& logica) {
     AppendMenuW(hMenu, MF_STRING | (logica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED),
                 ComandoDoItem(item), Largo(std::string_view(TextoDoItem(item))).c_str());
   }
+  AppendMenuW(hMenu, MF_STRING, kCmdEmpresa, Largo(logica.TextoMenuEmpresa()).c_str());
   return hMenu;
 }
 
@@ -77,6 +78,8 @@ void AcrescentarAoMenuDoSistema(HMENU hSistema) {
     AppendMenuW(hSistema, MF_STRING, ComandoDoItem(item),
                 Largo(std::string_view(TextoDoItem(item))).c_str());
   }
+  AppendMenuW(hSistema, MF_STRING, kCmdEmpresa,
+              Largo(std::string_view(textos_janela::kMenuEmpresa)).c_str());
 }
 
 void AtualizarMenuDoSistema(HMENU hSistema, const TLogicaFormulario& logica) {
@@ -88,6 +91,8 @@ void AtualizarMenuDoSistema(HMENU hSistema, const TLogicaFormulario& logica) {
     CheckMenuItem(hSistema, ComandoDoItem(item),
                   MF_BYCOMMAND | (logica.Marcado(item) ? MF_CHECKED : MF_UNCHECKED));
   }
+  ModifyMenuW(hSistema, kCmdEmpresa, MF_BYCOMMAND | MF_STRING, kCmdEmpresa,
+              Largo(logica.TextoMenuEmpresa()).c_str());
 }
 
 }  // namespace ordivax

@@ -20,6 +20,7 @@ enum : UINT {
   kCmdPorEmitente = 0x0150,
   kCmdSalvarConferencia = 0x0160,
   kCmdSalvarNotas = 0x0170,
+  kCmdEmpresa = 0x0180,
 };
 
 // The command of a check item, and the item of a command.
@@ -27,8 +28,8 @@ UINT ComandoDoItem(TItemMarcavel item);
 std::optional<TItemMarcavel> ItemDoComando(UINT iComando);
 
 // The context menu as it would open now (the caller destroys it): "Simular…", "Salvar
-// relatório…" and "Salvar conferência…" (disabled before the first run or preview), and the
-// check items.
+// relatório…", "Salvar conferência…" and "Salvar notas…" (disabled before the first run or
+// preview), the check items, and "Empresa…" (with the company, once one is set).
 HMENU CriarMenuContexto(const TLogicaFormulario& logica);
 // The same items appended to the system menu, once, after a separator.
 void AcrescentarAoMenuDoSistema(HMENU hSistema);
