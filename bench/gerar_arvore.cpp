@@ -20,10 +20,14 @@
 // one (teste::NotaCompleta, about 4 to 12 KB); with --notas-nomes the same documents (the same
 // seed gives the same ones) are named as a state's portal names them, to be recognised by name.
 //
+// With --empresa the tree is --notas', its notes a client's folder as an accountant gets it: a third
+// issued by the company kEmpresa, half received by it (its CNPJ in dest) and the rest neither;
+// with --empresa-nomes the same documents named as a state's portal names them.
+//
 // Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
 //
 //   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas |
-//   --notas-nomes]
+//   --notas-nomes | --empresa | --empresa-nomes]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +51,9 @@ namespace fs = std::filesystem;
 using namespace ordivax;
 
 namespace {
+
+// The company of --empresa's client folder.
+const std::string kEmpresa = "11222333000181";
 
 std::string CnpjComDigitos(const std::string& sBase12) {
   TCalcDigito calc;
@@ -83,12 +90,14 @@ class TGerador {
 
   int Num(int a, int b) { return std::uniform_int_distribution<int>(a, b)(fAleatorio); }
 
-  std::string Chave(int iModelo) {
+  std::string Chave(int iModelo) { return Chave(iModelo, fCnpjs[static_cast<std::size_t>(Num(0, 5))]); }
+
+  std::string Chave(int iModelo, const std::string& sEmitente) {
     char s[64];
     const int aUF[] = {35, 33, 31, 41, 43, 29, 52, 53};
     std::snprintf(s, sizeof s, "%02d%02d%02d%s%02d%03d%09d1%08d", aUF[Num(0, 7)], Num(21, 26),
-                  Num(1, 12), fCnpjs[static_cast<std::size_t>(Num(0, 5))].c_str(), iModelo,
-                  Num(1, 999), Num(1, 999999999), Num(0, 99999999));
+                  Num(1, 12), sEmitente.c_str(), iModelo, Num(1, 999), Num(1, 999999999),
+                  Num(0, 99999999));
     return ComDigito(s);
   }
 
@@ -106,19 +115,26 @@ class TGerador {
   }
 
   // One file of the mix of real documents: its name and its content. bReais: notes with the
-  // items and totals of real ones; bPortal: named as a state's portal names them.
-  std::pair<std::string, std::string> Documento(bool bReais = false, bool bPortal = false) {
+  // items and totals of real ones; bPortal: named as a state's portal names them; bEmpresa: a
+  // client's folder (a third of the notes issued by kEmpresa, half received by it).
+  std::pair<std::string, std::string> Documento(bool bReais = false, bool bPortal = false,
+                                                bool bEmpresa = false) {
     const int r = Num(0, 99);
     if (r < 70) {
-      const std::string k = Chave(r < 45 ? 55 : 65);
+      const int iRelacao = bEmpresa ? Num(0, 5) : -1;
+      const std::string k =
+          iRelacao >= 0 && iRelacao < 2 ? Chave(r < 45 ? 55 : 65, kEmpresa) : Chave(r < 45 ? 55 : 65);
       fRecentes.push_back(k);
       if (fRecentes.size() > 2000) {
         fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);
       }
       const int nItens = bReais ? Num(1, 30) : Num(1, 40);
-      std::string sNota = bReais
-                              ? teste::NotaCompleta(k, nItens, static_cast<unsigned>(Num(0, 9999)))
-                              : teste::NotaAutorizada(k, {}, nItens);
+      const std::string sDest = iRelacao >= 2 && iRelacao < 5
+                                    ? teste::Destinatario("CNPJ", kEmpresa)
+                                    : teste::DestinatarioPadrao();
+      std::string sNota =
+          bReais ? teste::NotaCompleta(k, nItens, static_cast<unsigned>(Num(0, 9999)), sDest)
+                 : teste::NotaAutorizada(k, {}, nItens);
       return {bPortal ? k + "-procNFe.xml" : (r < 10 ? "NFe" : "") + k + ".xml", std::move(sNota)};
     }
     const std::string k =
@@ -220,7 +236,7 @@ bool Escrever(const fs::path& p, const std::string& s) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | "
-                 "--notas | --notas-nomes]\n";
+                 "--notas | --notas-nomes | --empresa | --empresa-nomes]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
@@ -230,8 +246,10 @@ int main(int argc, char** argv) {
   const bool bConteudo = sModo == "--conteudo";
   const bool bZip = sModo == "--zip";
   const bool bGrandes = sModo == "--grandes";
-  const bool bNotasNomes = sModo == "--notas-nomes";
-  const bool bNotas = sModo == "--notas" || bNotasNomes;
+  const bool bEmpresaNomes = sModo == "--empresa-nomes";
+  const bool bEmpresa = sModo == "--empresa" || bEmpresaNomes;
+  const bool bNotasNomes = sModo == "--notas-nomes" || bEmpresaNomes;
+  const bool bNotas = sModo == "--notas" || bNotasNomes || bEmpresa;
   constexpr long kPorPasta = 1000;
   // The names taken: in the folder being written, or in every folder for --zip.
   std::set<std::string> nomes;
@@ -253,7 +271,7 @@ int main(int argc, char** argv) {
       if (bZip) {
         std::tie(sNome, sConteudo) = gerador.DocumentoDoPortal();
       } else if (bConteudo || bNotas) {
-        std::tie(sNome, sConteudo) = gerador.Documento(bNotas, bNotasNomes);
+        std::tie(sNome, sConteudo) = gerador.Documento(bNotas, bNotasNomes, bEmpresa);
       } else {
         sNome = gerador.Nome(sChave);
       }
