@@ -4,6 +4,9 @@
 # received by it, the rest neither; the notes of real ones), alternating the commands run after
 # run (bench/intercalar.py):
 #   - organizar --conteudo --empresa DOC   (goal: at most 1.1 x organizar --conteudo)
+#   - organizar --conteudo --empresa DOC --por-emitente and organizar --conteudo --por-emitente:
+#     every note copied in both, so that the cost of reading the recipients is not hidden by the
+#     copies the company's run leaves out
 #   - organizar --empresa DOC and organizar alone on the same documents named as a state's portal
 #     names them, recognised by name: the recipient read where nothing else is
 #   - organizar --conteudo                 (the reference)
@@ -31,6 +34,8 @@ python3 bench/intercalar.py "$execucoes" "$pasta/tempos-empresa-$n.json" \
   "--conteudo --empresa" "$preparo" "'$cli' organizar --conteudo --empresa $empresa '$src' '$dst'" \
   "--empresa (pelo nome)" "$preparo" "'$cli' organizar --empresa $empresa '$nomes' '$dst'" \
   "(pelo nome)" "$preparo" "'$cli' organizar '$nomes' '$dst'" \
+  "--conteudo --empresa --por-emitente" "$preparo" "'$cli' organizar --conteudo --empresa $empresa --por-emitente '$src' '$dst'" \
+  "--conteudo --por-emitente" "$preparo" "'$cli' organizar --conteudo --por-emitente '$src' '$dst'" \
   "--conteudo" "$preparo" "'$cli' organizar --conteudo '$src' '$dst'"
 
 rm -rf "$dst" && mkdir -p "$dst"

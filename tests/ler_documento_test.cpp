@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "notas/eventos_notas.h"
+#include "notas/ler_destinatario.h"
 #include "notas/linhas_notas.h"
 #include "tests/documentos_nfe.h"
 
@@ -251,6 +253,52 @@ TEST(LinhasNotas, CpfMascaradoCnpjInteiroEDatasSemFuso) {
   EXPECT_EQ(coluna("arquivo"), "arquivo.xml");
   EXPECT_EQ(CpfMascarado("1234567890"), "1234567890");  // not a CPF: as it is
   EXPECT_EQ(LinhaItem(lido.nota, lido.itens[0]).size(), kNumColunasItens);
+}
+
+// Who received a note, as its dest names it: read from the head of the note only, in the NF-e
+// namespace, whatever the root; what cannot be read says why.
+TEST(LerDestinatario, PeloElementoQueONomeia) {
+  const auto dest = [](const std::string& s) { return "<dest>" + s + "<xNome>X</xNome></dest>"; };
+  const auto sem = [](std::string s, const std::string& sDe) {
+    return s.erase(s.find(sDe), sDe.size());
+  };
+  struct TCaso {
+    const char* sCaso;
+    std::string sXml;
+    TTipoDestinatario tipo;
+    std::string sNumero;
+    std::string sMotivo;
+  };
+  const std::string sNfeSo = sem(sem(Nota("", dest("<CNPJ>11222333000181</CNPJ>")),
+                                     "<nfeProc xmlns=\"" + kNs + "\" versao=\"4.00\">"),
+                                 "</nfeProc>");
+  const std::vector<TCaso> casos = {
+      {"CNPJ", Nota("", dest("<CNPJ>11222333000181</CNPJ>")), TTipoDestinatario::Cnpj,
+       "11222333000181", ""},
+      {"CPF com brancos em volta", Nota("", dest("<CPF>\n 52998224725 </CPF>")),
+       TTipoDestinatario::Cpf, "52998224725", ""},
+      {"estrangeiro", Nota("", dest("<idEstrangeiro>AB12</idEstrangeiro>")),
+       TTipoDestinatario::Estrangeiro, "AB12", ""},
+      {"sem dest", Nota("", ""), TTipoDestinatario::Nenhum, "", ""},
+      {"NFe sem o nfeProc", sNfeSo, TTipoDestinatario::Cnpj, "11222333000181", ""},
+      {"dest de outro namespace", Nota("", "<dest xmlns=\"urn:x\"><CNPJ>1</CNPJ></dest>"),
+       TTipoDestinatario::Nenhum, "", ""},
+      {"um evento", "<evento xmlns=\"" + kNs + "\"><infEvento/></evento>",
+       TTipoDestinatario::Nenhum, "", "sem infNFe: não é uma NF-e"},
+      {"malformado antes do dest", "<nfeProc xmlns=\"" + kNs + "\"><NFe><infNFe></NFe>",
+       TTipoDestinatario::Nenhum, "", "XML malformado"},
+      {"outra codificação",
+       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Nota().substr(38),
+       TTipoDestinatario::Nenhum, "", "codificação não suportada: UTF-16"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sCaso);
+    const TDestinatarioLido lido = LerDestinatario(c.sXml);
+    EXPECT_EQ(lido.tipo, c.tipo);
+    EXPECT_EQ(lido.sNumero, c.sNumero);
+    EXPECT_EQ(lido.sMotivo.substr(0, c.sMotivo.size()), c.sMotivo);
+    EXPECT_EQ(lido.sMotivo.empty(), c.sMotivo.empty());
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// libFuzzer target: the recognition of a document by its XML content, and the reading of its
-// data for the notes workbook, on any bytes. Neither may crash, leak or hang; the verdict must be
-// whole (a kind with a key, or a reason), and data that could not be read says why.
+// libFuzzer target: the recognition of a document by its XML content, the reading of its data
+// for the notes workbook and of its recipient, on any bytes. None may crash, leak or hang; the
+// verdict must be whole (a kind with a key, or a reason), data that could not be read says why,
+// and the recipient of a recognised note is always read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "conteudo/reconhecer_xml.h"
+#include "notas/ler_destinatario.h"
 #include "notas/ler_documento.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nTamanho) {
@@ -19,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
   const ordivax::notas::TDocumentoLido lido = ordivax::notas::LerDocumento(sDocumento);
   if (!r.documento && r.sMotivo.rfind("XML malformado", 0) == 0 && lido.nota.sObservacao.empty() &&
       lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
+    std::abort();
+  }
+  const ordivax::notas::TDestinatarioLido destinatario = ordivax::notas::LerDestinatario(sDocumento);
+  if (r.documento == ordivax::TDocumentoXml::Nota && !destinatario.sMotivo.empty()) {
     std::abort();
   }
   return 0;
