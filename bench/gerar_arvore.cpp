@@ -20,9 +20,9 @@
 // one (teste::NotaCompleta, about 4 to 12 KB); with --notas-nomes the same documents (the same
 // seed gives the same ones) are named as a state's portal names them, to be recognised by name.
 //
-// With --empresa the tree is --notas', its notes a client's folder as an accountant gets it: a third
-// issued by the company kEmpresa, half received by it (its CNPJ in dest) and the rest neither;
-// with --empresa-nomes the same documents named as a state's portal names them.
+// With --empresa the tree is --notas', its notes a client's folder as an accountant gets it: a
+// third issued by the company kEmpresa, half received by it (its CNPJ in dest) and the rest
+// neither; with --empresa-nomes the same documents named as a state's portal names them.
 //
 // Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
 //
@@ -90,7 +90,9 @@ class TGerador {
 
   int Num(int a, int b) { return std::uniform_int_distribution<int>(a, b)(fAleatorio); }
 
-  std::string Chave(int iModelo) { return Chave(iModelo, fCnpjs[static_cast<std::size_t>(Num(0, 5))]); }
+  std::string Chave(int iModelo) {
+    return Chave(iModelo, fCnpjs[static_cast<std::size_t>(Num(0, 5))]);
+  }
 
   std::string Chave(int iModelo, const std::string& sEmitente) {
     char s[64];
@@ -122,8 +124,8 @@ class TGerador {
     const int r = Num(0, 99);
     if (r < 70) {
       const int iRelacao = bEmpresa ? Num(0, 5) : -1;
-      const std::string k =
-          iRelacao >= 0 && iRelacao < 2 ? Chave(r < 45 ? 55 : 65, kEmpresa) : Chave(r < 45 ? 55 : 65);
+      const std::string k = iRelacao >= 0 && iRelacao < 2 ? Chave(r < 45 ? 55 : 65, kEmpresa)
+                                                          : Chave(r < 45 ? 55 : 65);
       fRecentes.push_back(k);
       if (fRecentes.size() > 2000) {
         fRecentes.erase(fRecentes.begin(), fRecentes.begin() + 1000);

@@ -287,8 +287,7 @@ TEST(LerDestinatario, PeloElementoQueONomeia) {
        TTipoDestinatario::Nenhum, "", "sem infNFe: não é uma NF-e"},
       {"malformado antes do dest", "<nfeProc xmlns=\"" + kNs + "\"><NFe><infNFe></NFe>",
        TTipoDestinatario::Nenhum, "", "XML malformado"},
-      {"outra codificação",
-       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Nota().substr(38),
+      {"outra codificação", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Nota().substr(38),
        TTipoDestinatario::Nenhum, "", "codificação não suportada: UTF-16"},
   };
   for (const TCaso& c : casos) {

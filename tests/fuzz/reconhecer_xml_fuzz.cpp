@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
       lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
     std::abort();
   }
-  const ordivax::notas::TDestinatarioLido destinatario = ordivax::notas::LerDestinatario(sDocumento);
+  const ordivax::notas::TDestinatarioLido destinatario =
+      ordivax::notas::LerDestinatario(sDocumento);
   if (r.documento == ordivax::TDocumentoXml::Nota && !destinatario.sMotivo.empty()) {
     std::abort();
   }
