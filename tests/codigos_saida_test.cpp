@@ -24,8 +24,8 @@ TEST(CodigosSaida, UmCodigoPorDesfecho) {
 TEST(CodigosSaida, AjudaFeitaDaTabela) {
   EXPECT_EQ(AjudaCodigosOrganizar(),
             "Sai com 0 em caso de sucesso, 1 quando uma pasta falta ou não existe ou o relatório "
-            "não pode ser gravado, 2 quando a chave do emitente é inválida ou nenhum arquivo é "
-            "reconhecido, 3 quando arquivos falharam.");
+            "não pode ser gravado, 2 quando a chave do emitente ou o CNPJ ou CPF da empresa é "
+            "inválido ou nenhum arquivo é reconhecido, 3 quando arquivos falharam.");
 }
 
 }  // namespace

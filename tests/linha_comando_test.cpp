@@ -136,6 +136,19 @@ TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
   r = Executar({"organizar", o, o, o});
   EXPECT_NE(r.sErro.find("argumento inesperado: " + o), std::string::npos) << r.sErro;
 
+  // A company that is no CNPJ or CPF is refused before anything is listed or written.
+  for (const std::string sEmpresa : {"11.222.333/0001-82", "", "529.982.247-2"}) {
+    r = Executar({"organizar", "--empresa", sEmpresa, o, bloqueado.string()});
+    EXPECT_EQ(r.iCodigo, 2) << sEmpresa;
+    EXPECT_EQ(r.sErro, "CNPJ ou CPF da empresa inválido: " + sEmpresa + "\n");
+    EXPECT_EQ(r.sSaida, "");
+  }
+  // With a valid one, the summary counts what is not the company's.
+  r = Executar({"organizar", "--empresa", "99.888.777/0001-00", o, destino.string()});
+  EXPECT_EQ(r.iCodigo, 0);
+  EXPECT_NE(r.sSaida.find("0 com chave inválida, 1 de outra empresa, 0 falhas"), std::string::npos)
+      << r.sSaida;
+
   r = Executar({"organizar", o, bloqueado.string()});
   EXPECT_EQ(r.iCodigo, 3);
   EXPECT_NE(r.sSaida.find("Organização concluída com 3 falha(s)."), std::string::npos) << r.sSaida;
