@@ -20,7 +20,7 @@ iniciar_tela
 iniciar_wine
 
 falhou=0
-for t in ordivax_validation_tests ordivax_cli_tests ordivax_organize_tests \
+for t in ordivax_validation_tests ordivax_assinatura_tests ordivax_cli_tests ordivax_organize_tests \
   ordivax_formulario_tests ordivax_janela_tests; do
   echo "-- $t.exe (Wine)"
   # The window's tests see what a Brazilian Windows shows; the others, the system's own texts.
