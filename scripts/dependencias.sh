@@ -32,9 +32,10 @@ gerar_locale() {
   $sudo locale-gen >/dev/null
 }
 
-# What every build needs (libxml2 only for the tests, which compare our XML reader with it).
+# What every build needs (libxml2 only for the tests, which compare our XML reader with it;
+# OpenSSL's libcrypto for the signatures on Linux).
 PACOTES_BASE="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libcli11-dev
-  libxml2-dev zlib1g-dev libxlsxwriter-dev"
+  libxml2-dev zlib1g-dev libxlsxwriter-dev libssl-dev"
 # The window, with Qt's own texts in Brazilian Portuguese.
 PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-translations-l10n"
 # Checks, the fuzzers (Clang with its libFuzzer and sanitizer runtimes, which clang only
