@@ -10,6 +10,7 @@
 // nothing here throws except on exhausted memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +28,35 @@ struct TErroXml {
   std::string sMensagem;  // the parser's own text, for diagnostics only
 };
 
+// One attribute of a start tag as written, namespace declarations included.
+struct TAtributoXml {
+  std::string_view sNome;     // as written, prefix included ("xmlns:ds", "Id")
+  std::string_view sPrefixo;  // "xmlns" for a prefixed declaration; empty for none (and "xmlns")
+  std::string_view sLocal;
+  std::string_view sUri;    // the namespace of its prefix; empty without one
+  std::string_view sValor;  // references replaced, blanks normalized
+};
+
+// What the canonical form of XML needs of a start tag, beyond what recognition asks: the
+// element's name as written and every attribute in the document's order.
+class TMarcaCompleta {
+ public:
+  virtual std::string_view NomeEscrito() const = 0;
+  virtual std::size_t QuantosAtributos() const = 0;
+  virtual const TAtributoXml& Atributo(std::size_t i) const = 0;
+
+ protected:
+  ~TMarcaCompleta() = default;
+};
+
 // The attributes of the element being started.
 class TAtributosXml {
  public:
   // The value of the attribute of that name in no namespace, if present; valid until the next
   // call.
   virtual std::optional<std::string_view> Valor(std::string_view sNome) const = 0;
+  // The whole start tag, from our own reader (LerXmlProprio) only; null from the others.
+  virtual const TMarcaCompleta* Completa() const { return nullptr; }
 
  protected:
   ~TAtributosXml() = default;
@@ -47,6 +71,9 @@ class TReceptorXml {
   virtual bool Fim() = 0;
   virtual bool Texto(std::string_view sTexto) = 0;
   virtual bool Doctype() = 0;
+  // A processing instruction inside the root element, its data's line breaks as written; from
+  // our own reader only.
+  virtual bool Instrucao(std::string_view /*sAlvo*/, std::string_view /*sDados*/) { return true; }
 
  protected:
   ~TReceptorXml() = default;
@@ -56,5 +83,9 @@ class TReceptorXml {
 // Returns the error that ended the reading early; nothing when the document was read to its end
 // or the receiver stopped it.
 std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& receptor);
+
+// The same with our own reader on every platform (on Linux, LerXml is this): it gives the whole
+// start tag and the processing instructions too, as the canonical form needs them.
+std::optional<TErroXml> LerXmlProprio(std::string_view sDocumento, TReceptorXml& receptor);
 
 }  // namespace ordivax::xml

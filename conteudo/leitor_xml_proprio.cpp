@@ -1,9 +1,10 @@
-// The reading on Linux: our own reader of XML 1.0 with namespaces, made for documents held whole
-// in memory and read once. It checks what makes a document well-formed (the grammar of the
-// declaration, tags, attributes, references, comments, CDATA sections and processing
-// instructions; matching tags; unique attributes; bound prefixes; one root) and hands the
-// receiver the same events a conforming parser gives. The bytes themselves (UTF-8 of characters
-// XML allows) are the caller's to check: it does so before, the same way on every platform.
+// Our own reader of XML 1.0 with namespaces (the reading on Linux, and for the canonical form of
+// signatures on both), made for documents held whole in memory and read once. It checks what makes
+// a document well-formed (the grammar of the declaration, tags, attributes, references, comments,
+// CDATA sections and processing instructions; matching tags; unique attributes; bound prefixes; one
+// root) and hands the receiver the same events a conforming parser gives. The bytes themselves
+// (UTF-8 of characters XML allows) are the caller's to check: it does so before, the same way on
+// every platform.
 //
 // No DTD is read: a document type declaration is handed to the receiver and, should it go on,
 // ends the reading with an error. Only the five predefined entities and character references
@@ -104,17 +105,12 @@ std::size_t Utf8(char32_t c, char* s) {
   return 4;
 }
 
-struct TAtributo {
-  std::string_view sNome;  // as written, prefix included
-  std::string_view sPrefixo;
-  std::string_view sLocal;
-  std::string_view sValor;  // references replaced, blanks normalized
-  std::string_view sUri;    // of its prefix
-};
+using TAtributo = TAtributoXml;
 
-class TAtributosProprios final : public TAtributosXml {
+class TAtributosProprios final : public TAtributosXml, private TMarcaCompleta {
  public:
-  explicit TAtributosProprios(const std::vector<TAtributo>& atributos) : fAtributos(atributos) {}
+  TAtributosProprios(std::string_view sNome, const std::vector<TAtributo>& atributos)
+      : fsNome(sNome), fAtributos(atributos) {}
   std::optional<std::string_view> Valor(std::string_view sNome) const override {
     for (const TAtributo& a : fAtributos) {
       if (a.sPrefixo.empty() && a.sNome != "xmlns" && a.sLocal == sNome) {
@@ -123,8 +119,14 @@ class TAtributosProprios final : public TAtributosXml {
     }
     return std::nullopt;
   }
+  const TMarcaCompleta* Completa() const override { return this; }
 
  private:
+  std::string_view NomeEscrito() const override { return fsNome; }
+  std::size_t QuantosAtributos() const override { return fAtributos.size(); }
+  const TAtributoXml& Atributo(std::size_t i) const override { return fAtributos[i]; }
+
+  std::string_view fsNome;
   const std::vector<TAtributo>& fAtributos;
 };
 
@@ -495,7 +497,11 @@ class TLeitor {
     if (iFim == std::string_view::npos) {
       Falhar(iInicio, "instrução de processamento sem fim");
     }
+    const std::string_view sDados = fsDoc.substr(fi, iFim - fi);
     fi = iFim + 2;
+    if (!fAbertos.empty()) {
+      Seguir(fReceptor.Instrucao(sAlvo, sDados));
+    }
   }
 
   // From i, the first '<', '&', '\r' or ']' (the end of a run of plain text); sixteen bytes at a
@@ -699,7 +705,7 @@ class TLeitor {
       Falhar(iTag, "elementos aninhados demais");
     }
     fAbertos.push_back({sNome, nLigacoes});
-    Seguir(fReceptor.Inicio(*sUri, sLocal, TAtributosProprios(fAtributos), TPosicaoXml{}));
+    Seguir(fReceptor.Inicio(*sUri, sLocal, TAtributosProprios(sNome, fAtributos), TPosicaoXml{}));
     if (bVazio) {
       Fechar();
     }
@@ -747,7 +753,7 @@ class TLeitor {
 
 }  // namespace
 
-std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& receptor) {
+std::optional<TErroXml> LerXmlProprio(std::string_view sDocumento, TReceptorXml& receptor) {
   try {
     TLeitor(sDocumento, receptor).Ler();
   } catch (const TParada&) {
@@ -757,5 +763,11 @@ std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& recept
   }
   return std::nullopt;
 }
+
+#ifndef _WIN32
+std::optional<TErroXml> LerXml(std::string_view sDocumento, TReceptorXml& receptor) {
+  return LerXmlProprio(sDocumento, receptor);
+}
+#endif
 
 }  // namespace ordivax::xml

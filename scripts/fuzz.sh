@@ -9,10 +9,10 @@ segundos=${1:-60}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target reconhecer_xml_fuzz leitor_xml_fuzz \
-  chave_acesso_fuzz leitor_zip_fuzz titular_certificado_fuzz
+  chave_acesso_fuzz leitor_zip_fuzz titular_certificado_fuzz canonico_fuzz
 
 for par in reconhecer_xml_fuzz:xml leitor_xml_fuzz:xml chave_acesso_fuzz:chave leitor_zip_fuzz:zip \
-  titular_certificado_fuzz:der; do
+  titular_certificado_fuzz:der canonico_fuzz:xml; do
   alvo=${par%%:*}
   sementes=tests/corpus/${par##*:}
   corpus=build/fuzz/corpus/${par##*:}

@@ -1,0 +1,43 @@
+// Canonical XML 1.0 without comments (http://www.w3.org/TR/2001/REC-xml-c14n-20010315) of one
+// element of a document and everything in it, as an XML signature's Reference takes the element
+// it points at: the element's in-scope namespaces rendered on it, attributes and namespace
+// declarations sorted as the standard says, text and attribute values escaped the canonical way,
+// empty elements as a start and an end tag, comments left out. With the enveloped-signature
+// transform a ds:Signature inside the element is left out too.
+//
+// The canonical bytes are handed out as they are made (to a digest, say); nothing is kept but the
+// open elements' namespaces. The document is read by our own reader (conteudo/leitor_xml.h), UTF-8
+// (the caller converts other encodings and checks the bytes first, as that reader asks), within
+// that reader's bounds. A document that cannot
+// be read ends with its error; nothing here throws except on exhausted memory.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ordivax {
+
+inline constexpr std::string_view kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
+
+struct TPedidoCanonico {
+  // The element, by its number among the document's elements in document order (0: the root).
+  std::size_t iElemento = 0;
+  // Leave a ds:Signature inside the element out (the enveloped-signature transform).
+  bool bSemAssinatura = true;
+  // As the authority received it: of what the ancestors of element iRaizRecebida (the NFe, evento
+  // or inutNFe, below a wrapper added later) declare, only a binding of the NF-e namespace stays
+  // in scope. Without it, the document as it is.
+  std::optional<std::size_t> iRaizRecebida;
+};
+
+using TSaidaCanonica = std::function<void(std::string_view sBytes)>;
+
+// The canonical form of the element asked for, to saida. Nothing when it was made; the reason
+// otherwise (the document is not well-formed, or has no such element).
+std::optional<std::string> Canonizar(std::string_view sXml, const TPedidoCanonico& pedido,
+                                     const TSaidaCanonica& saida);
+
+}  // namespace ordivax
