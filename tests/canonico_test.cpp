@@ -27,6 +27,7 @@ std::optional<std::string> Nosso(const std::string& sXml, TPedidoCanonico pedido
   return s;
 }
 
+#ifndef _WIN32
 struct TDocumento {
   const char* sCaso;
   std::string sXml;
@@ -76,7 +77,6 @@ std::vector<TDocumento> Documentos() {
   };
 }
 
-#ifndef _WIN32
 // Every element of every document, as libxml2 makes it.
 TEST(Canonizar, IgualAoLibxml2EmCadaElemento) {
   for (const TDocumento& d : Documentos()) {
