@@ -1,0 +1,249 @@
+#include "assinatura/estrutura_assinatura.h"
+
+#include <array>
+
+#include "assinatura/canonico.h"
+#include "conteudo/leitor_xml.h"
+#include "conteudo/reconhecer_xml.h"
+
+namespace ordivax {
+
+namespace {
+
+// Far more than a certificate's base64 (2 to 3 KB); a longer text is cut and reads as wrong.
+constexpr std::size_t kTextoMaximo = std::size_t{1} << 16;
+constexpr std::size_t kProfundidadeMaxima = 64;
+
+// What an open element is to the signatures.
+enum class TPapel : std::uint8_t {
+  Outro,
+  Envoltorio,    // nfeProc, procEventoNFe, ProcInutNFe, enviNFe, envEvento
+  RaizRecebida,  // NFe, evento, inutNFe
+  Assinado,      // infNFe, infEvento, infInut in it
+  Resposta,      // protNFe, retEvento, retInutNFe
+  AssinadoResposta,
+  Assinatura,  // ds:Signature after a signed element
+  SignedInfo,
+  Reference,
+  Transforms,
+  KeyInfo,
+  X509Data,
+  Texto,  // an element whose text is captured
+};
+
+using TTipo = TEstruturaAssinatura::TTipo;
+
+TTipo TipoDaRaiz(std::string_view sNome) {
+  return sNome == "NFe"       ? TTipo::Nota
+         : sNome == "evento"  ? TTipo::Evento
+         : sNome == "inutNFe" ? TTipo::Inutilizacao
+                              : TTipo::Nenhum;
+}
+
+// The element the issuer signs in a received root of that kind, and the authority's answer.
+std::string_view NomeAssinado(TTipo tipo) {
+  return tipo == TTipo::Nota ? "infNFe" : tipo == TTipo::Evento ? "infEvento" : "infInut";
+}
+std::string_view NomeResposta(TTipo tipo) {
+  return tipo == TTipo::Nota ? "protNFe" : tipo == TTipo::Evento ? "retEvento" : "retInutNFe";
+}
+std::string_view NomeAssinadoResposta(TTipo tipo) {
+  return tipo == TTipo::Nota ? "infProt" : tipo == TTipo::Evento ? "infEvento" : "infInut";
+}
+
+class TLeitorEstrutura final : public xml::TReceptorXml {
+ public:
+  explicit TLeitorEstrutura(TEstruturaAssinatura& e) : fE(e) {}
+
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml) override {
+    if (fPilha.size() >= kProfundidadeMaxima) {
+      return false;
+    }
+    const std::size_t i = fnElementos++;
+    const bool bNfe = sNamespace == kNamespaceNFe;
+    const bool bDs = sNamespace == kNamespaceAssinatura;
+    const TPapel pai = fPilha.empty() ? TPapel::Outro : fPilha.back().papel;
+    // The answer's infEvento or infInut is the authority's, not a second one of the issuer's.
+    if (bNfe && pai != TPapel::Resposta) {
+      for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
+        fnAssinaveis[k] += sNome == kAssinaveis[k] ? 1 : 0;
+      }
+    }
+    TPapel papel = TPapel::Outro;
+    fpTexto = nullptr;
+    if (fPilha.empty()) {
+      if (bNfe && TipoDaRaiz(sNome) != TTipo::Nenhum) {
+        papel = Receber(sNome, i);
+      } else if (bNfe && (sNome == "nfeProc" || sNome == "procEventoNFe" ||
+                          sNome == "ProcInutNFe" || sNome == "enviNFe" || sNome == "envEvento")) {
+        papel = TPapel::Envoltorio;
+      }
+    } else if (pai == TPapel::Envoltorio && bNfe) {
+      if (!fE.iRaizRecebida && TipoDaRaiz(sNome) != TTipo::Nenhum) {
+        papel = Receber(sNome, i);
+      } else if (fE.tipo != TTipo::Nenhum && !fE.iResposta && sNome == NomeResposta(fE.tipo)) {
+        papel = TPapel::Resposta;
+        fE.iResposta = i;
+      }
+    } else if (pai == TPapel::RaizRecebida) {
+      if (bNfe && !fE.emitente && sNome == NomeAssinado(fE.tipo)) {
+        papel = TPapel::Assinado;
+        fE.emitente = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
+      } else if (bDs && sNome == "Signature" && fE.emitente && !fE.emitente->assinatura) {
+        papel = TPapel::Assinatura;
+        fpAssinatura = &fE.emitente->assinatura.emplace();
+        fpAssinatura->iElemento = i;
+      }
+    } else if (pai == TPapel::Resposta) {
+      if (bNfe && !fE.protocolo && sNome == NomeAssinadoResposta(fE.tipo)) {
+        papel = TPapel::AssinadoResposta;
+        fE.protocolo = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
+      } else if (bDs && sNome == "Signature" && fE.protocolo && !fE.protocolo->assinatura) {
+        papel = TPapel::Assinatura;
+        fpAssinatura = &fE.protocolo->assinatura.emplace();
+        fpAssinatura->iElemento = i;
+      }
+    } else if (pai == TPapel::Assinado && bNfe) {
+      if (sNome == "CNPJ") {
+        fpTexto = &fE.sCnpjAutor;
+      } else if (sNome == "CPF") {
+        fpTexto = &fE.sCpfAutor;
+      } else if (sNome == "tpEvento" && fE.tipo == TTipo::Evento) {
+        fpTexto = &fE.sTipoEvento;
+      } else if (sNome == "nSeqEvento" && fE.tipo == TTipo::Evento) {
+        fpTexto = &fE.sSequenciaEvento;
+      }
+    } else if (pai == TPapel::AssinadoResposta && bNfe) {
+      if (sNome == "chNFe") {
+        fpTexto = &fE.sChaveProtocolo;
+      } else if (sNome == "digVal" && fE.tipo == TTipo::Nota) {
+        fpTexto = &fE.sResumoProtocolo.emplace();
+      }
+    } else if (bDs && fpAssinatura != nullptr) {
+      papel = DentroDaAssinatura(pai, sNome, atributos, i);
+    }
+    if (fpTexto != nullptr) {
+      fpTexto->clear();
+      papel = TPapel::Texto;
+    }
+    fPilha.push_back({papel, fpTexto});
+    return true;
+  }
+
+  bool Fim() override {
+    if (!fPilha.empty()) {
+      if (fPilha.back().papel == TPapel::Assinatura) {
+        fpAssinatura = nullptr;
+      }
+      fPilha.pop_back();
+    }
+    fpTexto = nullptr;
+    return true;
+  }
+
+  bool Texto(std::string_view sTexto) override {
+    std::string* p = fPilha.empty() ? nullptr : fPilha.back().pTexto;
+    if (p != nullptr && p->size() < kTextoMaximo) {
+      p->append(sTexto.substr(0, kTextoMaximo - p->size()));
+    }
+    return true;
+  }
+
+  bool Doctype() override { return false; }
+
+  void Concluir() {
+    if (fE.tipo != TTipo::Nenhum) {
+      for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
+        if (kAssinaveis[k] == NomeAssinado(fE.tipo)) {
+          fE.nElementosAssinaveis = fnAssinaveis[k];
+        }
+      }
+    }
+  }
+
+ private:
+  struct TNo {
+    TPapel papel;
+    std::string* pTexto;
+  };
+
+  static std::optional<std::string> Atributo(const xml::TAtributosXml& atributos,
+                                             std::string_view sNome) {
+    const std::optional<std::string_view> s = atributos.Valor(sNome);
+    return s ? std::optional<std::string>(std::string(*s)) : std::nullopt;
+  }
+
+  TPapel Receber(std::string_view sNome, std::size_t i) {
+    fE.tipo = TipoDaRaiz(sNome);
+    fE.iRaizRecebida = i;
+    return TPapel::RaizRecebida;
+  }
+
+  // The parts of a ds:Signature that the check reads.
+  TPapel DentroDaAssinatura(TPapel pai, std::string_view sNome, const xml::TAtributosXml& atributos,
+                            std::size_t i) {
+    TAssinaturaLida& a = *fpAssinatura;
+    const std::string sAlgoritmo = Atributo(atributos, "Algorithm").value_or(std::string());
+    if (pai == TPapel::Assinatura) {
+      if (sNome == "SignedInfo" && !a.iInformacaoAssinada) {
+        a.iInformacaoAssinada = i;
+        return TPapel::SignedInfo;
+      }
+      if (sNome == "SignatureValue") {
+        fpTexto = &a.sValor;
+      } else if (sNome == "KeyInfo") {
+        return TPapel::KeyInfo;
+      }
+    } else if (pai == TPapel::SignedInfo) {
+      if (sNome == "CanonicalizationMethod") {
+        a.sCanonicalizacao = sAlgoritmo;
+      } else if (sNome == "SignatureMethod") {
+        a.sMetodoAssinatura = sAlgoritmo;
+      } else if (sNome == "Reference") {
+        a.referencias.emplace_back().sUri = Atributo(atributos, "URI");
+        return TPapel::Reference;
+      }
+    } else if (pai == TPapel::Reference) {
+      TReferenciaLida& r = a.referencias.back();
+      if (sNome == "Transforms") {
+        r.bTransformacoes = true;
+        return TPapel::Transforms;
+      }
+      if (sNome == "DigestMethod") {
+        r.sMetodoResumo = sAlgoritmo;
+      } else if (sNome == "DigestValue") {
+        fpTexto = &r.sResumo;
+      }
+    } else if (pai == TPapel::Transforms && sNome == "Transform") {
+      a.referencias.back().transformacoes.push_back(sAlgoritmo);
+    } else if (pai == TPapel::KeyInfo && sNome == "X509Data") {
+      return TPapel::X509Data;
+    } else if (pai == TPapel::X509Data && sNome == "X509Certificate") {
+      fpTexto = &a.certificados.emplace_back();
+    }
+    return TPapel::Outro;
+  }
+
+  static constexpr std::array<std::string_view, 3> kAssinaveis = {"infNFe", "infEvento", "infInut"};
+  TEstruturaAssinatura& fE;
+  std::vector<TNo> fPilha;
+  std::size_t fnElementos = 0;
+  std::array<std::size_t, 3> fnAssinaveis{};
+  TAssinaturaLida* fpAssinatura = nullptr;  // the ds:Signature being read
+  std::string* fpTexto = nullptr;           // set while an element is started
+};
+
+}  // namespace
+
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml) {
+  TEstruturaAssinatura e;
+  TLeitorEstrutura leitor(e);
+  if (xml::LerXmlProprio(sXml, leitor)) {
+    return TEstruturaAssinatura{};  // not well-formed: nothing is known
+  }
+  leitor.Concluir();
+  return e;
+}
+
+}  // namespace ordivax

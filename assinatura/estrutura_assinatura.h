@@ -1,0 +1,70 @@
+// What an NF-e document says of its signatures, read in one pass with our own reader: the element
+// its issuer signed (infNFe in NFe, infEvento in evento, infInut in inutNFe; the NFe, evento or
+// inutNFe as the document's root or right below a wrapper such as nfeProc, procEventoNFe,
+// ProcInutNFe, enviNFe or envEvento), the ds:Signature that follows it in the same parent, and
+// the authority's answer when the document carries it (protNFe's infProt, retEvento's
+// infEvento, retInutNFe's infInut) with its own signature. Elements are known by their numbers
+// in document order, which is how the canonical form asks for them. Nothing is judged here; the
+// bytes must have passed recognition's checks. Nothing here throws except on exhausted memory.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ordivax {
+
+// One ds:Reference of a SignedInfo.
+struct TReferenciaLida {
+  std::optional<std::string> sUri;
+  std::vector<std::string> transformacoes;  // the Transform Algorithms, in order
+  bool bTransformacoes = false;             // a Transforms element was there
+  std::string sMetodoResumo;
+  std::string sResumo;  // DigestValue's text
+};
+
+// One ds:Signature.
+struct TAssinaturaLida {
+  std::size_t iElemento = 0;                       // the Signature
+  std::optional<std::size_t> iInformacaoAssinada;  // its SignedInfo
+  std::string sCanonicalizacao;
+  std::string sMetodoAssinatura;
+  std::vector<TReferenciaLida> referencias;
+  std::string sValor;                     // SignatureValue's text
+  std::vector<std::string> certificados;  // X509Certificate's texts
+};
+
+// A signed element and the signature over it.
+struct TAssinado {
+  std::size_t iElemento = 0;
+  std::optional<std::string> sId;
+  std::optional<TAssinaturaLida> assinatura;
+};
+
+struct TEstruturaAssinatura {
+  enum class TTipo { Nenhum, Nota, Evento, Inutilizacao };
+  TTipo tipo = TTipo::Nenhum;
+  // The NFe, evento or inutNFe: what the authority received.
+  std::optional<std::size_t> iRaizRecebida;
+  std::optional<TAssinado> emitente;  // the issuer's signed element
+  // How many elements of the signed element's name the document holds anywhere.
+  std::size_t nElementosAssinaveis = 0;
+  // The author of an event or the issuer of an inutilização: infEvento's or infInut's CNPJ, or
+  // CPF.
+  std::string sCnpjAutor;
+  std::string sCpfAutor;
+  // An event's type and sequence, which its Id carries.
+  std::string sTipoEvento;
+  std::string sSequenciaEvento;
+  // The authority's answer: its signed element (infProt, or the answer's infEvento or infInut),
+  // the key it names and, for a note, the digest it says it received.
+  std::optional<TAssinado> protocolo;
+  std::optional<std::size_t> iResposta;  // protNFe, retEvento or retInutNFe
+  std::string sChaveProtocolo;
+  std::optional<std::string> sResumoProtocolo;  // infProt's digVal
+};
+
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml);
+
+}  // namespace ordivax
