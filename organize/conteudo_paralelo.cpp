@@ -4,15 +4,15 @@
 #include <exception>
 
 #include "conteudo/textos.h"
+#include "notas/preparar_xml.h"
+#include "validation/chave_acesso.h"
 
 namespace ordivax {
 
 TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandidato> entradas,
-                                     unsigned nSimultaneas, bool bGuardar,
-                                     const TRelacaoEmpresa* empresa)
+                                     unsigned nSimultaneas, const TLeituras& leituras)
     : fFontes(fontes),
-      fbGuardar(bGuardar),
-      fEmpresa(empresa),
+      fLeituras(leituras),
       fEntradas(std::move(entradas)),
       fnVagas(std::max<std::size_t>(1, std::min(kJanela, fEntradas.size()))),
       fEstados(std::make_unique<std::atomic<std::uint64_t>[]>(fnVagas)),
@@ -51,24 +51,31 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
     std::optional<TAtributosArquivo> atributos;
     const TCandidato candidato = fEntradas[k];
     const TStatus status = fFontes.Ler(candidato.iEntrada, kMaximoXml, sConteudo, bGrandeDemais,
-                                       fbGuardar ? &atributos : nullptr);
+                                       fLeituras.bGuardar ? &atributos : nullptr);
     if (!status.bOk) {
       r.sFalha = status.sErro;
     } else if (bGrandeDemais) {
       r.reconhecimento.sMotivo = textos_conteudo::kGrandeDemais;
-      if (candidato.bSoDestinatario) {
+      if (candidato.bDestinatario) {
         r.destinatario.emplace().sMotivo = textos_conteudo::kGrandeDemais;
       }
-    } else if (candidato.bSoDestinatario) {
-      r.destinatario = notas::LerDestinatario(sConteudo);
+      if (candidato.bPeloNome && fLeituras.assinaturas != nullptr) {
+        r.assinatura = TVereditoAssinatura{false, std::string(textos_conteudo::kGrandeDemais)};
+      }
+    } else if (candidato.bPeloNome) {
+      LerReconhecidoPeloNome(candidato, sConteudo, r);
       if (atributos) {
         r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
       }
     } else {
       r.reconhecimento = ReconhecerXml(sConteudo);
-      if (fEmpresa != nullptr && r.reconhecimento.documento == TDocumentoXml::Nota &&
-          !fEmpresa->EmitenteDaChave(std::string_view(r.reconhecimento.sChave))) {
+      if (fLeituras.empresa != nullptr && r.reconhecimento.documento == TDocumentoXml::Nota &&
+          !fLeituras.empresa->EmitenteDaChave(std::string_view(r.reconhecimento.sChave))) {
         r.destinatario = notas::LerDestinatario(sConteudo);
+      }
+      // What recognition took is UTF-8 and well-formed: it is checked as it is.
+      if (fLeituras.assinaturas != nullptr && r.reconhecimento.documento) {
+        r.assinatura = fLeituras.assinaturas->Verificar(sConteudo, r.reconhecimento.sChave);
       }
       if (atributos && r.reconhecimento.documento) {
         r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
@@ -81,6 +88,29 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
     std::string().swap(sConteudo);
   }
   return r;
+}
+
+void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
+                                               const std::string& sConteudo, TResultado& r) {
+  if (candidato.bDestinatario) {
+    r.destinatario = notas::LerDestinatario(sConteudo);
+  }
+  if (fLeituras.assinaturas == nullptr) {
+    return;
+  }
+  // Read as the notes' data are (ISO-8859-1 too), with recognition's byte checks.
+  notas::TXmlPreparado preparado;
+  notas::PrepararXml(sConteudo, preparado);
+  if (preparado.sRecusa) {
+    r.assinatura = TVereditoAssinatura{false, *preparado.sRecusa};
+  } else if (preparado.falha) {
+    r.assinatura = TVereditoAssinatura{
+        false, MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna)};
+  } else {
+    const TTrechoCaminho sChave =
+        fLeituras.registro->NomeDaEntrada(candidato.iEntrada).substr(0, kTamanhoChave);
+    r.assinatura = fLeituras.assinaturas->Verificar(preparado.sXml, Utf8DeCaminho(sChave));
+  }
 }
 
 bool TConteudoParalelo::EsperarVaga(std::size_t k) {

@@ -8,8 +8,9 @@
 // bytes of a recognised file are kept for its copy, within TLimiteGuardados.
 //
 // When the run files for a company, the recipient of another issuer's note is read from the same
-// bytes: of a note recognised here, and of one the name rule recognised, which is read for that
-// alone.
+// bytes: of a note recognised here, and of one the name rule recognised, which is read for that.
+// When the run checks signatures, every document recognised here or by the name rule is checked
+// from the same bytes too.
 #pragma once
 
 #include <atomic>
@@ -22,10 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "assinatura/verificar_assinatura.h"
 #include "conteudo/reconhecer_xml.h"
 #include "notas/ler_destinatario.h"
 #include "organize/conteudo_guardado.h"
 #include "organize/fontes_entradas.h"
+#include "organize/registro_organizacao.h"
 #include "organize/relacao_empresa.h"
 
 namespace ordivax {
@@ -38,21 +41,32 @@ class TConteudoParalelo {
     std::unique_ptr<TConteudoGuardado> guardado;  // the bytes of a recognised file, when kept
     // Who received another issuer's note, when the run files for a company.
     std::optional<notas::TDestinatarioLido> destinatario;
+    // The verdict of its signatures, when the run checks them.
+    std::optional<TVereditoAssinatura> assinatura;
   };
 
-  // A listed entry to read: to recognise it, or (bSoDestinatario) a note the name rule
-  // recognised, whose recipient alone is wanted.
+  // A listed entry to read: to recognise it, or (bPeloNome) one the name rule recognised, read
+  // for its recipient (bDestinatario) or its signatures.
   struct TCandidato {
     std::uint32_t iEntrada = 0;
-    bool bSoDestinatario = false;
+    bool bPeloNome = false;
+    bool bDestinatario = false;
+  };
+
+  // What is done with the bytes read, besides recognising them. Everything pointed at outlives
+  // the object.
+  struct TLeituras {
+    bool bGuardar = false;  // keep the bytes of recognised files for their copies
+    const TRelacaoEmpresa* empresa = nullptr;        // whose received notes are wanted
+    TVerificadorAssinaturas* assinaturas = nullptr;  // checks the signatures
+    // The record, for the keys of what the name rule recognised (names do not change).
+    const TRegistroOrganizacao* registro = nullptr;
   };
 
   // The listed entries of entradas, in that order, read through fontes, which outlives this
   // object. nSimultaneas as for the copies (0: by the number of processors; 1: no workers).
-  // bGuardar: keep the bytes of recognised files for their copies. empresa (which outlives this
-  // object, or null): the company whose received notes are wanted.
   TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandidato> entradas,
-                    unsigned nSimultaneas, bool bGuardar, const TRelacaoEmpresa* empresa = nullptr);
+                    unsigned nSimultaneas, const TLeituras& leituras);
   // Stops the workers after the files they are reading.
   ~TConteudoParalelo();
   TConteudoParalelo(const TConteudoParalelo&) = delete;
@@ -84,10 +98,12 @@ class TConteudoParalelo {
   void Esperar(TPronto pronto);
   void Avisar();
   TResultado Reconhecer(std::size_t k);
+  // What the name rule recognised, read for its recipient or its signatures.
+  void LerReconhecidoPeloNome(const TCandidato& candidato, const std::string& sConteudo,
+                              TResultado& r);
 
   TFontesEntradas& fFontes;
-  bool fbGuardar;
-  const TRelacaoEmpresa* fEmpresa;
+  TLeituras fLeituras;
   TLimiteGuardados fLimite;  // before the results, which hold part of it
   std::vector<TCandidato> fEntradas;
   std::size_t fnVagas;

@@ -155,10 +155,11 @@ void TDecisaoEntradas::Encaminhar(std::uint32_t I, std::uint32_t iArvore,
 }
 
 bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado,
-                               std::optional<notas::TDestinatarioLido> destinatario) {
+                               std::optional<notas::TDestinatarioLido> destinatario,
+                               const std::optional<TVereditoAssinatura>& assinatura) {
   TDecisao& d = fRegistro.decisoes[I];
   if (d.tipo == TTipoDocumento::Inutilizacao) {
-    DecidirInutilizacao(I, std::move(guardado));
+    DecidirInutilizacao(I, std::move(guardado), assinatura);
     return true;
   }
   // The key is found once, from the name or the content.
@@ -170,6 +171,10 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
   }
   if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || d.bCancela)) {
     fConferencia->AcrescentarChave(I, sChave, d.bCancela);
+  }
+  if (assinatura && !assinatura->bValida) {
+    fFalhas.RecusarAssinatura(I, assinatura->sMotivo);
+    return true;
   }
   d.iPasta = CodigoPasta(fValidaChave.Modelo() == kModeloNFe, DoisDigitos(fValidaChave.Ano()),
                          DoisDigitos(fValidaChave.Mes()));
@@ -186,11 +191,16 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
 }
 
 void TDecisaoEntradas::DecidirInutilizacao(std::uint32_t I,
-                                           std::unique_ptr<TConteudoGuardado> guardado) {
+                                           std::unique_ptr<TConteudoGuardado> guardado,
+                                           const std::optional<TVereditoAssinatura>& assinatura) {
   TDecisao& d = fRegistro.decisoes[I];
   const TInutilizacaoXml& inutilizacao = *fRegistro.Inutilizacao(I);
   if (fConferencia != nullptr) {
     fConferencia->AcrescentarInutilizacao(inutilizacao);
+  }
+  if (assinatura && !assinatura->bValida) {
+    fFalhas.RecusarAssinatura(I, assinatura->sMotivo);
+    return;
   }
   d.iPasta = CodigoPasta(Utf8ParaUtf16(inutilizacao.sModelo) == kModeloNFe, inutilizacao.iAno % 100,
                          inutilizacao.iMes);

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assinatura/verificar_assinatura.h"
 #include "conferencia/conferencia.h"
 #include "disco/sistema_arquivos.h"
 #include "organize/conteudo_guardado.h"
@@ -47,8 +48,11 @@ class TDecisaoEntradas {
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
   // guardado: the entry's bytes as read to recognise it, when they were kept for its copy.
   // destinatario: who received it, for another issuer's note when the run files for a company.
+  // assinatura: the verdict of its signatures, when the run checks them; a document that fails
+  // goes no further.
   bool Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado = nullptr,
-               std::optional<notas::TDestinatarioLido> destinatario = std::nullopt);
+               std::optional<notas::TDestinatarioLido> destinatario = std::nullopt,
+               const std::optional<TVereditoAssinatura>& assinatura = std::nullopt);
   // Settles the entries that waited, waits for every copy and records the outcomes.
   void Concluir();
 
@@ -73,7 +77,8 @@ class TDecisaoEntradas {
   void Encaminhar(std::uint32_t I, std::uint32_t iArvore, const std::u16string& sChave,
                   std::unique_ptr<TConteudoGuardado> guardado);
   // An inutilização: no key to validate; the month is its acceptance's.
-  void DecidirInutilizacao(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado);
+  void DecidirInutilizacao(std::uint32_t I, std::unique_ptr<TConteudoGuardado> guardado,
+                           const std::optional<TVereditoAssinatura>& assinatura);
   // Makes the month folder ready: the system's reason when it cannot be created.
   std::optional<std::string> PrepararPasta(std::uint32_t iEmitente, std::uint16_t iPasta);
   void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova,

@@ -19,6 +19,13 @@ void TFalhas::Falhar(std::uint32_t I, const std::string& sMotivo) {
   Registrar(std::uint64_t{I} + 1, fRegistro.arquivos[I], sMotivo);
 }
 
+void TFalhas::RecusarAssinatura(std::uint32_t I, const std::string& sMotivo) {
+  fRegistro.decisoes[I].situacao = TSituacao::AssinaturaInvalida;
+  fRegistro.decisoes[I].iMotivo = fRegistro.IndiceMotivo(sMotivo);
+  Registrar(std::uint64_t{I} + 1, fRegistro.arquivos[I],
+            std::string(textos_organizacao::kAssinaturaInvalida) + ": " + sMotivo);
+}
+
 void TFalhas::RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo) {
   Registrar(0, sPasta, sMotivo);
 }

@@ -21,6 +21,9 @@ class TFalhas {
 
   // Entry I failed: its decision says so, with the reason.
   void Falhar(std::uint32_t I, const std::string& sMotivo);
+  // Entry I's signatures are not its issuer's over what it holds: it is not copied, and it is
+  // counted and listed like a failure.
+  void RecusarAssinatura(std::uint32_t I, const std::string& sMotivo);
   // Something outside any entry failed (an issuer's folder): counted and listed first.
   void RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo);
 

@@ -65,6 +65,11 @@ class TOrganizacao {
     registro->sOrigem = fsOrigem;
     registro->bSimulado = fOpcoes.bSimular;
     registro->empresa = fOpcoes.empresa;
+    registro->bAssinaturas = fOpcoes.bAssinaturas;
+    std::optional<TVerificadorAssinaturas> assinaturas;
+    if (fOpcoes.bAssinaturas) {
+      assinaturas.emplace();
+    }
     std::optional<TRelacaoEmpresa> empresa;
     if (fOpcoes.empresa) {
       empresa.emplace(*fOpcoes.empresa);
@@ -100,7 +105,8 @@ class TOrganizacao {
     Fixar(fixas, falhas);
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
-                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular, pEmpresa);
+                                           fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular, pEmpresa,
+                                           assinaturas ? &*assinaturas : nullptr);
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {
@@ -298,7 +304,8 @@ class TOrganizacao {
       }
       if (fRegistro->decisoes[I].tipo &&
           !decisao.Decidir(static_cast<std::uint32_t>(I), reconhecimento.TomarGuardado(I),
-                           reconhecimento.TomarDestinatario(I))) {
+                           reconhecimento.TomarDestinatario(I),
+                           reconhecimento.TomarAssinatura(I))) {
         continue;
       }
       fJanela.DefinirProgresso(Int32(I + 1));

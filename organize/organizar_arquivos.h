@@ -20,6 +20,10 @@
 // (de outra empresa), or with bPorEmitente goes to its issuer's folder
 // (organize/relacao_empresa.h, organize/decisao_entradas.h).
 //
+// When asked (bAssinaturas), every recognised document's signatures are checked from the bytes
+// read on the readers' threads; one that fails is "assinatura inválida", not copied, and counted
+// and listed like a failure.
+//
 // When asked (bZip), a listed ".zip" file is opened and its members take its place, recognised
 // by the same rules and read, compared and copied where they are, without ever being extracted
 // (organize/listar_zip.h). What cannot be read in an archive is a failure with its reason.
@@ -66,6 +70,9 @@ struct TOpcoesOrganizacao {
   bool bZip = false;
   // Each file below the CNPJ of its own key, not of the first recognised file's.
   bool bPorEmitente = false;
+  // Check every recognised document's signatures: one that fails is not copied
+  // (assinatura/verificar_assinatura.h).
+  bool bAssinaturas = false;
   // The company whose folder this is: its documents and the notes it received, kept apart.
   std::optional<TEmpresa> empresa{};
   // Check the numbering (the result's conferencia): of the run's issuer (the company's, when

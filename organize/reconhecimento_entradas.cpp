@@ -10,8 +10,11 @@ namespace ordivax {
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
                                                  TFontesEntradas& fontes, bool bConteudo,
                                                  unsigned nSimultaneas, bool bCopiar,
-                                                 const TRelacaoEmpresa* empresa)
-    : fRegistro(registro), fFalhas(falhas), fbNomesDeUmaVez(bConteudo || empresa != nullptr) {
+                                                 const TRelacaoEmpresa* empresa,
+                                                 TVerificadorAssinaturas* assinaturas)
+    : fRegistro(registro),
+      fFalhas(falhas),
+      fbNomesDeUmaVez(bConteudo || empresa != nullptr || assinaturas != nullptr) {
   if (!fbNomesDeUmaVez) {
     return;
   }
@@ -26,15 +29,19 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
     d.bCancela = CancelaPeloNome(d.tipo, sArquivos[i]);
     const auto iEntrada = static_cast<std::uint32_t>(i);
     if (bConteudo && !d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
-      candidatos.push_back({iEntrada, false});
-    } else if (empresa != nullptr && d.tipo == TTipoDocumento::Nota &&
-               !empresa->EmitenteDaChave(registro.TrechoChave(i))) {
-      candidatos.push_back({iEntrada, true});
+      candidatos.push_back({iEntrada, false, false});
+      continue;
+    }
+    const bool bDestinatario = empresa != nullptr && d.tipo == TTipoDocumento::Nota &&
+                               !empresa->EmitenteDaChave(registro.TrechoChave(i));
+    if (d.tipo && (bDestinatario || assinaturas != nullptr)) {
+      candidatos.push_back({iEntrada, true, bDestinatario});
     }
   }
   if (!candidatos.empty()) {
-    fConteudo = std::make_unique<TConteudoParalelo>(fontes, std::move(candidatos), nSimultaneas,
-                                                    bCopiar, empresa);
+    fConteudo = std::make_unique<TConteudoParalelo>(
+        fontes, std::move(candidatos), nSimultaneas,
+        TConteudoParalelo::TLeituras{bCopiar, empresa, assinaturas, &registro});
   }
 }
 
@@ -54,13 +61,14 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   TConteudoParalelo::TResultado r = fConteudo->Obter(fkConteudo++);
   fGuardado = std::move(r.guardado);
   fDestinatario = std::move(r.destinatario);
+  fAssinatura = std::move(r.assinatura);
   fiGuardado = I;
   if (r.sFalha) {
     // A note the name recognised, which cannot be read for its recipient, goes no further.
     d.tipo.reset();
     fFalhas.Falhar(static_cast<std::uint32_t>(I), *r.sFalha);
   } else if (d.tipo) {
-    return;  // recognised by name: only its recipient was read
+    return;  // recognised by name: only its recipient or its signatures were read
   } else if (!r.reconhecimento.documento) {
     d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
   } else {
@@ -73,6 +81,13 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
           {static_cast<std::uint32_t>(I), std::move(*r.reconhecimento.inutilizacao)});
     }
   }
+}
+
+std::optional<TVereditoAssinatura> TReconhecimentoEntradas::TomarAssinatura(std::size_t I) {
+  if (!fAssinatura || fiGuardado != I) {
+    return std::nullopt;
+  }
+  return std::exchange(fAssinatura, std::nullopt);
 }
 
 std::optional<notas::TDestinatarioLido> TReconhecimentoEntradas::TomarDestinatario(std::size_t I) {

@@ -3,7 +3,7 @@
 // on worker threads. The kind, the key read from the content and the reason of a refusal go into
 // the entry's decision; a file that cannot be read fails with the system's reason. When the run
 // files for a company, another issuer's note is read for its recipient too, whatever recognised
-// it.
+// it, and with signatures to check, every recognised document's are checked on the readers.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +26,8 @@ class TReconhecimentoEntradas {
   // preview), so the bytes read are kept for the copies.
   TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TFontesEntradas& fontes,
                           bool bConteudo, unsigned nSimultaneas, bool bCopiar,
-                          const TRelacaoEmpresa* empresa = nullptr);
+                          const TRelacaoEmpresa* empresa = nullptr,
+                          TVerificadorAssinaturas* assinaturas = nullptr);
 
   // Settles how entry I is recognised. Called once per entry, in listing order.
   void Reconhecer(std::size_t I);
@@ -36,6 +37,9 @@ class TReconhecimentoEntradas {
   // Who received entry I, another issuer's note, when the run files for a company; only the
   // entry recognised last has it.
   std::optional<notas::TDestinatarioLido> TomarDestinatario(std::size_t I);
+  // The verdict of entry I's signatures, when the run checks them; only the entry recognised last
+  // has it.
+  std::optional<TVereditoAssinatura> TomarAssinatura(std::size_t I);
 
  private:
   TRegistroOrganizacao& fRegistro;
@@ -47,6 +51,7 @@ class TReconhecimentoEntradas {
   std::unique_ptr<TConteudoGuardado> fGuardado;
   std::size_t fiGuardado = 0;                             // the entry fGuardado belongs to
   std::optional<notas::TDestinatarioLido> fDestinatario;  // of entry fiGuardado
+  std::optional<TVereditoAssinatura> fAssinatura;         // of entry fiGuardado
 };
 
 }  // namespace ordivax

@@ -24,6 +24,8 @@ std::string_view TextoSituacao(TSituacao situacao, bool bSimulado) {
       return textos_organizacao::kInterrompido;
     case TSituacao::DeOutraEmpresa:
       return textos_organizacao::kDeOutraEmpresa;
+    case TSituacao::AssinaturaInvalida:
+      return textos_organizacao::kAssinaturaInvalida;
   }
   return "";
 }

@@ -34,8 +34,10 @@ enum class TSituacao : std::uint8_t {
   // Neither issued nor received by the company the run files for: not copied (the reason names
   // the issuer and the recipient).
   DeOutraEmpresa,
+  // Its signatures are not its issuer's over what it holds (the reason says why): not copied.
+  AssinaturaInvalida,
 };
-inline constexpr std::size_t kNumSituacoes = 7;
+inline constexpr std::size_t kNumSituacoes = 8;
 
 // What a document is to the company the run files for.
 enum class TRelacao : std::uint8_t {
@@ -100,6 +102,7 @@ struct TRegistroOrganizacao {
   std::vector<TArvoreDestino> arvores;
   // The company the run filed for, if any.
   std::optional<TEmpresa> empresa;
+  bool bAssinaturas = false;  // the run checked signatures
   bool bSimulado = false;
   std::optional<std::string> sInterrompido;  // the message of a run that stopped early
 

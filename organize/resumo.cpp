@@ -22,6 +22,7 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
   // A preview says what would be copied.
   const bool bSimulado = r.registro != nullptr && r.registro->bSimulado;
   const bool bEmpresa = r.registro != nullptr && r.registro->empresa.has_value();
+  const bool bAssinaturas = r.registro != nullptr && r.registro->bAssinaturas;
   return Plural(r.nListados, t::kListado, t::kListados) + ": " +
          (bSimulado ? Plural(r.Contar(TSituacao::Copiado), t::kACopiar, t::kACopiar)
                     : Plural(r.Contar(TSituacao::Copiado), t::kCopiado, t::kCopiados)) +
@@ -33,6 +34,10 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
          ", " +
          Plural(r.Contar(TSituacao::ChaveInvalida), t::kComChaveInvalida, t::kComChaveInvalida) +
          ", " +
+         (bAssinaturas ? Plural(r.Contar(TSituacao::AssinaturaInvalida), t::kComAssinaturaInvalida,
+                                t::kComAssinaturaInvalida) +
+                             ", "
+                       : std::string()) +
          // What is not the company's, when the run filed for one.
          (bEmpresa ? Plural(r.Contar(TSituacao::DeOutraEmpresa), t::kDeOutraEmpresa,
                             t::kDeOutraEmpresa) +

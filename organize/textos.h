@@ -46,6 +46,8 @@ inline constexpr std::string_view kFalha = "falha";
 inline constexpr std::string_view kFalhas = "falhas";
 inline constexpr std::string_view kInterrompido = "interrompido";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
+inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
+inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";
 inline constexpr std::string_view kListado = "listado";
 inline constexpr std::string_view kListados = "listados";
 

@@ -1,0 +1,102 @@
+// The run that checks signatures: documents signed by xmlsec1 at build time
+// (tests/assinaturas/gerar_assinados.py), recognised by name and by content, some altered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "organize/organizar_arquivos.h"
+#include "organize/resumo.h"
+#include "tests/apoio.h"
+
+namespace ordivax {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::Arvore;
+using teste::EscreverArquivo;
+using teste::Situacoes;
+using TCenario = teste::TCenarioOrganizacao;
+
+std::string Assinado(const char* sNome) {
+  std::ifstream f(fs::path(ORDIVAX_ASSINADOS) / sNome, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+const std::string kChave = "35260711222333000181550010000001231123456786";
+
+std::string Alterada() {
+  std::string s = Assinado("nota.xml");
+  const std::size_t i = s.find("<vNF>1234.50</vNF>");
+  EXPECT_NE(i, std::string::npos);
+  return s.replace(i, 18, "<vNF>1234.51</vNF>");
+}
+
+TOpcoesOrganizacao ComAssinaturas(bool bConteudo = true) {
+  TOpcoesOrganizacao opcoes;
+  opcoes.bAssinaturas = true;
+  opcoes.bConteudo = bConteudo;
+  return opcoes;
+}
+
+// Good documents are filed as ever; an altered one, by its name or its content, is not copied,
+// says why, is counted like a failure and listed in the box. A preview says the same, and a
+// second run checks the sources again, equal targets included.
+TEST(OrganizarAssinaturas, OQueFalhaNaoEhCopiado) {
+  TCenario c;
+  EscreverArquivo(c.origem / "a" / (kChave + "-procNFe.xml"), Assinado("nota.xml"));
+  EscreverArquivo(c.origem / "b" / "cancelamento.xml", Assinado("cancelamento.xml"));
+  EscreverArquivo(c.origem / "b" / "inutilizacao.xml", Assinado("inutilizacao.xml"));
+  EscreverArquivo(c.origem / "c" / ("NFe" + kChave + ".xml"), Alterada());
+  EscreverArquivo(c.origem / "d" / (kChave + "-procNFe.xml"), "não é XML");
+  const TResultadoOrganizacao r = c.Organizar(ComAssinaturas());
+  EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
+  const std::vector<std::string> s = Situacoes(r, c.origem);
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0], "a/" + kChave + "-procNFe.xml: copiado -> " + kChave + "-nfe.xml");
+  EXPECT_EQ(s[1].substr(0, 36), "b/cancelamento.xml: copiado -> " + kChave.substr(0, 5));
+  EXPECT_EQ(s[2].substr(0, 36), "b/inutilizacao.xml: copiado -> 35261");
+  EXPECT_EQ(s[3],
+            "c/NFe" + kChave + ".xml: assinatura inválida (conteúdo alterado depois de assinado)");
+  const std::string sMalformado =
+      "d/" + kChave + "-procNFe.xml: assinatura inválida (XML malformado na linha 1";
+  EXPECT_EQ(s[4].substr(0, sMalformado.size()), sMalformado);
+  EXPECT_EQ(LinhaResumo(r),
+            "5 listados: 3 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 2 com assinatura inválida, 0 falhas");
+  EXPECT_NE(c.janela.UltimaMensagem().find(
+                "NFe" + kChave + ".xml: assinatura inválida: conteúdo alterado depois de assinado"),
+            std::string::npos)
+      << c.janela.UltimaMensagem();
+  EXPECT_EQ(c.janela.UltimoStatus(), "Organização concluída com 2 falha(s).");
+  // Only the good note's copy, not the altered one over it.
+  EXPECT_EQ(Arvore(c.destino).at("11222333000181/NFe/202607/" + kChave + "-nfe.xml"),
+            Assinado("nota.xml"));
+
+  TOpcoesOrganizacao previa = ComAssinaturas();
+  previa.bSimular = true;
+  const TResultadoOrganizacao p = c.Organizar(previa);
+  EXPECT_EQ(p.Contar(TSituacao::AssinaturaInvalida), 2u);
+  EXPECT_EQ(p.Contar(TSituacao::IgualAoExistente), 3u);
+  // The copy is equal to its source, the source is what is checked.
+  const TResultadoOrganizacao de_novo = c.Organizar(ComAssinaturas());
+  EXPECT_EQ(de_novo.Contar(TSituacao::AssinaturaInvalida), 2u);
+  EXPECT_EQ(de_novo.Contar(TSituacao::IgualAoExistente), 3u);
+}
+
+// Without the option nothing is checked: the altered note is filed as before.
+TEST(OrganizarAssinaturas, SemAOpcaoNadaMuda) {
+  TCenario c;
+  EscreverArquivo(c.origem / "c" / (kChave + "-procNFe.xml"), Alterada());
+  const TResultadoOrganizacao r = c.Organizar();
+  EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
+  EXPECT_EQ(LinhaResumo(r),
+            "1 listado: 1 copiado, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 0 falhas");
+}
+
+}  // namespace
+}  // namespace ordivax
