@@ -146,6 +146,16 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   if (std::optional<TVereditoAssinatura> v = Planejar(*e.emitente, plano)) {
     return *v;
   }
+  // Without a key from the run, the one the Id names: "NFe" and the key, "ID", the event's type
+  // (6) and the key, "ID" and the inutilização's 41 characters.
+  std::string sChaveDoId;
+  if (sChave.empty()) {
+    const std::string& sId = *e.emitente->sId;
+    const std::size_t iInicio = e.tipo == TTipo::Nota ? 3 : e.tipo == TTipo::Evento ? 8 : 2;
+    const std::size_t nTamanho = e.tipo == TTipo::Inutilizacao ? 41 : 44;
+    sChaveDoId = sId.size() >= iInicio ? sId.substr(iInicio, nTamanho) : std::string();
+    sChave = sChaveDoId;
+  }
   // The Id names the document the run took this file for.
   std::string sIdEsperado;
   switch (e.tipo) {

@@ -34,7 +34,7 @@ class TVerificadorAssinaturas {
 
   // sXml: the document, UTF-8, its bytes checked (as for recognition). sChave: what the run read
   // as its key: the note's key for a note or an event, the 41 characters of its identifier for an
-  // inutilização.
+  // inutilização; empty: the key the signed element's own Id names.
   TVereditoAssinatura Verificar(std::string_view sXml, std::string_view sChave);
 
  private:

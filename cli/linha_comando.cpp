@@ -11,6 +11,7 @@
 #include "cli/textos.h"
 #include "disco/caminho.h"
 #include "ordivax_versao.h"
+#include "organize/assinatura_arquivo.h"
 #include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/relatorio.h"
@@ -60,6 +61,20 @@ TCodigoSaida ExecutarChave(const std::vector<std::string>& chaves, std::istream&
   return bTodasValidas ? TCodigoSaida::Sucesso : TCodigoSaida::Recusado;
 }
 
+// One line per file: its path, a tab and "OK" or why its signatures fail.
+TCodigoSaida ExecutarAssinatura(const std::vector<std::string>& arquivos, std::ostream& saida) {
+  TVerificadorAssinaturas verificador;
+  bool bTodasValidas = true;
+  for (const std::string& sArquivo : arquivos) {
+    const TVereditoAssinatura v =
+        VerificarArquivo(CaminhoDeUtf8(sArquivo), verificador, SistemaArquivosPadrao());
+    saida << sArquivo << '\t' << (v.bValida ? std::string(textos::kOk) : v.sMotivo) << '\n';
+    bTodasValidas &= v.bValida;
+  }
+  saida.flush();
+  return bTodasValidas ? TCodigoSaida::Sucesso : TCodigoSaida::Recusado;
+}
+
 struct TPedidoOrganizar {
   std::string sOrigem;
   std::string sDestino;
@@ -75,6 +90,7 @@ struct TPedidoOrganizar {
   bool bPorEmitente = false;
   std::string sEmpresa;
   bool bEmpresa = false;
+  bool bAssinaturas = false;
 };
 
 void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sArquivo,
@@ -91,6 +107,7 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   opcoes.bZip = pedido.bZip;
   opcoes.bPorEmitente = pedido.bPorEmitente;
   opcoes.bConferencia = pedido.bConferencia;
+  opcoes.bAssinaturas = pedido.bAssinaturas;
   if (pedido.bEmpresa) {
     std::string sErro;
     opcoes.empresa = LerEmpresa(pedido.sEmpresa, sErro);
@@ -246,6 +263,14 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
       ->required()
       ->type_name("TEXTO");
 
+  std::vector<std::string> arquivosAssinados;
+  CLI::App* cmdAssinatura = app.add_subcommand("assinatura", std::string(textos::kAjudaAssinatura));
+  cmdAssinatura->group(std::string(textos::kGrupoComandos));
+  cmdAssinatura->set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
+  cmdAssinatura->add_option("ARQUIVO", arquivosAssinados, std::string(textos::kAjudaArquivoXml))
+      ->required()
+      ->type_name("ARQUIVO");
+
   TPedidoOrganizar pedido;
   CLI::App* cmdOrganizar = app.add_subcommand(
       "organizar", std::string(textos::kAjudaOrganizar) + " " + AjudaCodigosOrganizar());
@@ -267,6 +292,8 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   cmdOrganizar->add_flag("--zip", pedido.bZip, std::string(textos::kAjudaZip));
   cmdOrganizar->add_flag("--por-emitente", pedido.bPorEmitente,
                          std::string(textos::kAjudaPorEmitente));
+  cmdOrganizar->add_flag("--assinaturas", pedido.bAssinaturas,
+                         std::string(textos::kAjudaAssinaturas));
   CLI::Option* opEmpresa =
       cmdOrganizar->add_option("--empresa", pedido.sEmpresa, std::string(textos::kAjudaEmpresa))
           ->type_name("DOC");
@@ -309,6 +336,9 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
 
   if (cmdChave->parsed()) {
     return ExecutarChave(chaves, entrada, saida, relogio);
+  }
+  if (cmdAssinatura->parsed()) {
+    return ExecutarAssinatura(arquivosAssinados, saida);
   }
   if (cmdOrganizar->parsed()) {
     pedido.bRelatorio = opRelatorio->count() > 0;

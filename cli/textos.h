@@ -16,6 +16,11 @@ inline constexpr std::string_view kAjudaChave =
     "Sai com 0 quando todas são válidas e 1 quando alguma não é.";
 inline constexpr std::string_view kAjudaChaveArg =
     "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
+inline constexpr std::string_view kAjudaAssinatura =
+    "Confere as assinaturas digitais de XMLs de NF-e, NFC-e, eventos e inutilizações: uma linha "
+    "por arquivo com \"OK\" ou o motivo (sem assinatura, conteúdo alterado depois de assinado, "
+    "certificado de outro CNPJ...). Sai com 0 quando todas conferem e 1 quando alguma não.";
+inline constexpr std::string_view kAjudaArquivoXml = "XMLs a conferir";
 inline constexpr std::string_view kAjudaOrganizar =
     "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM e resume o que houve com cada "
     "arquivo listado.";
@@ -43,6 +48,10 @@ inline constexpr std::string_view kAjudaZip =
 inline constexpr std::string_view kAjudaPorEmitente =
     "Uma pasta para cada emitente: cada arquivo vai para a pasta do CNPJ (ou CPF) da sua própria "
     "chave, e não do primeiro arquivo reconhecido";
+inline constexpr std::string_view kAjudaAssinaturas =
+    "Confere a assinatura digital de cada documento reconhecido (a do emitente e, no protocolo, a "
+    "da SEFAZ): o que não confere não é copiado e fica como \"assinatura inválida\", com o "
+    "motivo, contado como falha";
 inline constexpr std::string_view kAjudaEmpresa =
     "A pasta de uma empresa (CNPJ, também alfanumérico, ou CPF; pontuação aceita): as notas e "
     "eventos que ela emitiu vão para DESTINO/DOC/NFe|NFCe/20AAMM, as notas que ela recebeu (o "
@@ -67,7 +76,8 @@ inline constexpr std::string_view kGrupoComandos = "Comandos";
 inline constexpr std::string_view kVejaAjuda = "Use --help para ver como usar.";
 
 // The argument parser's messages in Portuguese; %1 the argument or the list of them.
-inline constexpr std::string_view kFaltaComando = "informe um comando (chave ou organizar)";
+inline constexpr std::string_view kFaltaComando =
+    "informe um comando (chave, assinatura ou organizar)";
 inline constexpr std::string_view kObrigatorio = "%1 é obrigatório";
 inline constexpr std::string_view kFaltaObrigatorio = "falta um argumento obrigatório";
 inline constexpr std::string_view kArgumentoInesperado = "argumento inesperado: %1";

@@ -98,6 +98,36 @@ TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
 namespace fs = std::filesystem;
 const std::string kSep(1, static_cast<char>(kSeparador));
 
+// Signatures checked file by file, and by a run that leaves out what fails (exit 3, as for
+// failures).
+TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
+  teste::TPastaTemporaria tmp;
+  const fs::path assinados = ORDIVAX_ASSINADOS;
+  std::string sAlterada = teste::LerArquivo(assinados / "nota.xml");
+  sAlterada.replace(sAlterada.find("<vNF>1234.50"), 12, "<vNF>1234.51");
+  const fs::path alterada = tmp.Caminho() / "origem" / (kValida + "-procNFe.xml");
+  teste::EscreverArquivo(alterada, sAlterada);
+  const std::string sNota = (assinados / "nota.xml").string();
+  const std::string sSemProtocolo = (assinados / "nota-sem-protocolo.xml").string();
+
+  Saida r = Executar({"assinatura", sNota, sSemProtocolo});
+  EXPECT_EQ(r.iCodigo, 0);
+  EXPECT_EQ(r.sSaida, sNota + "\tOK\n" + sSemProtocolo + "\tOK\n");
+  r = Executar({"assinatura", sNota, alterada.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida,
+            sNota + "\tOK\n" + alterada.string() + "\tconteúdo alterado depois de assinado\n");
+
+  fs::create_directories(tmp.Caminho() / "destino");
+  r = Executar({"organizar", "--assinaturas", (tmp.Caminho() / "origem").string(),
+                (tmp.Caminho() / "destino").string()});
+  EXPECT_EQ(r.iCodigo, 3);
+  EXPECT_NE(r.sSaida.find("1 listado: 0 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 "
+                          "com chave inválida, 1 com assinatura inválida, 0 falhas"),
+            std::string::npos)
+      << r.sSaida;
+}
+
 TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
   teste::TPastaTemporaria tmp;
   const fs::path origem = tmp.Caminho() / "origem";
