@@ -236,9 +236,11 @@ const char* TextoDoItem(TItemMarcavel item) {
     case TItemMarcavel::Zip:
       return textos_janela::kMenuZip;
     case TItemMarcavel::PorEmitente:
+      return textos_janela::kMenuPorEmitente;
+    case TItemMarcavel::Assinaturas:
       break;
   }
-  return textos_janela::kMenuPorEmitente;
+  return textos_janela::kMenuAssinaturas;
 }
 
 const char* NomeDaPreferencia(TItemMarcavel item) {
@@ -248,9 +250,11 @@ const char* NomeDaPreferencia(TItemMarcavel item) {
     case TItemMarcavel::Zip:
       return "AbrirZip";
     case TItemMarcavel::PorEmitente:
+      return "UmaPastaPorEmitente";
+    case TItemMarcavel::Assinaturas:
       break;
   }
-  return "UmaPastaPorEmitente";
+  return "ConferirAssinaturas";
 }
 
 void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
@@ -325,6 +329,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bConteudo = Marcado(TItemMarcavel::Conteudo);
     opcoes.bZip = Marcado(TItemMarcavel::Zip);
     opcoes.bPorEmitente = Marcado(TItemMarcavel::PorEmitente);
+    opcoes.bAssinaturas = Marcado(TItemMarcavel::Assinaturas);
     opcoes.empresa = fEmpresa;
     // The check is made with every run: "Salvar conferência…" may ask for it afterwards.
     opcoes.bConferencia = true;

@@ -171,13 +171,15 @@ enum class TItemMarcavel : std::uint8_t {
   Conteudo,     // "Reconhecer também pelo conteúdo do XML"
   Zip,          // "Abrir também arquivos .zip"
   PorEmitente,  // "Uma pasta para cada emitente"
+  Assinaturas,  // "Conferir as assinaturas"
 };
-inline constexpr std::array<TItemMarcavel, 3> kItensMarcaveis = {
-    TItemMarcavel::Conteudo, TItemMarcavel::Zip, TItemMarcavel::PorEmitente};
+inline constexpr std::array<TItemMarcavel, 4> kItensMarcaveis = {
+    TItemMarcavel::Conteudo, TItemMarcavel::Zip, TItemMarcavel::PorEmitente,
+    TItemMarcavel::Assinaturas};
 // The item's text in the menus.
 const char* TextoDoItem(TItemMarcavel item);
 // The name under which the item is kept: "ReconhecerConteudo", "AbrirZip",
-// "UmaPastaPorEmitente".
+// "UmaPastaPorEmitente", "ConferirAssinaturas".
 const char* NomeDaPreferencia(TItemMarcavel item);
 
 // Where the window keeps its settings between sessions: Qt's settings on Linux, the registry

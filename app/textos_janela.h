@@ -21,6 +21,8 @@ inline constexpr const char* kMenuConteudo = "Reconhecer também pelo conteúdo 
 inline constexpr const char* kMenuZip = "Abrir também arquivos .zip";
 // A check item: each file of the runs goes below its own issuer's folder.
 inline constexpr const char* kMenuPorEmitente = "Uma pasta para cada emitente";
+// A check item: the runs of the window check every recognised document's signatures.
+inline constexpr const char* kMenuAssinaturas = "Conferir as assinaturas";
 inline constexpr const char* kTituloSalvarRelatorio = "Salvar relatório";
 inline constexpr const char* kFiltroRelatorio = "Relatório CSV (*.csv)";
 inline constexpr const char* kRelatorioNaoGravado = "Não foi possível gravar o relatório: ";

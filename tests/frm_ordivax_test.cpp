@@ -451,13 +451,13 @@ class FrmOrdivaxTest : public QObject {
     form.DefinirOpcoes(Em2026());
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(
-        TextosDoMenu(*menu),
-        QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
-                     QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
-                     QStringLiteral("Reconhecer também pelo conteúdo do XML"),
-                     QStringLiteral("Abrir também arquivos .zip"),
-                     QStringLiteral("Uma pasta para cada emitente"), QStringLiteral("Empresa…")}));
+    QCOMPARE(TextosDoMenu(*menu),
+             QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
+                          QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
+                          QStringLiteral("Reconhecer também pelo conteúdo do XML"),
+                          QStringLiteral("Abrir também arquivos .zip"),
+                          QStringLiteral("Uma pasta para cada emitente"),
+                          QStringLiteral("Conferir as assinaturas"), QStringLiteral("Empresa…")}));
     // Nothing to save before the first run.
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());
@@ -502,8 +502,9 @@ class FrmOrdivaxTest : public QObject {
     {
       TfrmOrdivax form(preferencias);
       menu.reset(form.CriarMenuContexto());
-      for (const char* sItem : {"Reconhecer também pelo conteúdo do XML",
-                                "Abrir também arquivos .zip", "Uma pasta para cada emitente"}) {
+      for (const char* sItem :
+           {"Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip",
+            "Uma pasta para cada emitente", "Conferir as assinaturas"}) {
         QVERIFY(Item(*menu, sItem)->isCheckable());
         QVERIFY(!Item(*menu, sItem)->isChecked());
       }

@@ -495,6 +495,7 @@ const std::wstring kItens[] = {L"Simular…",
                                L"Reconhecer também pelo conteúdo do XML",
                                L"Abrir também arquivos .zip",
                                L"Uma pasta para cada emitente",
+                               L"Conferir as assinaturas",
                                L"Empresa…"};
 
 TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferencia) {
@@ -561,8 +562,9 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
 TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
   HMENU hMenu = form->CriarMenuContexto();
-  for (const wchar_t* sItem : {L"Reconhecer também pelo conteúdo do XML",
-                               L"Abrir também arquivos .zip", L"Uma pasta para cada emitente"}) {
+  for (const wchar_t* sItem :
+       {L"Reconhecer também pelo conteúdo do XML", L"Abrir também arquivos .zip",
+        L"Uma pasta para cada emitente", L"Conferir as assinaturas"}) {
     EXPECT_FALSE(Marcado(hMenu, sItem)) << fs::path(sItem).string();
   }
   DestroyMenu(hMenu);

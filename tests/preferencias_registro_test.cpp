@@ -1,5 +1,5 @@
 // The window's settings on Windows: each check item in its own value under
-// HKEY_CURRENT_USER\Software\Ordivax, read back by a new session.
+// HKEY_CURRENT_USER\Software\Ordivax, and the company in a string, read back by a new session.
 #include "app/win32/preferencias_registro.h"
 
 #include <windows.h>
@@ -10,7 +10,8 @@ namespace ordivax {
 namespace {
 
 TEST(PreferenciasRegistro, CadaItemEmSeuValor) {
-  for (const wchar_t* sValor : {kValorConteudo, kValorZip, kValorPorEmitente}) {
+  for (const wchar_t* sValor :
+       {kValorConteudo, kValorZip, kValorPorEmitente, kValorAssinaturas, kValorEmpresa}) {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, sValor);
   }
   TPreferenciasRegistro preferencias;
@@ -26,6 +27,20 @@ TEST(PreferenciasRegistro, CadaItemEmSeuValor) {
   EXPECT_TRUE(outra.Ler(TItemMarcavel::PorEmitente));
   EXPECT_FALSE(outra.Ler(TItemMarcavel::Zip));
   RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorPorEmitente);
+
+  // The signatures' item under its own name; the company as a string.
+  EXPECT_FALSE(outra.Ler(TItemMarcavel::Assinaturas));
+  preferencias.Gravar(TItemMarcavel::Assinaturas, true);
+  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, L"ConferirAssinaturas",
+                         RRF_RT_REG_DWORD, nullptr, &iValor, &nTamanho),
+            ERROR_SUCCESS);
+  EXPECT_EQ(outra.LerEmpresa(), "");
+  preferencias.GravarEmpresa("11222333000181");
+  EXPECT_EQ(outra.LerEmpresa(), "11222333000181");
+  preferencias.GravarEmpresa("");
+  EXPECT_EQ(outra.LerEmpresa(), "");
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorAssinaturas);
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorEmpresa);
 }
 
 }  // namespace

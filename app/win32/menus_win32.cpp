@@ -41,9 +41,11 @@ UINT ComandoDoItem(TItemMarcavel item) {
     case TItemMarcavel::Zip:
       return kCmdZip;
     case TItemMarcavel::PorEmitente:
+      return kCmdPorEmitente;
+    case TItemMarcavel::Assinaturas:
       break;
   }
-  return kCmdPorEmitente;
+  return kCmdAssinaturas;
 }
 
 std::optional<TItemMarcavel> ItemDoComando(UINT iComando) {

@@ -21,6 +21,7 @@ enum : UINT {
   kCmdSalvarConferencia = 0x0160,
   kCmdSalvarNotas = 0x0170,
   kCmdEmpresa = 0x0180,
+  kCmdAssinaturas = 0x0190,
 };
 
 // The command of a check item, and the item of a command.

@@ -13,9 +13,11 @@ const wchar_t* NomeDoValor(TItemMarcavel item) {
     case TItemMarcavel::Zip:
       return kValorZip;
     case TItemMarcavel::PorEmitente:
+      return kValorPorEmitente;
+    case TItemMarcavel::Assinaturas:
       break;
   }
-  return kValorPorEmitente;
+  return kValorAssinaturas;
 }
 
 // Kept for this session only when the key cannot be opened.

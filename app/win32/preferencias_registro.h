@@ -12,6 +12,7 @@ inline constexpr const wchar_t* kChavePreferencias = L"Software\\Ordivax";
 inline constexpr const wchar_t* kValorConteudo = L"ReconhecerConteudo";
 inline constexpr const wchar_t* kValorZip = L"AbrirZip";
 inline constexpr const wchar_t* kValorPorEmitente = L"UmaPastaPorEmitente";
+inline constexpr const wchar_t* kValorAssinaturas = L"ConferirAssinaturas";
 inline constexpr const wchar_t* kValorEmpresa = L"Empresa";
 
 class TPreferenciasRegistro : public TPreferencias {
