@@ -57,7 +57,7 @@ confere "ordivax.exe: grupo de ícones MAINICON com cinco imagens" \
 # Only DLLs that ship with every Windows.
 for exe in ordivax.exe ordivax-cli.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$tmp/portatil/$exe" | awk '/DLL Name/ {print toupper($3)}' |
-    grep -v -E '^(KERNEL32|USER32|GDI32|COMCTL32|COMDLG32|SHELL32|SHLWAPI|OLE32|ADVAPI32|MSVCRT)\.DLL$' || true)
+    grep -v -E '^(KERNEL32|USER32|GDI32|COMCTL32|COMDLG32|SHELL32|SHLWAPI|OLE32|ADVAPI32|MSVCRT|BCRYPT|CRYPT32)\.DLL$' || true)
   confere "$exe importa só DLLs do sistema" test -z "$dlls"
 done
 
