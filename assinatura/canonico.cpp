@@ -13,68 +13,52 @@ namespace {
 
 constexpr std::string_view kNamespaceXml = "http://www.w3.org/XML/1998/namespace";
 
-// A namespace binding in scope: prefix (empty: the default namespace) and its URI (empty: the
-// default namespace undeclared).
-using TLigacao = std::pair<std::string, std::string>;
-// An attribute of the xml namespace (xml:lang, xml:space...), which the element's apex inherits.
-using TAtributoXmlNs = std::pair<std::string, std::string>;
-
-struct TNivel {
-  std::vector<TLigacao> ligacoes;            // in scope here, sorted by prefix
-  std::vector<TAtributoXmlNs> atributosXml;  // xml:* in force here, sorted by name
-  bool bSaida = false;                       // this element is in the canonical form
-  bool bPulado = false;                      // inside what is left out
-};
-
 void Escapar(std::string& s, std::string_view sTexto, bool bAtributo) {
-  for (const char c : sTexto) {
-    switch (c) {
+  std::size_t iLivre = 0;  // what of sTexto is not in s yet
+  for (std::size_t i = 0; i < sTexto.size(); ++i) {
+    std::string_view sTroca;
+    switch (sTexto[i]) {
       case '&':
-        s += "&amp;";
+        sTroca = "&amp;";
         break;
       case '<':
-        s += "&lt;";
+        sTroca = "&lt;";
         break;
       case '>':
-        s += bAtributo ? ">" : "&gt;";
+        sTroca = bAtributo ? std::string_view() : "&gt;";
         break;
       case '"':
-        s += bAtributo ? "&quot;" : "\"";
+        sTroca = bAtributo ? "&quot;" : std::string_view();
         break;
       case '\t':
-        s += bAtributo ? "&#x9;" : "\t";
+        sTroca = bAtributo ? "&#x9;" : std::string_view();
         break;
       case '\n':
-        s += bAtributo ? "&#xA;" : "\n";
+        sTroca = bAtributo ? "&#xA;" : std::string_view();
         break;
       case '\r':
-        s += "&#xD;";
+        sTroca = "&#xD;";
         break;
       default:
-        s.push_back(c);
         break;
     }
+    if (!sTroca.empty()) {
+      s.append(sTexto.substr(iLivre, i - iLivre));
+      s.append(sTroca);
+      iLivre = i + 1;
+    }
   }
+  s.append(sTexto.substr(iLivre));
 }
 
-// Sets prefix to uri in a sorted list of bindings.
-void Ligar(std::vector<TLigacao>& ligacoes, std::string_view sPrefixo, std::string_view sUri) {
-  const auto it = std::lower_bound(
-      ligacoes.begin(), ligacoes.end(), sPrefixo,
-      [](const TLigacao& l, std::string_view p) { return std::string_view(l.first) < p; });
-  if (it != ligacoes.end() && it->first == sPrefixo) {
-    it->second = std::string(sUri);
-  } else {
-    ligacoes.insert(it, {std::string(sPrefixo), std::string(sUri)});
-  }
-}
-
-const std::string* Procurar(const std::vector<TLigacao>& ligacoes, std::string_view sPrefixo) {
-  const auto it = std::lower_bound(
-      ligacoes.begin(), ligacoes.end(), sPrefixo,
-      [](const TLigacao& l, std::string_view p) { return std::string_view(l.first) < p; });
-  return it != ligacoes.end() && it->first == sPrefixo ? &it->second : nullptr;
-}
+// A namespace declaration, or an xml:* attribute, made by an open element (at depth nNivel):
+// prefix or name, and value. Views into the document, or into the reader's copies, which last as
+// long as the reading.
+struct TDeclaracao {
+  std::string_view sNome;  // the prefix (empty: the default namespace), or the xml:* name
+  std::string_view sValor;
+  std::size_t nNivel;
+};
 
 class TCanonizador final : public xml::TReceptorXml {
  public:
@@ -92,61 +76,67 @@ class TCanonizador final : public xml::TReceptorXml {
       return false;
     }
     const std::size_t iElemento = fnElementos++;
-    const TNivel* pai = fPilha.empty() ? nullptr : &fPilha.back();
-    TNivel nivel;
-    nivel.bPulado = pai != nullptr && pai->bPulado;
-    // What this element declares and its xml:* attributes, on top of its parent's, except that
-    // as the authority received it nothing above the received root counts but the NF-e
-    // namespace.
-    if (fPedido.iRaizRecebida && iElemento == *fPedido.iRaizRecebida && pai != nullptr) {
-      for (const TLigacao& l : pai->ligacoes) {
-        if (l.second == kNamespaceNFe) {
-          nivel.ligacoes.push_back(l);
-        }
-      }
-    } else if (pai != nullptr) {
-      nivel.ligacoes = pai->ligacoes;
-      nivel.atributosXml = pai->atributosXml;
+    const std::size_t nNivel = fnNivel++;
+    const std::size_t nLigacoesAntes = fLigacoes.size();
+    if (fPedido.iRaizRecebida && iElemento == *fPedido.iRaizRecebida) {
+      // As the authority received it: what the ancestors declared no longer counts, but for a
+      // binding of the NF-e namespace.
+      fnBaseRecebida = nLigacoesAntes;
+      fnBaseXmlRecebida = fXml.size();
     }
     for (std::size_t i = 0; i < marca->QuantosAtributos(); ++i) {
       const xml::TAtributoXml& a = marca->Atributo(i);
       if (a.sPrefixo == "xmlns") {
-        Ligar(nivel.ligacoes, a.sLocal, a.sValor);
+        fLigacoes.push_back({a.sLocal, a.sValor, nNivel});
       } else if (a.sPrefixo.empty() && a.sNome == "xmlns") {
-        Ligar(nivel.ligacoes, "", a.sValor);
+        fLigacoes.push_back({std::string_view(), a.sValor, nNivel});
       } else if (a.sUri == kNamespaceXml) {
-        Ligar(nivel.atributosXml, a.sNome, a.sValor);
+        fXml.push_back({a.sNome, a.sValor, nNivel});
       }
     }
     const bool bApice = iElemento == fPedido.iElemento;
     if (bApice) {
       fbAchou = true;
+      fnNivelApice = nNivel;
     }
-    const bool bDentro = bApice || (pai != nullptr && pai->bSaida);
-    if (bDentro && !bApice && fPedido.bSemAssinatura && sNamespace == kNamespaceAssinatura &&
-        sNome == "Signature") {
-      nivel.bPulado = true;
+    bool bSaida = false;
+    if (fnPulando == 0 && fnNivelApice != kNenhum) {
+      if (!bApice && fPedido.bSemAssinatura && sNamespace == kNamespaceAssinatura &&
+          sNome == "Signature") {
+        fnPulando = nNivel + 1;  // this element and everything in it are left out
+      } else {
+        bSaida = true;
+        Escrever(*marca, bApice, nLigacoesAntes);
+      }
     }
-    nivel.bSaida = bDentro && !nivel.bPulado;
-    if (nivel.bSaida) {
-      Escrever(*marca, nivel, bApice ? nullptr : pai);
-    }
-    fPilha.push_back(std::move(nivel));
+    fSaidas.push_back(bSaida);
     return true;
   }
 
   bool Fim() override {
-    if (fPilha.empty()) {
+    if (fnNivel == 0) {
       return true;
     }
-    const bool bSaida = fPilha.back().bSaida;
-    fPilha.pop_back();
+    const std::size_t nNivel = --fnNivel;
+    while (!fLigacoes.empty() && fLigacoes.back().nNivel == nNivel) {
+      fLigacoes.pop_back();
+    }
+    while (!fXml.empty() && fXml.back().nNivel == nNivel) {
+      fXml.pop_back();
+    }
+    fnBaseRecebida = std::min(fnBaseRecebida, fLigacoes.size());
+    fnBaseXmlRecebida = std::min(fnBaseXmlRecebida, fXml.size());
+    if (fnPulando == nNivel + 1) {
+      fnPulando = 0;
+    }
+    const bool bSaida = fSaidas.back();
+    fSaidas.pop_back();
     if (bSaida) {
       fsBuffer += "</";
       fsBuffer += fNomes.back();
       fsBuffer += '>';
       fNomes.pop_back();
-      if (fNomes.empty()) {
+      if (nNivel == fnNivelApice) {
         Despejar();
         return false;  // the element is whole: nothing after it matters
       }
@@ -156,7 +146,7 @@ class TCanonizador final : public xml::TReceptorXml {
   }
 
   bool Texto(std::string_view sTexto) override {
-    if (!fPilha.empty() && fPilha.back().bSaida) {
+    if (!fSaidas.empty() && fSaidas.back()) {
       Escapar(fsBuffer, sTexto, false);
       DespejarSeCheio();
     }
@@ -164,7 +154,7 @@ class TCanonizador final : public xml::TReceptorXml {
   }
 
   bool Instrucao(std::string_view sAlvo, std::string_view sDados) override {
-    if (!fPilha.empty() && fPilha.back().bSaida) {
+    if (!fSaidas.empty() && fSaidas.back()) {
       fsBuffer += "<?";
       fsBuffer += sAlvo;
       if (!sDados.empty()) {
@@ -189,59 +179,97 @@ class TCanonizador final : public xml::TReceptorXml {
   bool Doctype() override { return false; }
 
  private:
-  // The start tag: the namespace declarations the output parent does not already have in scope
-  // (all of them on the apex), sorted by prefix, the default first; then the attributes sorted by
-  // namespace URI and local name, those in no namespace first; on the apex also the xml:*
-  // attributes it inherits and does not carry itself.
-  void Escrever(const xml::TMarcaCompleta& marca, const TNivel& nivel, const TNivel* pai) {
-    fNomes.emplace_back(marca.NomeEscrito());
+  static constexpr std::size_t kNenhum = static_cast<std::size_t>(-1);
+
+  // Whether a declaration made below the received root's start (or anywhere, without one) counts.
+  bool Conta(std::size_t i, std::size_t nBase, std::string_view sUri) const {
+    return i >= nBase || sUri == kNamespaceNFe;
+  }
+
+  // The value the prefix has in scope among fLigacoes[0, nAte), none when it has none.
+  std::optional<std::string_view> NoEscopo(std::string_view sPrefixo, std::size_t nAte) const {
+    for (std::size_t i = nAte; i-- > 0;) {
+      const TDeclaracao& l = fLigacoes[i];
+      if (l.sNome == sPrefixo && Conta(i, fnBaseRecebida, l.sValor)) {
+        return l.sValor;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The start tag: the namespace declarations its output parent does not already have in scope
+  // (on the apex, every one in scope), sorted by prefix, the default first; then the attributes
+  // sorted by namespace URI and local name, those in no namespace first; on the apex also the
+  // xml:* attributes it inherits and does not carry itself.
+  void Escrever(const xml::TMarcaCompleta& marca, bool bApice, std::size_t nLigacoesAntes) {
+    fNomes.push_back(marca.NomeEscrito());
     fsBuffer += '<';
     fsBuffer += marca.NomeEscrito();
-    for (const TLigacao& l : nivel.ligacoes) {
-      const std::string* sNoPai = pai != nullptr ? Procurar(pai->ligacoes, l.first) : nullptr;
-      const bool bVazioNoPai = sNoPai == nullptr || sNoPai->empty();
-      if (l.second.empty()) {
-        // xmlns="" only undoes a default the output parent has.
-        if (!l.first.empty() || bVazioNoPai) {
+    fDeclaracoes.clear();
+    if (bApice) {
+      // Every prefix in scope once, its innermost value.
+      for (std::size_t i = fLigacoes.size(); i-- > 0;) {
+        const TDeclaracao& l = fLigacoes[i];
+        if (!Conta(i, fnBaseRecebida, l.sValor)) {
           continue;
         }
-      } else if (sNoPai != nullptr && *sNoPai == l.second) {
-        continue;
+        const bool bVisto = std::any_of(fDeclaracoes.begin(), fDeclaracoes.end(),
+                                        [&](const TDeclaracao& d) { return d.sNome == l.sNome; });
+        if (!bVisto) {
+          fDeclaracoes.push_back(l);
+        }
       }
-      fsBuffer += l.first.empty() ? " xmlns" : " xmlns:";
-      fsBuffer += l.first;
+      // An undeclared default has nothing to render on the apex.
+      fDeclaracoes.erase(std::remove_if(fDeclaracoes.begin(), fDeclaracoes.end(),
+                                        [](const TDeclaracao& d) { return d.sValor.empty(); }),
+                         fDeclaracoes.end());
+    } else {
+      for (std::size_t i = nLigacoesAntes; i < fLigacoes.size(); ++i) {
+        const TDeclaracao& l = fLigacoes[i];
+        const std::optional<std::string_view> sNoPai = NoEscopo(l.sNome, nLigacoesAntes);
+        const bool bMesmo = l.sValor.empty() ? (!sNoPai || sNoPai->empty()) : sNoPai == l.sValor;
+        if (!bMesmo) {
+          fDeclaracoes.push_back(l);
+        }
+      }
+    }
+    std::sort(fDeclaracoes.begin(), fDeclaracoes.end(),
+              [](const TDeclaracao& a, const TDeclaracao& b) { return a.sNome < b.sNome; });
+    for (const TDeclaracao& d : fDeclaracoes) {
+      fsBuffer += d.sNome.empty() ? " xmlns" : " xmlns:";
+      fsBuffer += d.sNome;
       fsBuffer += "=\"";
-      Escapar(fsBuffer, l.second, true);
+      Escapar(fsBuffer, d.sValor, true);
       fsBuffer += '"';
     }
-    struct TAtributoOrdenado {
-      std::string_view sUri;
-      std::string_view sLocal;
-      std::string_view sNome;
-      std::string_view sValor;
-    };
-    std::vector<TAtributoOrdenado> atributos;
+    fAtributos.clear();
     for (std::size_t i = 0; i < marca.QuantosAtributos(); ++i) {
       const xml::TAtributoXml& a = marca.Atributo(i);
       if (a.sPrefixo == "xmlns" || (a.sPrefixo.empty() && a.sNome == "xmlns")) {
         continue;
       }
-      atributos.push_back({a.sUri, a.sLocal, a.sNome, a.sValor});
+      fAtributos.push_back({a.sUri, a.sLocal, a.sNome, a.sValor});
     }
-    if (pai == nullptr) {
-      for (const TAtributoXmlNs& x : nivel.atributosXml) {
-        const bool bProprio = std::any_of(atributos.begin(), atributos.end(),
-                                          [&](const auto& a) { return a.sNome == x.first; });
-        if (!bProprio) {
-          atributos.push_back(
-              {kNamespaceXml, std::string_view(x.first).substr(4), x.first, x.second});
+    if (bApice) {
+      for (std::size_t i = fXml.size(); i-- > 0;) {
+        const TDeclaracao& x = fXml[i];
+        if (i < fnBaseXmlRecebida) {
+          continue;  // above what the authority received
+        }
+        const bool bVisto =
+            std::any_of(fAtributos.begin(), fAtributos.end(),
+                        [&](const TAtributoOrdenado& a) { return a.sNome == x.sNome; });
+        if (!bVisto) {
+          fAtributos.push_back({kNamespaceXml, x.sNome.substr(4), x.sNome, x.sValor});
         }
       }
     }
-    std::sort(atributos.begin(), atributos.end(), [](const auto& a, const auto& b) {
-      return a.sUri != b.sUri ? a.sUri < b.sUri : a.sLocal < b.sLocal;
-    });
-    for (const TAtributoOrdenado& a : atributos) {
+    if (fAtributos.size() > 1) {
+      std::sort(fAtributos.begin(), fAtributos.end(), [](const auto& a, const auto& b) {
+        return a.sUri != b.sUri ? a.sUri < b.sUri : a.sLocal < b.sLocal;
+      });
+    }
+    for (const TAtributoOrdenado& a : fAtributos) {
       fsBuffer += ' ';
       fsBuffer += a.sNome;
       fsBuffer += "=\"";
@@ -264,12 +292,29 @@ class TCanonizador final : public xml::TReceptorXml {
     }
   }
 
+  struct TAtributoOrdenado {
+    std::string_view sUri;
+    std::string_view sLocal;
+    std::string_view sNome;
+    std::string_view sValor;
+  };
+
   const TPedidoCanonico& fPedido;
   const TSaidaCanonica& fSaida;
-  std::vector<TNivel> fPilha;
-  std::vector<std::string> fNomes;  // of the open elements in the canonical form
+  std::vector<TDeclaracao> fLigacoes;  // the open elements' namespace declarations, in order
+  std::vector<TDeclaracao> fXml;       // their xml:* attributes
+  // Declarations before these indices were made above the received root (none: 0).
+  std::size_t fnBaseRecebida = 0;
+  std::size_t fnBaseXmlRecebida = 0;
+  std::vector<bool> fSaidas;                  // by open element: in the canonical form
+  std::vector<std::string_view> fNomes;       // of the open elements in the canonical form
+  std::vector<TDeclaracao> fDeclaracoes;      // reused for each start tag
+  std::vector<TAtributoOrdenado> fAtributos;  // reused for each start tag
   std::string fsBuffer;
   std::size_t fnElementos = 0;
+  std::size_t fnNivel = 0;
+  std::size_t fnNivelApice = kNenhum;
+  std::size_t fnPulando = 0;  // 1 + the depth of the ds:Signature being left out; 0: none
   bool fbAchou = false;
   bool fbIncompleto = false;
 };

@@ -28,9 +28,9 @@ namespace {
 
 std::string Base64(const std::string& s) {
   std::string r(4 * ((s.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                reinterpret_cast<const unsigned char*>(s.data()),
-                                static_cast<int>(s.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
+                      reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
   r.resize(static_cast<std::size_t>(n));
   return r;
 }
@@ -114,9 +114,11 @@ std::string Modelo(const std::string& sId, const std::string& sResumo, const std
          "enveloped-signature\"/><Transform "
          "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
          "<DigestMethod Algorithm=\"" +
-         kDs + "sha1\"/><DigestValue>" + sResumo + "</DigestValue></Reference></SignedInfo>"
-         "<SignatureValue>" + sValor + "</SignatureValue><KeyInfo><X509Data><X509Certificate>" +
-         sCertificado + "</X509Certificate></X509Data></KeyInfo></Signature>";
+         kDs + "sha1\"/><DigestValue>" + sResumo +
+         "</DigestValue></Reference></SignedInfo>"
+         "<SignatureValue>" +
+         sValor + "</SignatureValue><KeyInfo><X509Data><X509Certificate>" + sCertificado +
+         "</X509Certificate></X509Data></KeyInfo></Signature>";
 }
 
 std::string Trocar(const std::string& s, std::size_t iInicio, std::size_t iFim,
@@ -149,9 +151,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string& sId = *est.emitente->sId;
-    const std::string sCnpj = est.tipo == TEstruturaAssinatura::TTipo::Nota
-                                  ? sId.substr(3 + 6, 14)
-                                  : est.sCnpjAutor;
+    const std::string sCnpj =
+        est.tipo == TEstruturaAssinatura::TTipo::Nota ? sId.substr(3 + 6, 14) : est.sCnpjAutor;
     std::string& sCertificado = certificados[sCnpj];
     if (sCertificado.empty()) {
       sCertificado = Base64(Certificado(chave, sCnpj));

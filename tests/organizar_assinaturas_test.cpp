@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "organize/organizar_arquivos.h"
@@ -85,6 +86,36 @@ TEST(OrganizarAssinaturas, OQueFalhaNaoEhCopiado) {
   const TResultadoOrganizacao de_novo = c.Organizar(ComAssinaturas());
   EXPECT_EQ(de_novo.Contar(TSituacao::AssinaturaInvalida), 2u);
   EXPECT_EQ(de_novo.Contar(TSituacao::IgualAoExistente), 3u);
+}
+
+// A note in ISO-8859-1, as some issuers' systems write it (recognised by its name), is checked
+// as what it is: its characters turned into UTF-8 give the canonical form that was signed.
+TEST(OrganizarAssinaturas, NotaEmIso88591Confere) {
+  std::string sUtf8 = Assinado("nota.xml");
+  for (const auto& [sReferencia, sCaractere] :
+       {std::pair<std::string, std::string>{"&#xC7;", "Ç"}, {"&#xDA;", "Ú"}, {"&#xC1;", "Á"}}) {
+    for (std::size_t i = sUtf8.find(sReferencia); i != std::string::npos;
+         i = sUtf8.find(sReferencia, i)) {
+      sUtf8.replace(i, sReferencia.size(), sCaractere);
+    }
+  }
+  // UTF-8 of Latin-1 characters: two bytes each, the first 0xC3.
+  std::string sLatin1;
+  for (std::size_t i = 0; i < sUtf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(sUtf8[i]);
+    if (c == 0xC3) {
+      sLatin1.push_back(static_cast<char>(0xC0 | (static_cast<unsigned char>(sUtf8[++i]) & 0x3F)));
+    } else {
+      sLatin1.push_back(static_cast<char>(c));
+    }
+  }
+  const std::string sDeclaracao = "encoding=\"UTF-8\"";
+  sLatin1.replace(sLatin1.find(sDeclaracao), sDeclaracao.size(), "encoding=\"ISO-8859-1\"");
+  TCenario c;
+  EscreverArquivo(c.origem / (kChave + "-procNFe.xml"), sLatin1);
+  const TResultadoOrganizacao r = c.Organizar(ComAssinaturas(false));
+  EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso) << Situacoes(r, c.origem)[0];
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 1u);
 }
 
 // Without the option nothing is checked: the altered note is filed as before.
