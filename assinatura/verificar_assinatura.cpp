@@ -51,7 +51,7 @@ struct TPlano {
   TAlgoritmoResumo assinatura = TAlgoritmoResumo::Sha1;
   std::string sResumo;  // DigestValue, decoded
   std::string sValor;   // SignatureValue, decoded
-  std::string sCertificado;
+  std::string sCertificado;  // X509Certificate's base64, as written
 };
 
 // Nothing when the signature follows the standard (its plan filled); the reason otherwise.
@@ -88,13 +88,9 @@ std::optional<TVereditoAssinatura> Planejar(const TAssinado& assinado, TPlano& p
   if (a.certificados.empty()) {
     return ForaDoPadrao(textos::kSemCertificado);
   }
-  std::optional<std::string> sCertificado = DecodificarBase64(a.certificados.front());
-  if (!sCertificado) {
-    return ForaDoPadrao(textos::kCertificadoIlegivel);
-  }
   plano.sResumo = std::move(*sResumo);
   plano.sValor = std::move(*sValor);
-  plano.sCertificado = std::move(*sCertificado);
+  plano.sCertificado = a.certificados.front();
   return std::nullopt;
 }
 
@@ -118,18 +114,21 @@ TVerificadorAssinaturas::TVerificadorAssinaturas() = default;
 TVerificadorAssinaturas::~TVerificadorAssinaturas() = default;
 
 std::shared_ptr<const TVerificadorAssinaturas::TCertificado> TVerificadorAssinaturas::Certificado(
-    const std::string& sDer) {
+    const std::string& sBase64) {
   {
     std::lock_guard trava(fMutex);
-    if (const auto it = fCertificados.find(sDer); it != fCertificados.end()) {
+    if (const auto it = fCertificados.find(sBase64); it != fCertificados.end()) {
       return it->second;
     }
   }
+  // Read once: a folder's thousands of notes carry a handful of certificates.
   auto certificado = std::make_shared<TCertificado>();
-  certificado->chave = cripto::ChaveDoCertificado(sDer);
-  certificado->titular = TitularDoCertificado(sDer);
+  if (const std::optional<std::string> sDer = DecodificarBase64(sBase64)) {
+    certificado->chave = cripto::ChaveDoCertificado(*sDer);
+    certificado->titular = TitularDoCertificado(*sDer);
+  }
   std::lock_guard trava(fMutex);
-  return fCertificados.try_emplace(sDer, std::move(certificado)).first->second;
+  return fCertificados.try_emplace(sBase64, std::move(certificado)).first->second;
 }
 
 TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,

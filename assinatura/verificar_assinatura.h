@@ -8,7 +8,7 @@
 // its revocation are not checked offline: the authority checked them when it authorised.
 //
 // A verdict is a value: valid, or the reason in Portuguese (assinatura/textos.h). Certificates are
-// read once per distinct certificate and kept for the checker's life; the checker may be used
+// read once per distinct certificate (by their text) and kept for the checker's life; the checker may be used
 // from several threads at once. Nothing here throws except on exhausted memory.
 #pragma once
 
@@ -39,7 +39,9 @@ class TVerificadorAssinaturas {
 
  private:
   struct TCertificado;
-  std::shared_ptr<const TCertificado> Certificado(const std::string& sDer);
+  // The certificate of X509Certificate's text, read at its first sight; a null key when it cannot
+  // be read.
+  std::shared_ptr<const TCertificado> Certificado(const std::string& sBase64);
 
   std::mutex fMutex;
   std::unordered_map<std::string, std::shared_ptr<const TCertificado>> fCertificados;
