@@ -49,8 +49,8 @@ std::string_view Aparado(std::string_view s) {
 struct TPlano {
   TAlgoritmoResumo resumo = TAlgoritmoResumo::Sha1;
   TAlgoritmoResumo assinatura = TAlgoritmoResumo::Sha1;
-  std::string sResumo;  // DigestValue, decoded
-  std::string sValor;   // SignatureValue, decoded
+  std::string sResumo;       // DigestValue, decoded
+  std::string sValor;        // SignatureValue, decoded
   std::string sCertificado;  // X509Certificate's base64, as written
 };
 

@@ -8,8 +8,8 @@
 // its revocation are not checked offline: the authority checked them when it authorised.
 //
 // A verdict is a value: valid, or the reason in Portuguese (assinatura/textos.h). Certificates are
-// read once per distinct certificate (by their text) and kept for the checker's life; the checker may be used
-// from several threads at once. Nothing here throws except on exhausted memory.
+// read once per distinct certificate (by their text) and kept for the checker's life; the checker
+// may be used from several threads at once. Nothing here throws except on exhausted memory.
 #pragma once
 
 #include <memory>
