@@ -62,10 +62,12 @@ struct TDeclaracao {
 
 class TCanonizador final : public xml::TReceptorXml {
  public:
-  TCanonizador(const TPedidoCanonico& pedido, const TSaidaCanonica& saida)
-      : fPedido(pedido), fSaida(saida) {}
+  TCanonizador(const TPedidoCanonico& pedido, TSaidaCanonica saida)
+      : fPedido(pedido), fSaida(std::move(saida)) {}
 
   bool Achou() const { return fbAchou; }
+  // The element whose start comes next is the apex (its number was not known before).
+  void Apontar() { fbApontado = true; }
   bool Incompleto() const { return fbIncompleto; }
 
   bool Inicio(std::string_view sNamespace, std::string_view sNome,
@@ -94,7 +96,8 @@ class TCanonizador final : public xml::TReceptorXml {
         fXml.push_back({a.sNome, a.sValor, nNivel});
       }
     }
-    const bool bApice = iElemento == fPedido.iElemento;
+    const bool bApice = (fbApontado && !fbAchou) || iElemento == fPedido.iElemento;
+    fbApontado = false;
     if (bApice) {
       fbAchou = true;
       fnNivelApice = nNivel;
@@ -299,8 +302,8 @@ class TCanonizador final : public xml::TReceptorXml {
     std::string_view sValor;
   };
 
-  const TPedidoCanonico& fPedido;
-  const TSaidaCanonica& fSaida;
+  TPedidoCanonico fPedido;
+  TSaidaCanonica fSaida;
   std::vector<TDeclaracao> fLigacoes;  // the open elements' namespace declarations, in order
   std::vector<TDeclaracao> fXml;       // their xml:* attributes
   // Declarations before these indices were made above the received root (none: 0).
@@ -316,10 +319,94 @@ class TCanonizador final : public xml::TReceptorXml {
   std::size_t fnNivelApice = kNenhum;
   std::size_t fnPulando = 0;  // 1 + the depth of the ds:Signature being left out; 0: none
   bool fbAchou = false;
+  bool fbApontado = false;
   bool fbIncompleto = false;
 };
 
 }  // namespace
+
+namespace {
+
+// Hands every event to the main receiver, then to each form still being made.
+class TMultiplexador final : public xml::TReceptorXml {
+ public:
+  TMultiplexador(xml::TReceptorXml& principal, std::vector<TCanonizador>& formas,
+                 std::vector<bool>& feitas)
+      : fPrincipal(principal), fFormas(formas), fFeitas(feitas) {}
+
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override {
+    const bool b = fPrincipal.Inicio(sNamespace, sNome, atributos, posicao);
+    Todas([&](TCanonizador& c) { return c.Inicio(sNamespace, sNome, atributos, posicao); });
+    return b;
+  }
+  bool Fim() override {
+    const bool b = fPrincipal.Fim();
+    Todas([](TCanonizador& c) { return c.Fim(); });
+    return b;
+  }
+  bool Texto(std::string_view sTexto) override {
+    const bool b = fPrincipal.Texto(sTexto);
+    Todas([&](TCanonizador& c) { return c.Texto(sTexto); });
+    return b;
+  }
+  bool Instrucao(std::string_view sAlvo, std::string_view sDados) override {
+    const bool b = fPrincipal.Instrucao(sAlvo, sDados);
+    Todas([&](TCanonizador& c) { return c.Instrucao(sAlvo, sDados); });
+    return b;
+  }
+  bool Doctype() override { return fPrincipal.Doctype(); }
+
+ private:
+  // A form returns false when its element is whole: it is done.
+  template <typename TEvento>
+  void Todas(TEvento evento) {
+    for (std::size_t k = 0; k < fFormas.size(); ++k) {
+      if (!fFeitas[k] && !evento(fFormas[k])) {
+        fFeitas[k] = true;
+      }
+    }
+  }
+
+  xml::TReceptorXml& fPrincipal;
+  std::vector<TCanonizador>& fFormas;
+  std::vector<bool>& fFeitas;
+};
+
+}  // namespace
+
+struct TCanonicosNaLeitura::TDados {
+  std::vector<std::string> textos;
+  std::vector<TCanonizador> formas;
+  std::vector<bool> feitas;
+};
+
+TCanonicosNaLeitura::TCanonicosNaLeitura(std::size_t nFormas) : fDados(std::make_unique<TDados>()) {
+  fDados->textos.resize(nFormas);
+  fDados->feitas.assign(nFormas, false);
+  fDados->formas.reserve(nFormas);
+  for (std::size_t k = 0; k < nFormas; ++k) {
+    std::string* pTexto = &fDados->textos[k];
+    fDados->formas.emplace_back(TPedidoCanonico{static_cast<std::size_t>(-1), true, std::nullopt},
+                                [pTexto](std::string_view s) { pTexto->append(s); });
+  }
+}
+
+TCanonicosNaLeitura::~TCanonicosNaLeitura() = default;
+
+void TCanonicosNaLeitura::Apontar(std::size_t k) {
+  fDados->formas[k].Apontar();
+}
+
+const std::string* TCanonicosNaLeitura::Forma(std::size_t k) const {
+  return fDados->feitas[k] ? &fDados->textos[k] : nullptr;
+}
+
+std::optional<xml::TErroXml> TCanonicosNaLeitura::Ler(std::string_view sXml,
+                                                      xml::TReceptorXml& principal) {
+  TMultiplexador mux(principal, fDados->formas, fDados->feitas);
+  return xml::LerXmlProprio(sXml, mux);
+}
 
 std::optional<std::string> Canonizar(std::string_view sXml, const TPedidoCanonico& pedido,
                                      const TSaidaCanonica& saida) {

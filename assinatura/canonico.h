@@ -14,9 +14,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "conteudo/leitor_xml.h"
 
 namespace ordivax {
 
@@ -34,6 +37,30 @@ struct TPedidoCanonico {
 };
 
 using TSaidaCanonica = std::function<void(std::string_view sBytes)>;
+
+// Several canonical forms of one document made in the same reading as another receiver's, which
+// names their elements as it meets them: before handing over an element's start, the reading
+// gives it to the main receiver, which calls Apontar(k) when that element is form k's. Each form
+// is kept whole (a signed element's digest algorithm comes after it in the document), in the
+// document as it is; the enveloped-signature transform applies.
+class TCanonicosNaLeitura {
+ public:
+  explicit TCanonicosNaLeitura(std::size_t nFormas);
+  ~TCanonicosNaLeitura();
+  TCanonicosNaLeitura(const TCanonicosNaLeitura&) = delete;
+  TCanonicosNaLeitura& operator=(const TCanonicosNaLeitura&) = delete;
+
+  // The element being started is form k's (its first one only).
+  void Apontar(std::size_t k);
+  // Form k, when its element was met and read whole; null otherwise.
+  const std::string* Forma(std::size_t k) const;
+  // Reads sXml with our own reader, each event to principal first, then to the forms.
+  std::optional<xml::TErroXml> Ler(std::string_view sXml, xml::TReceptorXml& principal);
+
+ private:
+  struct TDados;
+  std::unique_ptr<TDados> fDados;
+};
 
 // The canonical form of the element asked for, to saida. Nothing when it was made; the reason
 // otherwise (the document is not well-formed, or has no such element).

@@ -53,7 +53,8 @@ std::string_view NomeAssinadoResposta(TTipo tipo) {
 
 class TLeitorEstrutura final : public xml::TReceptorXml {
  public:
-  explicit TLeitorEstrutura(TEstruturaAssinatura& e) : fE(e) {}
+  TLeitorEstrutura(TEstruturaAssinatura& e, TCanonicosNaLeitura* canonicos)
+      : fE(e), fCanonicos(canonicos) {}
 
   bool Inicio(std::string_view sNamespace, std::string_view sNome,
               const xml::TAtributosXml& atributos, xml::TPosicaoXml) override {
@@ -90,6 +91,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       if (bNfe && !fE.emitente && sNome == NomeAssinado(fE.tipo)) {
         papel = TPapel::Assinado;
         fE.emitente = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
+        Apontar(kFormaAssinado);
       } else if (bDs && sNome == "Signature" && fE.emitente && !fE.emitente->assinatura) {
         papel = TPapel::Assinatura;
         fpAssinatura = &fE.emitente->assinatura.emplace();
@@ -99,6 +101,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       if (bNfe && !fE.protocolo && sNome == NomeAssinadoResposta(fE.tipo)) {
         papel = TPapel::AssinadoResposta;
         fE.protocolo = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
+        Apontar(kFormaProtocolo);
       } else if (bDs && sNome == "Signature" && fE.protocolo && !fE.protocolo->assinatura) {
         papel = TPapel::Assinatura;
         fpAssinatura = &fE.protocolo->assinatura.emplace();
@@ -168,6 +171,12 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     std::string* pTexto;
   };
 
+  void Apontar(TFormaLida forma) {
+    if (fCanonicos != nullptr) {
+      fCanonicos->Apontar(forma);
+    }
+  }
+
   static std::optional<std::string> Atributo(const xml::TAtributosXml& atributos,
                                              std::string_view sNome) {
     const std::optional<std::string_view> s = atributos.Valor(sNome);
@@ -188,6 +197,9 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     if (pai == TPapel::Assinatura) {
       if (sNome == "SignedInfo" && !a.iInformacaoAssinada) {
         a.iInformacaoAssinada = i;
+        const bool bEmitente =
+            fE.emitente && fE.emitente->assinatura && &a == &*fE.emitente->assinatura;
+        Apontar(bEmitente ? kFormaInformacao : kFormaInformacaoProtocolo);
         return TPapel::SignedInfo;
       }
       if (sNome == "SignatureValue") {
@@ -227,6 +239,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
 
   static constexpr std::array<std::string_view, 3> kAssinaveis = {"infNFe", "infEvento", "infInut"};
   TEstruturaAssinatura& fE;
+  TCanonicosNaLeitura* fCanonicos;
   std::vector<TNo> fPilha;
   std::size_t fnElementos = 0;
   std::array<std::size_t, 3> fnAssinaveis{};
@@ -236,10 +249,10 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
 
 }  // namespace
 
-TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml) {
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml, TCanonicosNaLeitura* canonicos) {
   TEstruturaAssinatura e;
-  TLeitorEstrutura leitor(e);
-  if (xml::LerXmlProprio(sXml, leitor)) {
+  TLeitorEstrutura leitor(e, canonicos);
+  if (canonicos != nullptr ? canonicos->Ler(sXml, leitor) : xml::LerXmlProprio(sXml, leitor)) {
     return TEstruturaAssinatura{};  // not well-formed: nothing is known
   }
   leitor.Concluir();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "assinatura/canonico.h"
+
 namespace ordivax {
 
 // One ds:Reference of a SignedInfo.
@@ -65,6 +67,17 @@ struct TEstruturaAssinatura {
   std::optional<std::string> sResumoProtocolo;  // infProt's digVal
 };
 
-TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml);
+// The forms a reading can make as it goes (TCanonicosNaLeitura), in the document as it is.
+enum TFormaLida : std::size_t {
+  kFormaAssinado,             // the issuer's signed element
+  kFormaInformacao,           // its signature's SignedInfo
+  kFormaProtocolo,            // the authority's signed element
+  kFormaInformacaoProtocolo,  // its signature's SignedInfo
+  kNumFormasLidas,
+};
+
+// With canonicos (kNumFormasLidas forms), their canonical forms are made in the same reading.
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml,
+                                            TCanonicosNaLeitura* canonicos = nullptr);
 
 }  // namespace ordivax

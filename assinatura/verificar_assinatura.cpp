@@ -103,6 +103,16 @@ std::optional<std::string> ResumoCanonico(std::string_view sXml, const TPedidoCa
   return resumo->Concluir();
 }
 
+// The digest of a form made in the structure's reading; none when its element was not read whole.
+std::optional<std::string> ResumoDaForma(const TCanonicosNaLeitura& formas, TFormaLida forma,
+                                         TAlgoritmoResumo algoritmo) {
+  const std::string* s = formas.Forma(forma);
+  if (s == nullptr) {
+    return std::nullopt;
+  }
+  return cripto::Resumo(algoritmo, *s);
+}
+
 }  // namespace
 
 struct TVerificadorAssinaturas::TCertificado {
@@ -134,7 +144,10 @@ std::shared_ptr<const TVerificadorAssinaturas::TCertificado> TVerificadorAssinat
 TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
                                                        std::string_view sChave) {
   using TTipo = TEstruturaAssinatura::TTipo;
-  const TEstruturaAssinatura e = LerEstruturaAssinatura(sXml);
+  // One reading gives the structure and the canonical forms in the document as it is; another
+  // is needed only where the digest asks for the form as the authority received it.
+  TCanonicosNaLeitura formas(kNumFormasLidas);
+  const TEstruturaAssinatura e = LerEstruturaAssinatura(sXml, &formas);
   if (!e.emitente || !e.emitente->assinatura) {
     return Invalida(std::string(textos::kSemAssinatura));
   }
@@ -178,7 +191,7 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
 
   // The digest over the element as the document holds it, or as the authority received it.
   TPedidoCanonico pedido{e.emitente->iElemento, true, std::nullopt};
-  std::optional<std::string> sResumo = ResumoCanonico(sXml, pedido, plano.resumo);
+  std::optional<std::string> sResumo = ResumoDaForma(formas, kFormaAssinado, plano.resumo);
   if (sResumo != plano.sResumo && e.iRaizRecebida) {
     pedido.iRaizRecebida = e.iRaizRecebida;
     sResumo = ResumoCanonico(sXml, pedido, plano.resumo);
@@ -192,7 +205,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   }
   // SignedInfo in the same context as the element whose digest matched.
   pedido.iElemento = *e.emitente->assinatura->iInformacaoAssinada;
-  const std::optional<std::string> sResumoInfo = ResumoCanonico(sXml, pedido, plano.assinatura);
+  const std::optional<std::string> sResumoInfo =
+      pedido.iRaizRecebida ? ResumoCanonico(sXml, pedido, plano.assinatura)
+                           : ResumoDaForma(formas, kFormaInformacao, plano.assinatura);
   if (!sResumoInfo ||
       !certificado->chave->Verificar(plano.assinatura, *sResumoInfo, plano.sValor)) {
     return Invalida(std::string(textos::kNaoConfere));
@@ -236,7 +251,7 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       TPedidoCanonico pedidoSefaz{e.protocolo->iElemento, true, std::nullopt};
       bool bValida = !Planejar(*e.protocolo, planoSefaz);
       if (bValida) {
-        std::optional<std::string> s = ResumoCanonico(sXml, pedidoSefaz, planoSefaz.resumo);
+        std::optional<std::string> s = ResumoDaForma(formas, kFormaProtocolo, planoSefaz.resumo);
         if (s != planoSefaz.sResumo && e.iResposta) {
           pedidoSefaz.iRaizRecebida = e.iResposta;
           s = ResumoCanonico(sXml, pedidoSefaz, planoSefaz.resumo);
@@ -244,7 +259,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
         const std::shared_ptr<const TCertificado> sefaz = Certificado(planoSefaz.sCertificado);
         pedidoSefaz.iElemento = *e.protocolo->assinatura->iInformacaoAssinada;
         const std::optional<std::string> sInfo =
-            ResumoCanonico(sXml, pedidoSefaz, planoSefaz.assinatura);
+            pedidoSefaz.iRaizRecebida
+                ? ResumoCanonico(sXml, pedidoSefaz, planoSefaz.assinatura)
+                : ResumoDaForma(formas, kFormaInformacaoProtocolo, planoSefaz.assinatura);
         bValida = s == planoSefaz.sResumo && sefaz->chave && sInfo &&
                   sefaz->chave->Verificar(planoSefaz.assinatura, *sInfo, planoSefaz.sValor);
       }
