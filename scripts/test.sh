@@ -43,7 +43,7 @@ for t in ordivax_organize_tests ordivax_formulario_tests ordivax_cli_tests; do
     tee -a "$registro"
 done
 
-echo "== Fuzzing (libFuzzer, ASan e UBSan): o reconhecimento pelo conteúdo e a chave de acesso"
+echo "== Fuzzing (libFuzzer, ASan e UBSan): os leitores do que vem de fora e a forma canônica"
 scripts/fuzz.sh 60
 
 if [ -x scripts/test-windows.sh ]; then
