@@ -34,17 +34,6 @@ TVereditoAssinatura ForaDoPadrao(std::string_view sQue) {
   return Invalida(Formatar(textos::kForaDoPadrao, {sQue}));
 }
 
-std::string_view Aparado(std::string_view s) {
-  const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && espaco(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && espaco(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 // What a signature's SignedInfo asks, checked against the standard the authority follows.
 struct TPlano {
   TAlgoritmoResumo resumo = TAlgoritmoResumo::Sha1;
@@ -175,8 +164,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       sIdEsperado = "NFe" + std::string(sChave);
       break;
     case TTipo::Evento: {
-      const std::string_view sSeq = Aparado(e.sSequenciaEvento);
-      sIdEsperado = "ID" + std::string(Aparado(e.sTipoEvento)) + std::string(sChave) +
+      const std::string_view sSeq = SemBrancosEmVolta(e.sSequenciaEvento);
+      sIdEsperado = "ID" + std::string(SemBrancosEmVolta(e.sTipoEvento)) + std::string(sChave) +
                     (sSeq.size() == 1 ? "0" : "") + std::string(sSeq);
       break;
     }
@@ -219,7 +208,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   if (e.tipo == TTipo::Nota) {
     sEmitente = std::string(sChave.substr(6, 14));
   } else {
-    sEmitente = std::string(Aparado(e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
+    sEmitente =
+        std::string(SemBrancosEmVolta(e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
   }
   const TTitularCertificado& titular = certificado->titular;
   const bool bCpf = !titular.sCpf.empty() && sEmitente == "000" + titular.sCpf;
@@ -236,7 +226,7 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
 
   // The authority's answer, where the document carries it.
   if (e.protocolo) {
-    if (e.tipo != TTipo::Inutilizacao && Aparado(e.sChaveProtocolo) != sChave) {
+    if (e.tipo != TTipo::Inutilizacao && SemBrancosEmVolta(e.sChaveProtocolo) != sChave) {
       return Invalida(std::string(textos::kProtocolo));
     }
     if (e.tipo == TTipo::Nota) {

@@ -8,6 +8,7 @@
 #include "conteudo/textos.h"
 #include "notas/preparar_xml.h"
 #include "notas/textos.h"
+#include "validation/util_texto.h"
 
 namespace ordivax::notas {
 
@@ -17,17 +18,6 @@ namespace {
 constexpr std::size_t kProfundidadeMaxima = 64;
 // A CNPJ is 14 characters, an idEstrangeiro 20: a longer text is cut here and reads as wrong.
 constexpr std::size_t kTextoMaximo = 64;
-
-std::string_view Aparado(std::string_view s) {
-  const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && espaco(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && espaco(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 class TLeitorDestinatario final : public xml::TReceptorXml {
  public:
@@ -79,7 +69,7 @@ class TLeitorDestinatario final : public xml::TReceptorXml {
       // The first of them counts: the schema allows one.
       if (fLido.tipo == TTipoDestinatario::Nenhum) {
         fLido.tipo = *fCapturando;
-        fLido.sNumero = std::string(Aparado(fsTexto));
+        fLido.sNumero = std::string(SemBrancosEmVolta(fsTexto));
       }
       fCapturando.reset();
     }

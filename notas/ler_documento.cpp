@@ -23,17 +23,6 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 // xProd holds 120 characters, natOp 60: a longer text is cut here.
 constexpr std::size_t kTextoMaximo = 2000;
 
-std::string_view Aparado(std::string_view s) {
-  const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && espaco(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && espaco(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 // A decimal number as the schemas write them: digits, at most one point with digits after it,
 // and a minus sign where a value may be negative.
 bool Decimal(std::string_view s) {
@@ -203,7 +192,7 @@ class TLeitor final : public xml::TReceptorXml {
     }
     TNivel& nivel = fPilha.back();
     if (nivel.pCampo != nullptr) {
-      *nivel.pCampo = std::string(Aparado(*nivel.pCampo));
+      *nivel.pCampo = std::string(SemBrancosEmVolta(*nivel.pCampo));
     }
     // A det lies right below infNFe: the path is empty again at its end.
     if (nivel.ancora == TAncora::Det) {
@@ -251,7 +240,7 @@ class TLeitor final : public xml::TReceptorXml {
       nivel.ancora = TAncora::Det;
       fLido.itens.emplace_back();
       if (const std::optional<std::string_view> sItem = atributos.Valor("nItem")) {
-        fLido.itens.back().sItem = std::string(Aparado(*sItem));
+        fLido.itens.back().sItem = std::string(SemBrancosEmVolta(*sItem));
       }
     } else if (fAncora != TAncora::Nenhuma) {
       return false;
@@ -260,7 +249,7 @@ class TLeitor final : public xml::TReceptorXml {
       fbLeuInfNFe = true;
       nivel.ancora = TAncora::InfNFe;
       if (const std::optional<std::string_view> sId = atributos.Valor("Id")) {
-        const std::string_view s = Aparado(*sId);
+        const std::string_view s = SemBrancosEmVolta(*sId);
         fLido.nota.sChave = std::string(s.substr(0, 3) == "NFe" ? s.substr(3) : s);
       }
     } else if (sNome == "infProt" && sPai == "protNFe" && bNota && !fLido.nota.bProtocolo) {

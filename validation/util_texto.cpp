@@ -123,6 +123,17 @@ std::string Utf16ParaUtf8(std::u16string_view s) {
   return r;
 }
 
+std::string_view SemBrancosEmVolta(std::string_view s) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && branco(s.front())) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && branco(s.back())) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
 std::string Formatar(std::string_view sModelo, std::initializer_list<std::string_view> valores) {
   std::string s;
   s.reserve(sModelo.size());

@@ -30,6 +30,9 @@ std::string Utf16ParaUtf8(std::u16string_view s);
 // Appends the UTF-8 form of the code point c (a scalar value) to s.
 void AcrescentarUtf8(std::string& s, char32_t c);
 
+// s without the XML blanks (space, tab, CR, LF) around it, as a value written in an element.
+std::string_view SemBrancosEmVolta(std::string_view s);
+
 // A user text with its placeholders filled: "%1" is the first value, "%2" the second, and so on
 // (up to "%9"). The one placeholder style of every text users see.
 std::string Formatar(std::string_view sModelo, std::initializer_list<std::string_view> valores);
