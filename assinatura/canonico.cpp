@@ -1,6 +1,13 @@
 #include "assinatura/canonico.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -13,43 +20,238 @@ namespace {
 
 constexpr std::string_view kNamespaceXml = "http://www.w3.org/XML/1998/namespace";
 
-void Escapar(std::string& s, std::string_view sTexto, bool bAtributo) {
+// Bytes written at the end of a buffer that only grows, without a call for each piece.
+class TBuffer {
+ public:
+  void Acrescentar(char c) {
+    Garantir(1);
+    fs[fn++] = c;
+  }
+  void Acrescentar(std::string_view s) {
+    Garantir(s.size());
+    std::memcpy(fs.data() + fn, s.data(), s.size());
+    fn += s.size();
+  }
+  std::string_view Vista() const { return {fs.data(), fn}; }
+  std::size_t Tamanho() const { return fn; }
+  void Limpar() { fn = 0; }
+
+ private:
+  void Garantir(std::size_t n) {
+    if (fs.size() - fn < n) {
+      fs.resize(std::max(2 * fs.size(), fn + n + 4096));
+    }
+  }
+
+  std::string fs;  // its first fn bytes are the buffer's
+  std::size_t fn = 0;
+};
+
+// What a character of text, or of an attribute's value, becomes in the canonical form; empty:
+// itself.
+struct TEscapes {
+  std::array<std::string_view, 256> texto{};
+  std::array<std::string_view, 256> atributo{};
+  constexpr TEscapes() {
+    texto['&'] = atributo['&'] = "&amp;";
+    texto['<'] = atributo['<'] = "&lt;";
+    texto['>'] = "&gt;";
+    atributo['"'] = "&quot;";
+    atributo['\t'] = "&#x9;";
+    atributo['\n'] = "&#xA;";
+    texto['\r'] = atributo['\r'] = "&#xD;";
+  }
+};
+constexpr TEscapes kEscapes;
+
+void Escapar(TBuffer& s, std::string_view sTexto, bool bAtributo) {
+  const std::array<std::string_view, 256>& trocas = bAtributo ? kEscapes.atributo : kEscapes.texto;
   std::size_t iLivre = 0;  // what of sTexto is not in s yet
   for (std::size_t i = 0; i < sTexto.size(); ++i) {
-    std::string_view sTroca;
-    switch (sTexto[i]) {
-      case '&':
-        sTroca = "&amp;";
-        break;
-      case '<':
-        sTroca = "&lt;";
-        break;
-      case '>':
-        sTroca = bAtributo ? std::string_view() : "&gt;";
-        break;
-      case '"':
-        sTroca = bAtributo ? "&quot;" : std::string_view();
-        break;
-      case '\t':
-        sTroca = bAtributo ? "&#x9;" : std::string_view();
-        break;
-      case '\n':
-        sTroca = bAtributo ? "&#xA;" : std::string_view();
-        break;
-      case '\r':
-        sTroca = "&#xD;";
-        break;
-      default:
-        break;
-    }
+    const std::string_view sTroca = trocas[static_cast<unsigned char>(sTexto[i])];
     if (!sTroca.empty()) {
-      s.append(sTexto.substr(iLivre, i - iLivre));
-      s.append(sTroca);
+      s.Acrescentar(sTexto.substr(iLivre, i - iLivre));
+      s.Acrescentar(sTroca);
       iLivre = i + 1;
     }
   }
-  s.append(sTexto.substr(iLivre));
+  s.Acrescentar(sTexto.substr(iLivre));
 }
+
+// From i, the first byte that ends a run of text already canonical as written: '<', '&', '>' or
+// CR; sixteen bytes at a time where the processor allows.
+std::size_t FimDoTexto(std::string_view s, std::size_t i) {
+#if defined(__SSE2__)
+  const __m128i kMenor = _mm_set1_epi8('<');
+  const __m128i kE = _mm_set1_epi8('&');
+  const __m128i kMaior = _mm_set1_epi8('>');
+  const __m128i kCr = _mm_set1_epi8('\r');
+  while (i + 16 <= s.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i fim =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, kMenor), _mm_cmpeq_epi8(v, kE)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, kMaior), _mm_cmpeq_epi8(v, kCr)));
+    if (const int mascara = _mm_movemask_epi8(fim); mascara != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mascara)));
+    }
+    i += 16;
+  }
+#endif
+  while (i < s.size() && s[i] != '<' && s[i] != '&' && s[i] != '>' && s[i] != '\r') {
+    ++i;
+  }
+  return i;
+}
+
+// Whether one of the references starts at s[i] (its '&'); past it in i when so.
+bool Referencia(std::string_view s, std::size_t& i,
+                std::initializer_list<std::string_view> referencias) {
+  for (const std::string_view r : referencias) {
+    if (s.compare(i, r.size(), r) == 0) {
+      i += r.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+// A name as written from s[i] up to a blank, '>', '/' or '='; empty when it has a prefix or there
+// is none.
+// From i, the first byte that ends a name as written here: a blank or control byte, '/', ':', '='
+// or '>'; sixteen bytes at a time where the processor allows.
+std::size_t FimDoNome(std::string_view s, std::size_t i) {
+#if defined(__SSE2__)
+  const __m128i kBranco = _mm_set1_epi8(' ');
+  const __m128i kBarra = _mm_set1_epi8('/');
+  const __m128i kDoisPontos = _mm_set1_epi8(':');
+  const __m128i kIgual = _mm_set1_epi8('=');
+  const __m128i kMaior = _mm_set1_epi8('>');
+  while (i + 16 <= s.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i fim = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, kBranco), v), _mm_cmpeq_epi8(v, kBarra)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, kDoisPontos),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, kIgual), _mm_cmpeq_epi8(v, kMaior))));
+    if (const int mascara = _mm_movemask_epi8(fim); mascara != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mascara)));
+    }
+    i += 16;
+  }
+#endif
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c <= ' ' || c == '/' || c == ':' || c == '=' || c == '>') {
+      break;
+    }
+  }
+  return i;
+}
+
+// A name as written from s[i] up to what ends it (FimDoNome); empty when it has a prefix, or
+// there is none.
+std::string_view NomeSemPrefixo(std::string_view s, std::size_t& i) {
+  const std::size_t iInicio = i;
+  i = FimDoNome(s, i);
+  if (i < s.size() && s[i] == ':') {
+    return {};
+  }
+  return s.substr(iInicio, i - iInicio);
+}
+
+// An element's content as the document writes it (s: what follows its start tag), when that is
+// already its canonical form, which is how a signed note is written:
+//   - text without CR or '>', and with no reference but &amp;, &lt; and &gt;;
+//   - start tags "<name a="v" b="w">": one blank before each attribute, double quotes, the
+//     attributes in the canonical order, values without blanks to normalize and with no
+//     reference but &amp;, &lt; and &quot;;
+//   - end tags "</name>";
+//   - no prefix, namespace declaration, empty-element tag, comment, CDATA section or processing
+//     instruction; no Signature or element of a signed element's name, which a signature's
+//     reading looks for, and no nesting deeper than an NF-e's.
+// Its length (up to its end tag) then, and the canonical form is the bytes as they are; none
+// otherwise, and the content is made event by event. The end tags' names are not compared: what
+// is made here counts only for a document then read to its end as well-formed.
+struct TConteudoCanonico {
+  std::size_t nBytes = 0;      // up to the element's end tag
+  std::size_t nElementos = 0;  // the elements in it
+};
+
+std::optional<TConteudoCanonico> ConteudoJaCanonico(std::string_view s,
+                                                    std::string_view sNomeApice) {
+  // Deeper than any NF-e document, or an element a signature reading looks for: made event by
+  // event.
+  constexpr std::size_t kProfundidadeMaxima = 16;
+  // The open elements' names' lengths: an end tag holds its element's name (the document is
+  // well-formed), and is canonical when '>' follows it at once.
+  std::array<std::size_t, kProfundidadeMaxima + 1> nNomes{};
+  nNomes[0] = sNomeApice.size();
+  std::size_t nProfundidade = 0;
+  std::size_t nElementos = 0;
+  std::size_t i = 0;
+  for (;;) {
+    i = FimDoTexto(s, i);
+    if (i + 1 >= s.size() || s[i] == '>' || s[i] == '\r') {
+      return std::nullopt;
+    }
+    if (s[i] == '&') {
+      if (!Referencia(s, i, {"&amp;", "&lt;", "&gt;"})) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    const std::size_t iMarca = i++;
+    if (s[i] == '/') {
+      i += 1 + nNomes[nProfundidade];
+      if (i >= s.size() || s[i] != '>') {
+        return std::nullopt;
+      }
+      ++i;
+      if (nProfundidade-- == 0) {
+        return TConteudoCanonico{iMarca, nElementos};  // the element's own end tag
+      }
+      continue;
+    }
+    if (s[i] == '!' || s[i] == '?') {
+      return std::nullopt;  // a comment, a CDATA section, a processing instruction
+    }
+    const std::string_view sNome = NomeSemPrefixo(s, i);
+    if (sNome.empty() || sNome == "Signature" || sNome == "infNFe" || sNome == "infEvento" ||
+        sNome == "infInut" || nProfundidade == kProfundidadeMaxima) {
+      return std::nullopt;
+    }
+    std::string_view sAnterior;
+    while (i < s.size() && s[i] == ' ') {
+      ++i;
+      const std::string_view sAtributo = NomeSemPrefixo(s, i);
+      if (sAtributo.empty() || sAtributo == "xmlns" || sAtributo <= sAnterior ||
+          s.compare(i, 2, "=\"") != 0) {
+        return std::nullopt;
+      }
+      sAnterior = sAtributo;
+      for (i += 2; i < s.size() && s[i] != '"'; ++i) {
+        const char c = s[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+          return std::nullopt;
+        }
+        if (c == '&') {
+          if (!Referencia(s, i, {"&amp;", "&lt;", "&quot;"})) {
+            return std::nullopt;
+          }
+          --i;
+        }
+      }
+      ++i;
+    }
+    if (i >= s.size() || s[i] != '>') {
+      return std::nullopt;
+    }
+    ++i;
+    nNomes[++nProfundidade] = sNome.size();
+    ++nElementos;
+  }
+}
+
+constexpr std::size_t kNenhum = static_cast<std::size_t>(-1);
 
 // A namespace declaration, or an xml:* attribute, made by an open element (at depth nNivel):
 // prefix or name, and value. Views into the document, or into the reader's copies, which last as
@@ -60,18 +262,45 @@ struct TDeclaracao {
   std::size_t nNivel;
 };
 
+// The forms a reading makes one after another (TCanonicosNaLeitura): each kept whole.
+struct TFormasFeitas {
+  std::vector<std::string> textos;
+  std::vector<bool> feitas;
+};
+
 class TCanonizador final : public xml::TReceptorXml {
  public:
+  // One element's form, handed to saida as it is made; the reading stops when it is whole.
   TCanonizador(const TPedidoCanonico& pedido, TSaidaCanonica saida)
       : fPedido(pedido), fSaida(std::move(saida)) {}
+  // The forms of the elements named by Apontar as the reading meets them, into formas; the
+  // reading goes on to the end.
+  explicit TCanonizador(TFormasFeitas& formas)
+      : fPedido{kNenhum, true, std::nullopt}, fpFormas(&formas) {}
 
   bool Achou() const { return fbAchou; }
-  // The element whose start comes next is the apex (its number was not known before).
-  void Apontar() { fbApontado = true; }
+  // Right after an apex's start: how many elements its content holds, when that content was
+  // taken as the document writes it; its events may then be left out, up to its end.
+  std::optional<std::size_t> Tomados() const {
+    return fnAtalho != 0 && fnNivel == fnAtalho ? std::optional<std::size_t>(fnTomados)
+                                                : std::nullopt;
+  }
+  // The element whose start comes next is form k's apex (its number was not known before). An
+  // element inside another form's apex makes no form: forms do not nest in a signed document.
+  void Apontar(std::size_t k) {
+    if (fnNivelApice == kNenhum) {
+      fkApontada = k;
+    }
+  }
   bool Incompleto() const { return fbIncompleto; }
 
   bool Inicio(std::string_view sNamespace, std::string_view sNome,
               const xml::TAtributosXml& atributos, xml::TPosicaoXml) override {
+    if (fnAtalho != 0) {
+      ++fnElementos;  // inside an element whose content was taken as written
+      ++fnNivel;
+      return true;
+    }
     const xml::TMarcaCompleta* marca = atributos.Completa();
     if (marca == nullptr) {
       fbIncompleto = true;  // a reader that does not give the whole tag
@@ -86,7 +315,8 @@ class TCanonizador final : public xml::TReceptorXml {
       fnBaseRecebida = nLigacoesAntes;
       fnBaseXmlRecebida = fXml.size();
     }
-    for (std::size_t i = 0; i < marca->QuantosAtributos(); ++i) {
+    const std::size_t nAtributos = marca->QuantosAtributos();
+    for (std::size_t i = 0; i < nAtributos; ++i) {
       const xml::TAtributoXml& a = marca->Atributo(i);
       if (a.sPrefixo == "xmlns") {
         fLigacoes.push_back({a.sLocal, a.sValor, nNivel});
@@ -96,11 +326,12 @@ class TCanonizador final : public xml::TReceptorXml {
         fXml.push_back({a.sNome, a.sValor, nNivel});
       }
     }
-    const bool bApice = (fbApontado && !fbAchou) || iElemento == fPedido.iElemento;
-    fbApontado = false;
+    const bool bApice = fkApontada != kNenhum || iElemento == fPedido.iElemento;
     if (bApice) {
       fbAchou = true;
       fnNivelApice = nNivel;
+      fkFeita = fkApontada;
+      fkApontada = kNenhum;
     }
     bool bSaida = false;
     if (fnPulando == 0 && fnNivelApice != kNenhum) {
@@ -109,7 +340,16 @@ class TCanonizador final : public xml::TReceptorXml {
         fnPulando = nNivel + 1;  // this element and everything in it are left out
       } else {
         bSaida = true;
-        Escrever(*marca, bApice, nLigacoesAntes);
+        Escrever(*marca, nAtributos, bApice, nLigacoesAntes);
+        if (bApice) {
+          const std::string_view sDepois = marca->Depois();
+          if (const std::optional<TConteudoCanonico> c =
+                  ConteudoJaCanonico(sDepois, marca->NomeEscrito())) {
+            fsBuffer.Acrescentar(sDepois.substr(0, c->nBytes));
+            fnAtalho = nNivel + 1;
+            fnTomados = c->nElementos;
+          }
+        }
       }
     }
     fSaidas.push_back(bSaida);
@@ -119,6 +359,13 @@ class TCanonizador final : public xml::TReceptorXml {
   bool Fim() override {
     if (fnNivel == 0) {
       return true;
+    }
+    if (fnAtalho != 0) {
+      if (fnNivel > fnAtalho) {
+        --fnNivel;
+        return true;
+      }
+      fnAtalho = 0;  // the apex's own end
     }
     const std::size_t nNivel = --fnNivel;
     while (!fLigacoes.empty() && fLigacoes.back().nNivel == nNivel) {
@@ -135,13 +382,19 @@ class TCanonizador final : public xml::TReceptorXml {
     const bool bSaida = fSaidas.back();
     fSaidas.pop_back();
     if (bSaida) {
-      fsBuffer += "</";
-      fsBuffer += fNomes.back();
-      fsBuffer += '>';
+      fsBuffer.Acrescentar("</");
+      fsBuffer.Acrescentar(fNomes.back());
+      fsBuffer.Acrescentar('>');
       fNomes.pop_back();
       if (nNivel == fnNivelApice) {
-        Despejar();
-        return false;  // the element is whole: nothing after it matters
+        if (fpFormas == nullptr) {
+          Despejar();
+          return false;  // the element is whole: nothing after it matters
+        }
+        fpFormas->textos[fkFeita].assign(fsBuffer.Vista());
+        fpFormas->feitas[fkFeita] = true;
+        fsBuffer.Limpar();
+        fnNivelApice = kNenhum;
       }
     }
     DespejarSeCheio();
@@ -149,7 +402,7 @@ class TCanonizador final : public xml::TReceptorXml {
   }
 
   bool Texto(std::string_view sTexto) override {
-    if (!fSaidas.empty() && fSaidas.back()) {
+    if (fnAtalho == 0 && !fSaidas.empty() && fSaidas.back()) {
       Escapar(fsBuffer, sTexto, false);
       DespejarSeCheio();
     }
@@ -157,24 +410,24 @@ class TCanonizador final : public xml::TReceptorXml {
   }
 
   bool Instrucao(std::string_view sAlvo, std::string_view sDados) override {
-    if (!fSaidas.empty() && fSaidas.back()) {
-      fsBuffer += "<?";
-      fsBuffer += sAlvo;
+    if (fnAtalho == 0 && !fSaidas.empty() && fSaidas.back()) {
+      fsBuffer.Acrescentar("<?");
+      fsBuffer.Acrescentar(sAlvo);
       if (!sDados.empty()) {
-        fsBuffer += ' ';
+        fsBuffer.Acrescentar(' ');
         // Line breaks as XML reads them: "\r\n" and "\r" are "\n".
         for (std::size_t i = 0; i < sDados.size(); ++i) {
           if (sDados[i] == '\r') {
-            fsBuffer += '\n';
+            fsBuffer.Acrescentar('\n');
             if (i + 1 < sDados.size() && sDados[i + 1] == '\n') {
               ++i;
             }
           } else {
-            fsBuffer += sDados[i];
+            fsBuffer.Acrescentar(sDados[i]);
           }
         }
       }
-      fsBuffer += "?>";
+      fsBuffer.Acrescentar("?>");
     }
     return true;
   }
@@ -182,8 +435,6 @@ class TCanonizador final : public xml::TReceptorXml {
   bool Doctype() override { return false; }
 
  private:
-  static constexpr std::size_t kNenhum = static_cast<std::size_t>(-1);
-
   // Whether a declaration made below the received root's start (or anywhere, without one) counts.
   bool Conta(std::size_t i, std::size_t nBase, std::string_view sUri) const {
     return i >= nBase || sUri == kNamespaceNFe;
@@ -204,10 +455,16 @@ class TCanonizador final : public xml::TReceptorXml {
   // (on the apex, every one in scope), sorted by prefix, the default first; then the attributes
   // sorted by namespace URI and local name, those in no namespace first; on the apex also the
   // xml:* attributes it inherits and does not carry itself.
-  void Escrever(const xml::TMarcaCompleta& marca, bool bApice, std::size_t nLigacoesAntes) {
-    fNomes.push_back(marca.NomeEscrito());
-    fsBuffer += '<';
-    fsBuffer += marca.NomeEscrito();
+  void Escrever(const xml::TMarcaCompleta& marca, std::size_t nAtributos, bool bApice,
+                std::size_t nLigacoesAntes) {
+    const std::string_view sNome = marca.NomeEscrito();
+    fNomes.push_back(sNome);
+    fsBuffer.Acrescentar('<');
+    fsBuffer.Acrescentar(sNome);
+    if (!bApice && nAtributos == 0) {
+      fsBuffer.Acrescentar('>');  // most of a note's elements
+      return;
+    }
     fDeclaracoes.clear();
     if (bApice) {
       // Every prefix in scope once, its innermost value.
@@ -239,14 +496,14 @@ class TCanonizador final : public xml::TReceptorXml {
     std::sort(fDeclaracoes.begin(), fDeclaracoes.end(),
               [](const TDeclaracao& a, const TDeclaracao& b) { return a.sNome < b.sNome; });
     for (const TDeclaracao& d : fDeclaracoes) {
-      fsBuffer += d.sNome.empty() ? " xmlns" : " xmlns:";
-      fsBuffer += d.sNome;
-      fsBuffer += "=\"";
+      fsBuffer.Acrescentar(d.sNome.empty() ? " xmlns" : " xmlns:");
+      fsBuffer.Acrescentar(d.sNome);
+      fsBuffer.Acrescentar("=\"");
       Escapar(fsBuffer, d.sValor, true);
-      fsBuffer += '"';
+      fsBuffer.Acrescentar('"');
     }
     fAtributos.clear();
-    for (std::size_t i = 0; i < marca.QuantosAtributos(); ++i) {
+    for (std::size_t i = 0; i < nAtributos; ++i) {
       const xml::TAtributoXml& a = marca.Atributo(i);
       if (a.sPrefixo == "xmlns" || (a.sPrefixo.empty() && a.sNome == "xmlns")) {
         continue;
@@ -273,25 +530,25 @@ class TCanonizador final : public xml::TReceptorXml {
       });
     }
     for (const TAtributoOrdenado& a : fAtributos) {
-      fsBuffer += ' ';
-      fsBuffer += a.sNome;
-      fsBuffer += "=\"";
+      fsBuffer.Acrescentar(' ');
+      fsBuffer.Acrescentar(a.sNome);
+      fsBuffer.Acrescentar("=\"");
       Escapar(fsBuffer, a.sValor, true);
-      fsBuffer += '"';
+      fsBuffer.Acrescentar('"');
     }
-    fsBuffer += '>';
+    fsBuffer.Acrescentar('>');
   }
 
   void DespejarSeCheio() {
-    if (fsBuffer.size() >= 16384) {
+    if (fpFormas == nullptr && fsBuffer.Tamanho() >= 16384) {
       Despejar();
     }
   }
 
   void Despejar() {
-    if (!fsBuffer.empty()) {
-      fSaida(fsBuffer);
-      fsBuffer.clear();
+    if (fsBuffer.Tamanho() > 0) {
+      fSaida(fsBuffer.Vista());
+      fsBuffer.Limpar();
     }
   }
 
@@ -304,6 +561,9 @@ class TCanonizador final : public xml::TReceptorXml {
 
   TPedidoCanonico fPedido;
   TSaidaCanonica fSaida;
+  TFormasFeitas* fpFormas = nullptr;
+  std::size_t fkApontada = kNenhum;    // the form whose apex starts next
+  std::size_t fkFeita = kNenhum;       // the form being made
   std::vector<TDeclaracao> fLigacoes;  // the open elements' namespace declarations, in order
   std::vector<TDeclaracao> fXml;       // their xml:* attributes
   // Declarations before these indices were made above the received root (none: 0).
@@ -313,99 +573,64 @@ class TCanonizador final : public xml::TReceptorXml {
   std::vector<std::string_view> fNomes;       // of the open elements in the canonical form
   std::vector<TDeclaracao> fDeclaracoes;      // reused for each start tag
   std::vector<TAtributoOrdenado> fAtributos;  // reused for each start tag
-  std::string fsBuffer;
+  TBuffer fsBuffer;
   std::size_t fnElementos = 0;
   std::size_t fnNivel = 0;
   std::size_t fnNivelApice = kNenhum;
+  // 1 + the depth of the apex whose content was taken as written (its events are passed over);
+  // 0: none.
+  std::size_t fnAtalho = 0;
+  std::size_t fnTomados = 0;
   std::size_t fnPulando = 0;  // 1 + the depth of the ds:Signature being left out; 0: none
   bool fbAchou = false;
-  bool fbApontado = false;
   bool fbIncompleto = false;
 };
 
 }  // namespace
 
-namespace {
-
-// Hands every event to the main receiver, then to each form still being made.
-class TMultiplexador final : public xml::TReceptorXml {
- public:
-  TMultiplexador(xml::TReceptorXml& principal, std::vector<TCanonizador>& formas,
-                 std::vector<bool>& feitas)
-      : fPrincipal(principal), fFormas(formas), fFeitas(feitas) {}
-
-  bool Inicio(std::string_view sNamespace, std::string_view sNome,
-              const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override {
-    const bool b = fPrincipal.Inicio(sNamespace, sNome, atributos, posicao);
-    Todas([&](TCanonizador& c) { return c.Inicio(sNamespace, sNome, atributos, posicao); });
-    return b;
-  }
-  bool Fim() override {
-    const bool b = fPrincipal.Fim();
-    Todas([](TCanonizador& c) { return c.Fim(); });
-    return b;
-  }
-  bool Texto(std::string_view sTexto) override {
-    const bool b = fPrincipal.Texto(sTexto);
-    Todas([&](TCanonizador& c) { return c.Texto(sTexto); });
-    return b;
-  }
-  bool Instrucao(std::string_view sAlvo, std::string_view sDados) override {
-    const bool b = fPrincipal.Instrucao(sAlvo, sDados);
-    Todas([&](TCanonizador& c) { return c.Instrucao(sAlvo, sDados); });
-    return b;
-  }
-  bool Doctype() override { return fPrincipal.Doctype(); }
-
- private:
-  // A form returns false when its element is whole: it is done.
-  template <typename TEvento>
-  void Todas(TEvento evento) {
-    for (std::size_t k = 0; k < fFormas.size(); ++k) {
-      if (!fFeitas[k] && !evento(fFormas[k])) {
-        fFeitas[k] = true;
-      }
-    }
-  }
-
-  xml::TReceptorXml& fPrincipal;
-  std::vector<TCanonizador>& fFormas;
-  std::vector<bool>& fFeitas;
-};
-
-}  // namespace
-
 struct TCanonicosNaLeitura::TDados {
-  std::vector<std::string> textos;
-  std::vector<TCanonizador> formas;
-  std::vector<bool> feitas;
+  TFormasFeitas formas;
+  TCanonizador canonizador{formas};
 };
 
 TCanonicosNaLeitura::TCanonicosNaLeitura(std::size_t nFormas) : fDados(std::make_unique<TDados>()) {
-  fDados->textos.resize(nFormas);
-  fDados->feitas.assign(nFormas, false);
-  fDados->formas.reserve(nFormas);
-  for (std::size_t k = 0; k < nFormas; ++k) {
-    std::string* pTexto = &fDados->textos[k];
-    fDados->formas.emplace_back(TPedidoCanonico{static_cast<std::size_t>(-1), true, std::nullopt},
-                                [pTexto](std::string_view s) { pTexto->append(s); });
-  }
+  fDados->formas.textos.resize(nFormas);
+  fDados->formas.feitas.assign(nFormas, false);
 }
 
 TCanonicosNaLeitura::~TCanonicosNaLeitura() = default;
 
 void TCanonicosNaLeitura::Apontar(std::size_t k) {
-  fDados->formas[k].Apontar();
+  fDados->canonizador.Apontar(k);
+}
+
+std::optional<std::size_t> TCanonicosNaLeitura::Tomados() const {
+  return fDados->canonizador.Tomados();
 }
 
 const std::string* TCanonicosNaLeitura::Forma(std::size_t k) const {
-  return fDados->feitas[k] ? &fDados->textos[k] : nullptr;
+  return fDados->formas.feitas[k] ? &fDados->formas.textos[k] : nullptr;
 }
 
-std::optional<xml::TErroXml> TCanonicosNaLeitura::Ler(std::string_view sXml,
-                                                      xml::TReceptorXml& principal) {
-  TMultiplexador mux(principal, fDados->formas, fDados->feitas);
-  return xml::LerXmlProprio(sXml, mux);
+bool TCanonicosNaLeitura::Inicio(std::string_view sNamespace, std::string_view sNome,
+                                 const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) {
+  return fDados->canonizador.Inicio(sNamespace, sNome, atributos, posicao);
+}
+
+bool TCanonicosNaLeitura::Fim() {
+  return fDados->canonizador.Fim();
+}
+
+bool TCanonicosNaLeitura::Texto(std::string_view sTexto) {
+  return fDados->canonizador.Texto(sTexto);
+}
+
+bool TCanonicosNaLeitura::Instrucao(std::string_view sAlvo, std::string_view sDados) {
+  return fDados->canonizador.Instrucao(sAlvo, sDados);
+}
+
+bool TCanonicosNaLeitura::Doctype() {
+  return false;
 }
 
 std::optional<std::string> Canonizar(std::string_view sXml, const TPedidoCanonico& pedido,

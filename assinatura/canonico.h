@@ -6,10 +6,11 @@
 // transform a ds:Signature inside the element is left out too.
 //
 // The canonical bytes are handed out as they are made (to a digest, say); nothing is kept but the
-// open elements' namespaces. The document is read by our own reader (conteudo/leitor_xml.h), UTF-8
-// (the caller converts other encodings and checks the bytes first, as that reader asks), within
-// that reader's bounds. A document that cannot
-// be read ends with its error; nothing here throws except on exhausted memory.
+// open elements' namespaces. An element's content that the document already writes in canonical
+// form (as signers write it) is handed out as its bytes, without building it again. The document
+// is read by our own reader (conteudo/leitor_xml.h), UTF-8 (the caller converts other encodings
+// and checks the bytes first, as that reader asks), within that reader's bounds. A document that
+// cannot be read ends with its error; nothing here throws except on exhausted memory.
 #pragma once
 
 #include <cstddef>
@@ -38,12 +39,14 @@ struct TPedidoCanonico {
 
 using TSaidaCanonica = std::function<void(std::string_view sBytes)>;
 
-// Several canonical forms of one document made in the same reading as another receiver's, which
-// names their elements as it meets them: before handing over an element's start, the reading
-// gives it to the main receiver, which calls Apontar(k) when that element is form k's. Each form
-// is kept whole (a signed element's digest algorithm comes after it in the document), in the
-// document as it is; the enveloped-signature transform applies.
-class TCanonicosNaLeitura {
+// Several canonical forms of one document made in one reading, whose receiver hands each event
+// to another receiver first, which names the forms' elements as it meets them: before an
+// element's start reaches this one, that receiver calls Apontar(k) when the element is form k's.
+// Each form is kept whole (a signed element's digest algorithm comes after it in the document),
+// in the document as it is; the enveloped-signature transform applies. The forms are made one
+// after another with one tracking of the namespaces in scope: an element named inside another
+// form's element makes no form.
+class TCanonicosNaLeitura final : public xml::TReceptorXml {
  public:
   explicit TCanonicosNaLeitura(std::size_t nFormas);
   ~TCanonicosNaLeitura();
@@ -52,10 +55,21 @@ class TCanonicosNaLeitura {
 
   // The element being started is form k's (its first one only).
   void Apontar(std::size_t k);
+  // Right after the start of a form's element: how many elements its content holds, when the
+  // document already writes that content in canonical form and it was taken whole; the events
+  // inside it need not reach this receiver then (up to the element's end, which must).
+  std::optional<std::size_t> Tomados() const;
   // Form k, when its element was met and read whole; null otherwise.
   const std::string* Forma(std::size_t k) const;
-  // Reads sXml with our own reader, each event to principal first, then to the forms.
-  std::optional<xml::TErroXml> Ler(std::string_view sXml, xml::TReceptorXml& principal);
+
+  // The reading's events. The start tags must be whole (TAtributosXml::Completa), as our own
+  // reader gives them.
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override;
+  bool Fim() override;
+  bool Texto(std::string_view sTexto) override;
+  bool Instrucao(std::string_view sAlvo, std::string_view sDados) override;
+  bool Doctype() override;
 
  private:
   struct TDados;

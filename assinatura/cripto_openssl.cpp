@@ -2,14 +2,26 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "assinatura/cripto.h"
 
 namespace ordivax::cripto {
 
 namespace {
 
+// The digests, fetched once: a fetch on every use looks the algorithm up again under a lock.
 const EVP_MD* Algoritmo(TAlgoritmoResumo algoritmo) {
-  return algoritmo == TAlgoritmoResumo::Sha1 ? EVP_sha1() : EVP_sha256();
+  static EVP_MD* const pSha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+  static EVP_MD* const pSha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  EVP_MD* p = algoritmo == TAlgoritmoResumo::Sha1 ? pSha1 : pSha256;
+  if (p == nullptr) {
+    throw std::bad_alloc();  // the library could not load its own digest
+  }
+  return p;
 }
 
 class TResumoOpenssl final : public TResumo {
@@ -41,7 +53,14 @@ class TResumoOpenssl final : public TResumo {
 class TChaveOpenssl final : public TChavePublica {
  public:
   explicit TChaveOpenssl(EVP_PKEY* pChave) : fpChave(pChave) {}
-  ~TChaveOpenssl() override { EVP_PKEY_free(fpChave); }
+  ~TChaveOpenssl() override {
+    for (std::vector<EVP_PKEY_CTX*>& livres : fLivres) {
+      for (EVP_PKEY_CTX* p : livres) {
+        EVP_PKEY_CTX_free(p);
+      }
+    }
+    EVP_PKEY_free(fpChave);
+  }
   TChaveOpenssl(const TChaveOpenssl&) = delete;
   TChaveOpenssl& operator=(const TChaveOpenssl&) = delete;
 
@@ -50,23 +69,45 @@ class TChaveOpenssl final : public TChavePublica {
     if (sResumo.size() != TamanhoResumo(algoritmo)) {
       return false;
     }
-    EVP_PKEY_CTX* pContexto = EVP_PKEY_CTX_new(fpChave, nullptr);
+    // A context made ready once serves many verifications, one at a time: making one is a good
+    // part of a verification's cost. Each thread takes one of its own from the free ones.
+    EVP_PKEY_CTX* pContexto = Tomar(algoritmo);
     if (pContexto == nullptr) {
       return false;
     }
-    const bool bOk =
-        EVP_PKEY_verify_init(pContexto) == 1 &&
-        EVP_PKEY_CTX_set_rsa_padding(pContexto, RSA_PKCS1_PADDING) == 1 &&
-        EVP_PKEY_CTX_set_signature_md(pContexto, Algoritmo(algoritmo)) == 1 &&
-        EVP_PKEY_verify(pContexto, reinterpret_cast<const unsigned char*>(sAssinatura.data()),
-                        sAssinatura.size(), reinterpret_cast<const unsigned char*>(sResumo.data()),
-                        sResumo.size()) == 1;
-    EVP_PKEY_CTX_free(pContexto);
-    return bOk;
+    const int iResultado = EVP_PKEY_verify(
+        pContexto, reinterpret_cast<const unsigned char*>(sAssinatura.data()), sAssinatura.size(),
+        reinterpret_cast<const unsigned char*>(sResumo.data()), sResumo.size());
+    std::lock_guard trava(fMutex);
+    fLivres[static_cast<std::size_t>(algoritmo)].push_back(pContexto);
+    return iResultado == 1;
   }
 
  private:
+  EVP_PKEY_CTX* Tomar(TAlgoritmoResumo algoritmo) const {
+    {
+      std::lock_guard trava(fMutex);
+      std::vector<EVP_PKEY_CTX*>& livres = fLivres[static_cast<std::size_t>(algoritmo)];
+      if (!livres.empty()) {
+        EVP_PKEY_CTX* p = livres.back();
+        livres.pop_back();
+        return p;
+      }
+    }
+    EVP_PKEY_CTX* p = EVP_PKEY_CTX_new(fpChave, nullptr);
+    if (p != nullptr &&
+        (EVP_PKEY_verify_init(p) != 1 || EVP_PKEY_CTX_set_rsa_padding(p, RSA_PKCS1_PADDING) != 1 ||
+         EVP_PKEY_CTX_set_signature_md(p, Algoritmo(algoritmo)) != 1)) {
+      EVP_PKEY_CTX_free(p);
+      p = nullptr;
+    }
+    return p;
+  }
+
   EVP_PKEY* fpChave;
+  mutable std::mutex fMutex;
+  // Ready contexts not in use, by digest algorithm.
+  mutable std::array<std::vector<EVP_PKEY_CTX*>, 2> fLivres;
 };
 
 }  // namespace

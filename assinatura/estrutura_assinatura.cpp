@@ -63,7 +63,6 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     }
     const std::size_t i = fnElementos++;
     const bool bNfe = sNamespace == kNamespaceNFe;
-    const bool bDs = sNamespace == kNamespaceAssinatura;
     const TPapel pai = fPilha.empty() ? TPapel::Outro : fPilha.back().papel;
     // The answer's infEvento or infInut is the authority's, not a second one of the issuer's.
     if (bNfe && pai != TPapel::Resposta) {
@@ -71,8 +70,13 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
         fnAssinaveis[k] += sNome == kAssinaveis[k] ? 1 : 0;
       }
     }
-    TPapel papel = TPapel::Outro;
     fpTexto = nullptr;
+    if (pai == TPapel::Outro && fpAssinatura == nullptr && !fPilha.empty()) {
+      fPilha.push_back({TPapel::Outro, nullptr});  // most of a note: nothing to the signatures
+      return true;
+    }
+    const bool bDs = sNamespace == kNamespaceAssinatura;
+    TPapel papel = TPapel::Outro;
     if (fPilha.empty()) {
       if (bNfe && TipoDaRaiz(sNome) != TTipo::Nenhum) {
         papel = Receber(sNome, i);
@@ -154,6 +158,15 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
   }
 
   bool Doctype() override { return false; }
+
+  // n elements inside the signed element, none a signed one, left out of the reading.
+  void Pular(std::size_t n) { fnElementos += n; }
+
+  // The element just started is a note's signed element (its content is nothing to the
+  // structure but its count of elements).
+  bool NoAssinadoDaNota() const {
+    return fE.tipo == TTipo::Nota && !fPilha.empty() && fPilha.back().papel == TPapel::Assinado;
+  }
 
   void Concluir() {
     if (fE.tipo != TTipo::Nenhum) {
@@ -249,14 +262,94 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
 
 }  // namespace
 
-TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml, TCanonicosNaLeitura* canonicos) {
+class TLeituraAssinatura::TLeitor {
+ public:
   TEstruturaAssinatura e;
-  TLeitorEstrutura leitor(e, canonicos);
-  if (canonicos != nullptr ? canonicos->Ler(sXml, leitor) : xml::LerXmlProprio(sXml, leitor)) {
+  TCanonicosNaLeitura formas{kNumFormasLidas};
+  TLeitorEstrutura estrutura{e, &formas};
+  bool bParado = false;
+  bool bConcluido = false;
+  // While inside a note's signed element whose form was taken as written: 1 + the depth below it.
+  std::size_t nCalado = 0;
+};
+
+TLeituraAssinatura::TLeituraAssinatura() : fLeitor(std::make_unique<TLeitor>()) {}
+TLeituraAssinatura::~TLeituraAssinatura() = default;
+
+const TEstruturaAssinatura& TLeituraAssinatura::Estrutura() {
+  if (!fLeitor->bConcluido) {
+    fLeitor->estrutura.Concluir();
+    fLeitor->bConcluido = true;
+  }
+  return fLeitor->e;
+}
+
+const TCanonicosNaLeitura& TLeituraAssinatura::Formas() const {
+  return fLeitor->formas;
+}
+
+bool TLeituraAssinatura::Inicio(std::string_view sNamespace, std::string_view sNome,
+                                const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) {
+  TLeitor& l = *fLeitor;
+  if (l.nCalado != 0) {
+    ++l.nCalado;
+    return true;
+  }
+  if (!l.bParado) {
+    // The structure first: it names the forms' elements before the forms see them.
+    l.bParado = !l.estrutura.Inicio(sNamespace, sNome, atributos, posicao);
+    if (!l.bParado) {
+      l.formas.Inicio(sNamespace, sNome, atributos, posicao);
+      // Most of a note: its items, read by neither.
+      if (const std::optional<std::size_t> n = l.formas.Tomados();
+          n && l.estrutura.NoAssinadoDaNota()) {
+        l.estrutura.Pular(*n);
+        l.nCalado = 1;
+      }
+    }
+  }
+  return true;
+}
+
+bool TLeituraAssinatura::Fim() {
+  TLeitor& l = *fLeitor;
+  if (l.nCalado != 0 && --l.nCalado != 0) {
+    return true;
+  }
+  if (!l.bParado) {
+    l.estrutura.Fim();
+    l.formas.Fim();
+  }
+  return true;
+}
+
+bool TLeituraAssinatura::Texto(std::string_view sTexto) {
+  TLeitor& l = *fLeitor;
+  if (l.nCalado == 0 && !l.bParado) {
+    l.estrutura.Texto(sTexto);
+    l.formas.Texto(sTexto);
+  }
+  return true;
+}
+
+bool TLeituraAssinatura::Instrucao(std::string_view sAlvo, std::string_view sDados) {
+  TLeitor& l = *fLeitor;
+  if (l.nCalado == 0 && !l.bParado) {
+    l.formas.Instrucao(sAlvo, sDados);
+  }
+  return true;
+}
+
+bool TLeituraAssinatura::Doctype() {
+  return false;  // no NF-e document has one, and our reader reads none
+}
+
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml) {
+  TLeituraAssinatura leitura;
+  if (xml::LerXmlProprio(sXml, leitura)) {
     return TEstruturaAssinatura{};  // not well-formed: nothing is known
   }
-  leitor.Concluir();
-  return e;
+  return leitura.Estrutura();
 }
 
 }  // namespace ordivax

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assinatura/canonico.h"
+#include "conteudo/leitor_xml.h"
 
 namespace ordivax {
 
@@ -67,7 +69,7 @@ struct TEstruturaAssinatura {
   std::optional<std::string> sResumoProtocolo;  // infProt's digVal
 };
 
-// The forms a reading can make as it goes (TCanonicosNaLeitura), in the document as it is.
+// The forms the reading makes as it goes, in the document as it is.
 enum TFormaLida : std::size_t {
   kFormaAssinado,             // the issuer's signed element
   kFormaInformacao,           // its signature's SignedInfo
@@ -76,8 +78,37 @@ enum TFormaLida : std::size_t {
   kNumFormasLidas,
 };
 
-// With canonicos (kNumFormasLidas forms), their canonical forms are made in the same reading.
-TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml,
-                                            TCanonicosNaLeitura* canonicos = nullptr);
+// What one reading of a document gathers for its signatures: the structure and the canonical
+// forms. It is the reading's receiver, alone (LerXmlProprio) or beside recognition's, which hands
+// it every event of the same reading; its own answers never stop that reading, and once it has
+// seen enough (nesting deeper than any NF-e document) it ignores the rest. A note's infNFe that
+// the document already writes in canonical form is taken as its bytes, and the events inside it
+// cost next to nothing. The start tags must be whole, as our own reader gives them.
+class TLeituraAssinatura final : public xml::TReceptorXml {
+ public:
+  TLeituraAssinatura();
+  ~TLeituraAssinatura();
+  TLeituraAssinatura(const TLeituraAssinatura&) = delete;
+  TLeituraAssinatura& operator=(const TLeituraAssinatura&) = delete;
+
+  // After the reading, when the document was read to its end.
+  const TEstruturaAssinatura& Estrutura();
+  const TCanonicosNaLeitura& Formas() const;
+
+  bool Inicio(std::string_view sNamespace, std::string_view sNome,
+              const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override;
+  bool Fim() override;
+  bool Texto(std::string_view sTexto) override;
+  bool Instrucao(std::string_view sAlvo, std::string_view sDados) override;
+  bool Doctype() override;
+
+ private:
+  class TLeitor;
+  std::unique_ptr<TLeitor> fLeitor;
+};
+
+// The structure alone, read with our own reader; nothing is known of a document that is not
+// well-formed.
+TEstruturaAssinatura LerEstruturaAssinatura(std::string_view sXml);
 
 }  // namespace ordivax

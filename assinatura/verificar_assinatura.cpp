@@ -92,12 +92,14 @@ std::optional<std::string> ResumoCanonico(std::string_view sXml, const TPedidoCa
   return resumo->Concluir();
 }
 
-// The digest of a form made in the structure's reading; none when its element was not read whole.
-std::optional<std::string> ResumoDaForma(const TCanonicosNaLeitura& formas, TFormaLida forma,
+// The digest of a form made in the structure's reading, or made now when the reading did not
+// (its element inside another form's).
+std::optional<std::string> ResumoDaForma(std::string_view sXml, const TCanonicosNaLeitura& formas,
+                                         TFormaLida forma, std::size_t iElemento,
                                          TAlgoritmoResumo algoritmo) {
   const std::string* s = formas.Forma(forma);
   if (s == nullptr) {
-    return std::nullopt;
+    return ResumoCanonico(sXml, TPedidoCanonico{iElemento, true, std::nullopt}, algoritmo);
   }
   return cripto::Resumo(algoritmo, *s);
 }
@@ -132,11 +134,21 @@ std::shared_ptr<const TVerificadorAssinaturas::TCertificado> TVerificadorAssinat
 
 TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
                                                        std::string_view sChave) {
+  TLeituraAssinatura leitura;
+  if (xml::LerXmlProprio(sXml, leitura)) {
+    return Invalida(std::string(textos::kSemAssinatura));  // not well-formed: nothing is known
+  }
+  return Verificar(sXml, sChave, leitura);
+}
+
+TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
+                                                       std::string_view sChave,
+                                                       TLeituraAssinatura& leitura) {
   using TTipo = TEstruturaAssinatura::TTipo;
-  // One reading gives the structure and the canonical forms in the document as it is; another
-  // is needed only where the digest asks for the form as the authority received it.
-  TCanonicosNaLeitura formas(kNumFormasLidas);
-  const TEstruturaAssinatura e = LerEstruturaAssinatura(sXml, &formas);
+  // The reading gave the structure and the canonical forms in the document as it is; another is
+  // needed only where the digest asks for the form as the authority received it.
+  const TEstruturaAssinatura& e = leitura.Estrutura();
+  const TCanonicosNaLeitura& formas = leitura.Formas();
   if (!e.emitente || !e.emitente->assinatura) {
     return Invalida(std::string(textos::kSemAssinatura));
   }
@@ -180,7 +192,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
 
   // The digest over the element as the document holds it, or as the authority received it.
   TPedidoCanonico pedido{e.emitente->iElemento, true, std::nullopt};
-  std::optional<std::string> sResumo = ResumoDaForma(formas, kFormaAssinado, plano.resumo);
+  std::optional<std::string> sResumo =
+      ResumoDaForma(sXml, formas, kFormaAssinado, e.emitente->iElemento, plano.resumo);
   if (sResumo != plano.sResumo && e.iRaizRecebida) {
     pedido.iRaizRecebida = e.iRaizRecebida;
     sResumo = ResumoCanonico(sXml, pedido, plano.resumo);
@@ -195,8 +208,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   // SignedInfo in the same context as the element whose digest matched.
   pedido.iElemento = *e.emitente->assinatura->iInformacaoAssinada;
   const std::optional<std::string> sResumoInfo =
-      pedido.iRaizRecebida ? ResumoCanonico(sXml, pedido, plano.assinatura)
-                           : ResumoDaForma(formas, kFormaInformacao, plano.assinatura);
+      pedido.iRaizRecebida
+          ? ResumoCanonico(sXml, pedido, plano.assinatura)
+          : ResumoDaForma(sXml, formas, kFormaInformacao, pedido.iElemento, plano.assinatura);
   if (!sResumoInfo ||
       !certificado->chave->Verificar(plano.assinatura, *sResumoInfo, plano.sValor)) {
     return Invalida(std::string(textos::kNaoConfere));
@@ -241,7 +255,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       TPedidoCanonico pedidoSefaz{e.protocolo->iElemento, true, std::nullopt};
       bool bValida = !Planejar(*e.protocolo, planoSefaz);
       if (bValida) {
-        std::optional<std::string> s = ResumoDaForma(formas, kFormaProtocolo, planoSefaz.resumo);
+        std::optional<std::string> s =
+            ResumoDaForma(sXml, formas, kFormaProtocolo, e.protocolo->iElemento, planoSefaz.resumo);
         if (s != planoSefaz.sResumo && e.iResposta) {
           pedidoSefaz.iRaizRecebida = e.iResposta;
           s = ResumoCanonico(sXml, pedidoSefaz, planoSefaz.resumo);
@@ -249,9 +264,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
         const std::shared_ptr<const TCertificado> sefaz = Certificado(planoSefaz.sCertificado);
         pedidoSefaz.iElemento = *e.protocolo->assinatura->iInformacaoAssinada;
         const std::optional<std::string> sInfo =
-            pedidoSefaz.iRaizRecebida
-                ? ResumoCanonico(sXml, pedidoSefaz, planoSefaz.assinatura)
-                : ResumoDaForma(formas, kFormaInformacaoProtocolo, planoSefaz.assinatura);
+            pedidoSefaz.iRaizRecebida ? ResumoCanonico(sXml, pedidoSefaz, planoSefaz.assinatura)
+                                      : ResumoDaForma(sXml, formas, kFormaInformacaoProtocolo,
+                                                      pedidoSefaz.iElemento, planoSefaz.assinatura);
         bValida = s == planoSefaz.sResumo && sefaz->chave && sInfo &&
                   sefaz->chave->Verificar(planoSefaz.assinatura, *sInfo, planoSefaz.sValor);
       }

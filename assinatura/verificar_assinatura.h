@@ -20,6 +20,8 @@
 
 namespace ordivax {
 
+class TLeituraAssinatura;
+
 struct TVereditoAssinatura {
   bool bValida = false;
   std::string sMotivo;  // empty when valid
@@ -36,6 +38,10 @@ class TVerificadorAssinaturas {
   // as its key: the note's key for a note or an event, the 41 characters of its identifier for an
   // inutilização; empty: the key the signed element's own Id names.
   TVereditoAssinatura Verificar(std::string_view sXml, std::string_view sChave);
+  // The same from what a reading of sXml already gathered (beside recognition's, say): read to
+  // its end, and with our own reader.
+  TVereditoAssinatura Verificar(std::string_view sXml, std::string_view sChave,
+                                TLeituraAssinatura& leitura);
 
  private:
   struct TCertificado;

@@ -44,6 +44,8 @@ class TMarcaCompleta {
   virtual std::string_view NomeEscrito() const = 0;
   virtual std::size_t QuantosAtributos() const = 0;
   virtual const TAtributoXml& Atributo(std::size_t i) const = 0;
+  // The document after this start tag, as written; empty after an empty-element tag ("/>").
+  virtual std::string_view Depois() const = 0;
 
  protected:
   ~TMarcaCompleta() = default;

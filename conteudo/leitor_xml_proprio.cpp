@@ -109,8 +109,9 @@ using TAtributo = TAtributoXml;
 
 class TAtributosProprios final : public TAtributosXml, private TMarcaCompleta {
  public:
-  TAtributosProprios(std::string_view sNome, const std::vector<TAtributo>& atributos)
-      : fsNome(sNome), fAtributos(atributos) {}
+  TAtributosProprios(std::string_view sNome, const std::vector<TAtributo>& atributos,
+                     std::string_view sDepois)
+      : fsNome(sNome), fAtributos(atributos), fsDepois(sDepois) {}
   std::optional<std::string_view> Valor(std::string_view sNome) const override {
     for (const TAtributo& a : fAtributos) {
       if (a.sPrefixo.empty() && a.sNome != "xmlns" && a.sLocal == sNome) {
@@ -125,9 +126,11 @@ class TAtributosProprios final : public TAtributosXml, private TMarcaCompleta {
   std::string_view NomeEscrito() const override { return fsNome; }
   std::size_t QuantosAtributos() const override { return fAtributos.size(); }
   const TAtributoXml& Atributo(std::size_t i) const override { return fAtributos[i]; }
+  std::string_view Depois() const override { return fsDepois; }
 
   std::string_view fsNome;
   const std::vector<TAtributo>& fAtributos;
+  std::string_view fsDepois;
 };
 
 // A prefix bound by an element's xmlns attributes, in force until that element ends.
@@ -705,7 +708,9 @@ class TLeitor {
       Falhar(iTag, "elementos aninhados demais");
     }
     fAbertos.push_back({sNome, nLigacoes});
-    Seguir(fReceptor.Inicio(*sUri, sLocal, TAtributosProprios(sNome, fAtributos), TPosicaoXml{}));
+    const std::string_view sDepois = bVazio ? std::string_view() : fsDoc.substr(fi);
+    Seguir(fReceptor.Inicio(*sUri, sLocal, TAtributosProprios(sNome, fAtributos, sDepois),
+                            TPosicaoXml{}));
     if (bVazio) {
       Fechar();
     }

@@ -226,8 +226,18 @@ std::string ComZeros(std::uint32_t n, std::size_t nDigitos) {
 
 class TReconhecedor final : public xml::TReceptorXml {
  public:
+  explicit TReconhecedor(xml::TReceptorXml* acompanhante) : fpAcompanhante(acompanhante) {}
+
   TReconhecimentoXml Executar(std::string_view sDocumento) {
-    const std::optional<xml::TErroXml> erro = xml::LerXml(sDocumento, *this);
+    const std::optional<xml::TErroXml> erro = fpAcompanhante != nullptr
+                                                  ? xml::LerXmlProprio(sDocumento, *this)
+                                                  : xml::LerXml(sDocumento, *this);
+#ifdef _WIN32
+    if (erro && fpAcompanhante != nullptr) {
+      // Where the error lies is told as the system's reader tells it, as without a companion.
+      return TReconhecedor(nullptr).Executar(sDocumento);
+    }
+#endif
     if (fVeredito) {
       return *fVeredito;  // settled before the end
     }
@@ -248,6 +258,9 @@ class TReconhecedor final : public xml::TReceptorXml {
 
   bool Inicio(std::string_view sNamespace, std::string_view sNome,
               const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) override {
+    if (fpAcompanhante != nullptr) {
+      fpAcompanhante->Inicio(sNamespace, sNome, atributos, posicao);
+    }
     if (!Contar(posicao)) {
       return false;
     }
@@ -332,6 +345,9 @@ class TReconhecedor final : public xml::TReceptorXml {
   }
 
   bool Fim() override {
+    if (fpAcompanhante != nullptr) {
+      fpAcompanhante->Fim();
+    }
     if (!Contar({})) {
       return false;
     }
@@ -347,6 +363,9 @@ class TReconhecedor final : public xml::TReceptorXml {
   }
 
   bool Texto(std::string_view sTexto) override {
+    if (fpAcompanhante != nullptr) {
+      fpAcompanhante->Texto(sTexto);
+    }
     if (!Contar({})) {
       return false;
     }
@@ -357,7 +376,16 @@ class TReconhecedor final : public xml::TReceptorXml {
     return true;
   }
 
-  bool Doctype() override { return Decidir(Recusa(textos_conteudo::kOutroTipo)); }
+  bool Doctype() override {
+    return Decidir(Recusa(textos_conteudo::kOutroTipo));
+  }
+
+  bool Instrucao(std::string_view sAlvo, std::string_view sDados) override {
+    if (fpAcompanhante != nullptr) {
+      fpAcompanhante->Instrucao(sAlvo, sDados);
+    }
+    return true;
+  }
 
  private:
   // Stops the reading with this verdict.
@@ -493,6 +521,7 @@ class TReconhecedor final : public xml::TReceptorXml {
     return r;
   }
 
+  xml::TReceptorXml* fpAcompanhante;
   std::optional<TReconhecimentoXml> fVeredito;
   std::size_t fnNos = 0;
   std::optional<TElemento> fRaiz;
@@ -525,7 +554,7 @@ std::string MotivoMalformado(std::uint32_t iLinha, std::uint32_t iColuna) {
   return sMotivo;
 }
 
-TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
+TReconhecimentoXml ReconhecerXml(std::string_view sDocumento, xml::TReceptorXml* acompanhante) {
   if (sDocumento.size() > kMaximoXml) {
     return Recusa(textos_conteudo::kGrandeDemais);
   }
@@ -542,7 +571,7 @@ TReconhecimentoXml ReconhecerXml(std::string_view sDocumento) {
   if (const std::optional<xml::TPosicaoXml> falha = FalhaNosBytes(sDocumento)) {
     return Malformado(*falha);
   }
-  return TReconhecedor().Executar(sDocumento);
+  return TReconhecedor(acompanhante).Executar(sDocumento);
 }
 
 }  // namespace ordivax

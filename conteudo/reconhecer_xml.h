@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "conteudo/leitor_xml.h"
 #include "validation/documento_fiscal.h"
 
 namespace ordivax {
@@ -54,7 +55,12 @@ inline constexpr std::size_t kMaximoXml = std::size_t{1} << 20;
 
 inline constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 
-TReconhecimentoXml ReconhecerXml(std::string_view sDocumento);
+// With a companion, the document is read by our own reader (xml::LerXmlProprio) and every event
+// of that reading goes to the companion too, before recognition looks at it, so that another job
+// needs no reading of its own. Recognition may stop the reading early (a document it refuses);
+// the companion's answers stop nothing.
+TReconhecimentoXml ReconhecerXml(std::string_view sDocumento,
+                                 xml::TReceptorXml* acompanhante = nullptr);
 
 // "XML malformado", and where when it is known: " na linha L, coluna C" or " na linha L".
 std::string MotivoMalformado(std::uint32_t iLinha, std::uint32_t iColuna);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "assinatura/estrutura_assinatura.h"
 #include "conteudo/textos.h"
 #include "notas/preparar_xml.h"
 #include "validation/chave_acesso.h"
@@ -68,14 +69,20 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
         r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);
       }
     } else {
-      r.reconhecimento = ReconhecerXml(sConteudo);
+      // The signatures are gathered in recognition's own reading.
+      std::optional<TLeituraAssinatura> leitura;
+      if (fLeituras.assinaturas != nullptr) {
+        leitura.emplace();
+      }
+      r.reconhecimento = ReconhecerXml(sConteudo, leitura ? &*leitura : nullptr);
       if (fLeituras.empresa != nullptr && r.reconhecimento.documento == TDocumentoXml::Nota &&
           !fLeituras.empresa->EmitenteDaChave(std::string_view(r.reconhecimento.sChave))) {
         r.destinatario = notas::LerDestinatario(sConteudo);
       }
-      // What recognition took is UTF-8 and well-formed: it is checked as it is.
-      if (fLeituras.assinaturas != nullptr && r.reconhecimento.documento) {
-        r.assinatura = fLeituras.assinaturas->Verificar(sConteudo, r.reconhecimento.sChave);
+      // What recognition took is UTF-8 and well-formed, and was read to its end.
+      if (leitura && r.reconhecimento.documento) {
+        r.assinatura =
+            fLeituras.assinaturas->Verificar(sConteudo, r.reconhecimento.sChave, *leitura);
       }
       if (atributos && r.reconhecimento.documento) {
         r.guardado = TConteudoGuardado::Guardar(sConteudo, *atributos, fLimite);

@@ -70,6 +70,28 @@ std::vector<TDocumento> Documentos() {
                                Nota("", "<a xml:lang=\"en\"/>", "</nfeProc>")},
       {"assinatura dentro",
        Nota("", "<a/><Signature xmlns=\"" + kDs + "\"><SignedInfo/></Signature><b/>")},
+      // Content the document already writes in canonical form, and content one step from it.
+      {"já canônico", Nota("",
+                           "<ide><cUF>35</cUF><natOp>A &amp; B &lt;C&gt; \"x\" 'y'</natOp>"
+                           "</ide><det nItem=\"1\"><prod a=\"&amp;&lt;&quot; > '\" b=\"\">"
+                           "<xProd>AÇÃO ç</xProd></prod></det><total></total>")},
+      {"comentário, instrução e CDATA juntos",
+       Nota("", "<a>1<!--x--></a><b><?pi?></b><c><![CDATA[x<y]]></c><d><![CDATA[]]></d>")},
+      {"marcas com brancos",
+       Nota("", "<a>t</a ><b  c=\"1\"></b><d\nc=\"1\"></d><e c = \"1\"></e><f ></f>")},
+      {"texto e valores a escapar",
+       Nota("",
+            "<a>1 > 0</a><b>&quot;&apos;&#65;</b><c d=\"&gt;&apos;\"></c><e f=\"a\tb\"></e>"
+            "<g h=\"&#9;\"></g>")},
+      {"atributos fora de ordem e vazio", Nota("", "<a b=\"1\" a=\"2\"></a><c/><d a=\"1\"/>")},
+      {"Signature no namespace herdado",
+       "<r xmlns=\"" + kDs + "\"><a><Signature><b>t</b></Signature><c>u</c></a></r>"},
+      {"elemento assinado dentro e aninhamento fundo",
+       Nota("",
+            "<a><infNFe>x</infNFe></a>"
+            "<n1><n2><n3><n4><n5><n6><n7><n8><n9><n10><n11><n12><n13><n14><n15><n16><n17>"
+            "<n18>t</n18></n17></n16></n15></n14></n13></n12></n11></n10></n9></n8></n7>"
+            "</n6></n5></n4></n3></n2></n1>")},
       {"ds: com prefixo", "<NFe xmlns=\"" + kNs +
                               "\"><infNFe Id=\"NFe1\"/><ds:Signature xmlns:ds=\"" + kDs +
                               "\"><ds:SignedInfo><ds:Reference URI=\"#NFe1\"/>"

@@ -4,6 +4,9 @@
 // Wine.
 #include "assinatura/verificar_assinatura.h"
 
+#include "assinatura/estrutura_assinatura.h"
+#include "conteudo/reconhecer_xml.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,6 +127,12 @@ TEST(VerificarAssinatura, VereditoDeCadaDocumento) {
     const TVereditoAssinatura v = verificador.Verificar(c.sXml, c.sChave);
     EXPECT_EQ(v.sMotivo, c.sMotivo);
     EXPECT_EQ(v.bValida, c.sMotivo.empty());
+    // The same verdict from what recognition's own reading gathered, as a run checks a document
+    // recognised by its content.
+    TLeituraAssinatura leitura;
+    if (ReconhecerXml(c.sXml, &leitura).documento) {
+      EXPECT_EQ(verificador.Verificar(c.sXml, c.sChave, leitura).sMotivo, c.sMotivo);
+    }
   }
 }
 

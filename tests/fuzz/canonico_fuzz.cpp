@@ -1,6 +1,8 @@
 // libFuzzer target, differential: the canonical form of each of a document's first elements, ours
 // against libxml2's xmlC14NExecute, on any bytes our reader is given (those the byte checks pass,
 // as for recognition). Where both read the document and make the form, the bytes must be the same.
+// And the forms a signature's reading makes as it goes (passing over a signed note's content when
+// it takes it as written) must be those of the elements its structure names, made one by one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "assinatura/canonico.h"
+#include "assinatura/estrutura_assinatura.h"
 #include "conteudo/bytes_xml.h"
 #include "tests/canonico_libxml2.h"
 
@@ -18,6 +21,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
   if (ordivax::FalhaNosBytes(sXml) || ordivax::LerPrologo(sXml).bOutroTipo ||
       sXml.find("<!DOCTYPE") != std::string::npos) {
     return 0;
+  }
+  ordivax::TLeituraAssinatura leitura;
+  if (!ordivax::xml::LerXmlProprio(sXml, leitura)) {
+    const ordivax::TEstruturaAssinatura& e = leitura.Estrutura();
+    const auto conferir = [&](const std::optional<ordivax::TAssinado>& assinado,
+                              ordivax::TFormaLida forma, ordivax::TFormaLida formaInformacao) {
+      const std::string* sForma = leitura.Formas().Forma(forma);
+      if (!assinado || sForma == nullptr) {
+        return;
+      }
+      std::string sSozinha;
+      ordivax::Canonizar(sXml, {assinado->iElemento, true, std::nullopt},
+                         [&](std::string_view s) { sSozinha += s; });
+      const std::string* sInformacao = leitura.Formas().Forma(formaInformacao);
+      std::string sInformacaoSozinha;
+      if (assinado->assinatura && assinado->assinatura->iInformacaoAssinada) {
+        ordivax::Canonizar(sXml, {*assinado->assinatura->iInformacaoAssinada, true, std::nullopt},
+                           [&](std::string_view s) { sInformacaoSozinha += s; });
+      }
+      if (sSozinha != *sForma || (sInformacao != nullptr && *sInformacao != sInformacaoSozinha)) {
+        std::abort();
+      }
+    };
+    conferir(e.emitente, ordivax::kFormaAssinado, ordivax::kFormaInformacao);
+    conferir(e.protocolo, ordivax::kFormaProtocolo, ordivax::kFormaInformacaoProtocolo);
   }
   for (std::size_t i = 0; i < 8; ++i) {
     for (const bool bSemAssinatura : {true, false}) {
