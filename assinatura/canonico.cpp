@@ -20,14 +20,28 @@ namespace {
 
 constexpr std::string_view kNamespaceXml = "http://www.w3.org/XML/1998/namespace";
 
-// Bytes written at the end of a buffer that only grows, without a call for each piece.
+// Bytes written at the end of a buffer that only grows, without a call for each piece. Its memory
+// is the thread's from one document to the next: a form of a few kilobytes per document would
+// otherwise be grown (and zeroed) from nothing each time.
 class TBuffer {
  public:
+  TBuffer() { fs.swap(Reserva()); }
+  ~TBuffer() {
+    if (fs.size() <= kGuardarAte) {
+      Reserva().swap(fs);
+    }
+  }
+  TBuffer(const TBuffer&) = delete;
+  TBuffer& operator=(const TBuffer&) = delete;
+
   void Acrescentar(char c) {
     Garantir(1);
     fs[fn++] = c;
   }
   void Acrescentar(std::string_view s) {
+    if (s.empty()) {
+      return;  // its data may be null, which memcpy may not be given
+    }
     Garantir(s.size());
     std::memcpy(fs.data() + fn, s.data(), s.size());
     fn += s.size();
@@ -41,6 +55,13 @@ class TBuffer {
     if (fs.size() - fn < n) {
       fs.resize(std::max(2 * fs.size(), fn + n + 4096));
     }
+  }
+
+  // What the thread keeps between documents: more than any NF-e document's form.
+  static constexpr std::size_t kGuardarAte = std::size_t{1} << 20;
+  static std::string& Reserva() {
+    thread_local std::string s;
+    return s;
   }
 
   std::string fs;  // its first fn bytes are the buffer's

@@ -19,16 +19,29 @@ LPCWSTR Algoritmo(TAlgoritmoResumo algoritmo) {
   return algoritmo == TAlgoritmoResumo::Sha1 ? BCRYPT_SHA1_ALGORITHM : BCRYPT_SHA256_ALGORITHM;
 }
 
+BCRYPT_ALG_HANDLE Abrir(TAlgoritmoResumo algoritmo) {
+  BCRYPT_ALG_HANDLE h = nullptr;
+  return Sucesso(BCryptOpenAlgorithmProvider(&h, Algoritmo(algoritmo), nullptr, 0)) ? h : nullptr;
+}
+
+// The digest's provider, opened once for the process (opening one is costly) and shared by the
+// threads, as CNG allows.
+BCRYPT_ALG_HANDLE Provedor(TAlgoritmoResumo algoritmo) {
+  static const BCRYPT_ALG_HANDLE hSha1 = Abrir(TAlgoritmoResumo::Sha1);
+  static const BCRYPT_ALG_HANDLE hSha256 = Abrir(TAlgoritmoResumo::Sha256);
+  return algoritmo == TAlgoritmoResumo::Sha1 ? hSha1 : hSha256;
+}
+
 class TResumoCng final : public TResumo {
  public:
   explicit TResumoCng(TAlgoritmoResumo algoritmo) : fnTamanho(TamanhoResumo(algoritmo)) {
-    if (!Sucesso(BCryptOpenAlgorithmProvider(&fhAlgoritmo, Algoritmo(algoritmo), nullptr, 0)) ||
-        !Sucesso(BCryptCreateHash(fhAlgoritmo, &fhResumo, nullptr, 0, nullptr, 0, 0))) {
-      Fechar();
+    const BCRYPT_ALG_HANDLE hAlgoritmo = Provedor(algoritmo);
+    if (hAlgoritmo == nullptr ||
+        !Sucesso(BCryptCreateHash(hAlgoritmo, &fhResumo, nullptr, 0, nullptr, 0, 0))) {
       throw std::bad_alloc();
     }
   }
-  ~TResumoCng() override { Fechar(); }
+  ~TResumoCng() override { BCryptDestroyHash(fhResumo); }
   TResumoCng(const TResumoCng&) = delete;
   TResumoCng& operator=(const TResumoCng&) = delete;
 
@@ -48,17 +61,7 @@ class TResumoCng final : public TResumo {
   }
 
  private:
-  void Fechar() {
-    if (fhResumo != nullptr) {
-      BCryptDestroyHash(fhResumo);
-    }
-    if (fhAlgoritmo != nullptr) {
-      BCryptCloseAlgorithmProvider(fhAlgoritmo, 0);
-    }
-  }
-
   std::size_t fnTamanho;
-  BCRYPT_ALG_HANDLE fhAlgoritmo = nullptr;
   BCRYPT_HASH_HANDLE fhResumo = nullptr;
 };
 
