@@ -271,7 +271,13 @@ class TLeituraAssinatura::TLeitor {
   bool bConcluido = false;
   // While inside a note's signed element whose form was taken as written: 1 + the depth below it.
   std::size_t nCalado = 0;
+  std::size_t nAbertos = 0;  // elements open in the reading
+  bool bRaizFechada = false;
 };
+
+bool TLeituraAssinatura::Lida() const {
+  return fLeitor->bRaizFechada;
+}
 
 TLeituraAssinatura::TLeituraAssinatura() : fLeitor(std::make_unique<TLeitor>()) {}
 TLeituraAssinatura::~TLeituraAssinatura() = default;
@@ -291,6 +297,7 @@ const TCanonicosNaLeitura& TLeituraAssinatura::Formas() const {
 bool TLeituraAssinatura::Inicio(std::string_view sNamespace, std::string_view sNome,
                                 const xml::TAtributosXml& atributos, xml::TPosicaoXml posicao) {
   TLeitor& l = *fLeitor;
+  ++l.nAbertos;
   if (l.nCalado != 0) {
     ++l.nCalado;
     return true;
@@ -313,6 +320,9 @@ bool TLeituraAssinatura::Inicio(std::string_view sNamespace, std::string_view sN
 
 bool TLeituraAssinatura::Fim() {
   TLeitor& l = *fLeitor;
+  if (l.nAbertos != 0 && --l.nAbertos == 0) {
+    l.bRaizFechada = true;
+  }
   if (l.nCalado != 0 && --l.nCalado != 0) {
     return true;
   }

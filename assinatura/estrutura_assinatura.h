@@ -91,6 +91,8 @@ class TLeituraAssinatura final : public xml::TReceptorXml {
   TLeituraAssinatura(const TLeituraAssinatura&) = delete;
   TLeituraAssinatura& operator=(const TLeituraAssinatura&) = delete;
 
+  // Whether the reading reached the end of the root element (not when it stopped early).
+  bool Lida() const;
   // After the reading, when the document was read to its end.
   const TEstruturaAssinatura& Estrutura();
   const TCanonicosNaLeitura& Formas() const;

@@ -145,6 +145,11 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
                                                        std::string_view sChave,
                                                        TLeituraAssinatura& leitura) {
   using TTipo = TEstruturaAssinatura::TTipo;
+  if (!leitura.Lida()) {
+    // A reading that stopped early (our reader refusing what the system's took, say) knows too
+    // little: the document is read again, by itself.
+    return Verificar(sXml, sChave);
+  }
   // The reading gave the structure and the canonical forms in the document as it is; another is
   // needed only where the digest asks for the form as the authority received it.
   const TEstruturaAssinatura& e = leitura.Estrutura();

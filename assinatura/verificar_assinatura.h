@@ -38,8 +38,8 @@ class TVerificadorAssinaturas {
   // as its key: the note's key for a note or an event, the 41 characters of its identifier for an
   // inutilização; empty: the key the signed element's own Id names.
   TVereditoAssinatura Verificar(std::string_view sXml, std::string_view sChave);
-  // The same from what a reading of sXml already gathered (beside recognition's, say): read to
-  // its end, and with our own reader.
+  // The same from what a reading of sXml with our own reader already gathered (beside
+  // recognition's, say); one that did not reach the end is not trusted, and sXml is read again.
   TVereditoAssinatura Verificar(std::string_view sXml, std::string_view sChave,
                                 TLeituraAssinatura& leitura);
 

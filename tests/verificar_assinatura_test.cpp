@@ -133,6 +133,12 @@ TEST(VerificarAssinatura, VereditoDeCadaDocumento) {
     if (ReconhecerXml(c.sXml, &leitura).documento) {
       EXPECT_EQ(verificador.Verificar(c.sXml, c.sChave, leitura).sMotivo, c.sMotivo);
     }
+    // A reading that stopped halfway (where readers disagree on a document) is not trusted: the
+    // document is read again.
+    TLeituraAssinatura metade;
+    xml::LerXmlProprio(std::string_view(c.sXml).substr(0, c.sXml.size() / 2), metade);
+    EXPECT_FALSE(metade.Lida());
+    EXPECT_EQ(verificador.Verificar(c.sXml, c.sChave, metade).sMotivo, c.sMotivo);
   }
 }
 
