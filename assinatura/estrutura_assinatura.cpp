@@ -307,7 +307,8 @@ bool TLeituraAssinatura::Inicio(std::string_view sNamespace, std::string_view sN
     l.bParado = !l.estrutura.Inicio(sNamespace, sNome, atributos, posicao);
     if (!l.bParado) {
       l.formas.Inicio(sNamespace, sNome, atributos, posicao);
-      // Most of a note: its items, read by neither.
+      // A note's infNFe taken as its bytes: what is inside it (most of the note) is nothing to
+      // the forms, and to the structure only its count of elements.
       if (const std::optional<std::size_t> n = l.formas.Tomados();
           n && l.estrutura.NoAssinadoDaNota()) {
         l.estrutura.Pular(*n);
