@@ -1,16 +1,12 @@
 #include "assinatura/canonico.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "assinatura/ja_canonico.h"
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
 
@@ -97,179 +93,6 @@ void Escapar(TBuffer& s, std::string_view sTexto, bool bAtributo) {
     }
   }
   s.Acrescentar(sTexto.substr(iLivre));
-}
-
-// From i, the first byte that ends a run of text already canonical as written: '<', '&', '>' or
-// CR; sixteen bytes at a time where the processor allows.
-std::size_t FimDoTexto(std::string_view s, std::size_t i) {
-#if defined(__SSE2__)
-  const __m128i kMenor = _mm_set1_epi8('<');
-  const __m128i kE = _mm_set1_epi8('&');
-  const __m128i kMaior = _mm_set1_epi8('>');
-  const __m128i kCr = _mm_set1_epi8('\r');
-  while (i + 16 <= s.size()) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const __m128i fim =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, kMenor), _mm_cmpeq_epi8(v, kE)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, kMaior), _mm_cmpeq_epi8(v, kCr)));
-    if (const int mascara = _mm_movemask_epi8(fim); mascara != 0) {
-      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mascara)));
-    }
-    i += 16;
-  }
-#endif
-  while (i < s.size() && s[i] != '<' && s[i] != '&' && s[i] != '>' && s[i] != '\r') {
-    ++i;
-  }
-  return i;
-}
-
-// Whether one of the references starts at s[i] (its '&'); past it in i when so.
-bool Referencia(std::string_view s, std::size_t& i,
-                std::initializer_list<std::string_view> referencias) {
-  for (const std::string_view r : referencias) {
-    if (s.compare(i, r.size(), r) == 0) {
-      i += r.size();
-      return true;
-    }
-  }
-  return false;
-}
-
-// A name as written from s[i] up to a blank, '>', '/' or '='; empty when it has a prefix or there
-// is none.
-// From i, the first byte that ends a name as written here: a blank or control byte, '/', ':', '='
-// or '>'; sixteen bytes at a time where the processor allows.
-std::size_t FimDoNome(std::string_view s, std::size_t i) {
-#if defined(__SSE2__)
-  const __m128i kBranco = _mm_set1_epi8(' ');
-  const __m128i kBarra = _mm_set1_epi8('/');
-  const __m128i kDoisPontos = _mm_set1_epi8(':');
-  const __m128i kIgual = _mm_set1_epi8('=');
-  const __m128i kMaior = _mm_set1_epi8('>');
-  while (i + 16 <= s.size()) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const __m128i fim = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, kBranco), v), _mm_cmpeq_epi8(v, kBarra)),
-        _mm_or_si128(_mm_cmpeq_epi8(v, kDoisPontos),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, kIgual), _mm_cmpeq_epi8(v, kMaior))));
-    if (const int mascara = _mm_movemask_epi8(fim); mascara != 0) {
-      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mascara)));
-    }
-    i += 16;
-  }
-#endif
-  for (; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c <= ' ' || c == '/' || c == ':' || c == '=' || c == '>') {
-      break;
-    }
-  }
-  return i;
-}
-
-// A name as written from s[i] up to what ends it (FimDoNome); empty when it has a prefix, or
-// there is none.
-std::string_view NomeSemPrefixo(std::string_view s, std::size_t& i) {
-  const std::size_t iInicio = i;
-  i = FimDoNome(s, i);
-  if (i < s.size() && s[i] == ':') {
-    return {};
-  }
-  return s.substr(iInicio, i - iInicio);
-}
-
-// An element's content as the document writes it (s: what follows its start tag), when that is
-// already its canonical form, which is how a signed note is written:
-//   - text without CR or '>', and with no reference but &amp;, &lt; and &gt;;
-//   - start tags "<name a="v" b="w">": one blank before each attribute, double quotes, the
-//     attributes in the canonical order, values without blanks to normalize and with no
-//     reference but &amp;, &lt; and &quot;;
-//   - end tags "</name>";
-//   - no prefix, namespace declaration, empty-element tag, comment, CDATA section or processing
-//     instruction; no Signature or element of a signed element's name, which a signature's
-//     reading looks for, and no nesting deeper than an NF-e's.
-// Its length (up to its end tag) then, and the canonical form is the bytes as they are; none
-// otherwise, and the content is made event by event. The end tags' names are not compared: what
-// is made here counts only for a document then read to its end as well-formed.
-struct TConteudoCanonico {
-  std::size_t nBytes = 0;      // up to the element's end tag
-  std::size_t nElementos = 0;  // the elements in it
-};
-
-std::optional<TConteudoCanonico> ConteudoJaCanonico(std::string_view s,
-                                                    std::string_view sNomeApice) {
-  // Deeper than any NF-e document, or an element a signature reading looks for: made event by
-  // event.
-  constexpr std::size_t kProfundidadeMaxima = 16;
-  // The open elements' names' lengths: an end tag holds its element's name (the document is
-  // well-formed), and is canonical when '>' follows it at once.
-  std::array<std::size_t, kProfundidadeMaxima + 1> nNomes{};
-  nNomes[0] = sNomeApice.size();
-  std::size_t nProfundidade = 0;
-  std::size_t nElementos = 0;
-  std::size_t i = 0;
-  for (;;) {
-    i = FimDoTexto(s, i);
-    if (i + 1 >= s.size() || s[i] == '>' || s[i] == '\r') {
-      return std::nullopt;
-    }
-    if (s[i] == '&') {
-      if (!Referencia(s, i, {"&amp;", "&lt;", "&gt;"})) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    const std::size_t iMarca = i++;
-    if (s[i] == '/') {
-      i += 1 + nNomes[nProfundidade];
-      if (i >= s.size() || s[i] != '>') {
-        return std::nullopt;
-      }
-      ++i;
-      if (nProfundidade-- == 0) {
-        return TConteudoCanonico{iMarca, nElementos};  // the element's own end tag
-      }
-      continue;
-    }
-    if (s[i] == '!' || s[i] == '?') {
-      return std::nullopt;  // a comment, a CDATA section, a processing instruction
-    }
-    const std::string_view sNome = NomeSemPrefixo(s, i);
-    if (sNome.empty() || sNome == "Signature" || sNome == "infNFe" || sNome == "infEvento" ||
-        sNome == "infInut" || nProfundidade == kProfundidadeMaxima) {
-      return std::nullopt;
-    }
-    std::string_view sAnterior;
-    while (i < s.size() && s[i] == ' ') {
-      ++i;
-      const std::string_view sAtributo = NomeSemPrefixo(s, i);
-      if (sAtributo.empty() || sAtributo == "xmlns" || sAtributo <= sAnterior ||
-          s.compare(i, 2, "=\"") != 0) {
-        return std::nullopt;
-      }
-      sAnterior = sAtributo;
-      for (i += 2; i < s.size() && s[i] != '"'; ++i) {
-        const char c = s[i];
-        if (c == '\t' || c == '\n' || c == '\r') {
-          return std::nullopt;
-        }
-        if (c == '&') {
-          if (!Referencia(s, i, {"&amp;", "&lt;", "&quot;"})) {
-            return std::nullopt;
-          }
-          --i;
-        }
-      }
-      ++i;
-    }
-    if (i >= s.size() || s[i] != '>') {
-      return std::nullopt;
-    }
-    ++i;
-    nNomes[++nProfundidade] = sNome.size();
-    ++nElementos;
-  }
 }
 
 constexpr std::size_t kNenhum = static_cast<std::size_t>(-1);
