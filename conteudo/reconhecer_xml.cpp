@@ -487,6 +487,10 @@ class TReconhecedor final : public xml::TReceptorXml {
         Numero(fRetorno.nNFIni.s) != iDe || Numero(fRetorno.nNFFin.s) != iAte) {
       return divergente();
     }
+    // The issuer names the inutilização's folder: only a CNPJ or CPF as its rules write one.
+    if (!(fPedido.cnpj.s ? CnpjNaForma(*fPedido.cnpj.s) : CpfNaForma(*fPedido.cpf.s))) {
+      return Recusa(textos_conteudo::kEmitenteInvalido);
+    }
     if (*iModelo != static_cast<std::uint32_t>(kNumeroModeloNFe) &&
         *iModelo != static_cast<std::uint32_t>(kNumeroModeloNFCe)) {
       return Recusa(textos_conteudo::kOutroTipo);

@@ -14,6 +14,8 @@ inline constexpr std::string_view kChavesDiferentes = "chaves diferentes no XML"
 inline constexpr std::string_view kMalformado = "XML malformado";
 // An inutilização whose request and answer disagree, or whose identifier disagrees with them.
 inline constexpr std::string_view kInutilizacaoDivergente = "inutilização com dados divergentes";
+// An inutilização whose CNPJ or CPF breaks its rules (characters, length, check digits).
+inline constexpr std::string_view kEmitenteInvalido = "CNPJ ou CPF do emitente inválido";
 // A document of the authorities' test environment (tpAmb 2): it has no value for the Fisco.
 inline constexpr std::string_view kHomologacao = "documento de homologação";
 // An inutilização the authority did not accept; %1: its cStat.

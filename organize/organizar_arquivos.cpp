@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "disco/disco_confinado.h"
 #include "organize/decisao_entradas.h"
 #include "organize/falhas.h"
 #include "organize/fontes_entradas.h"
@@ -55,7 +56,8 @@ class TOrganizacao {
       : fsOrigem(sOrigem),
         fsDestino(sDestino),
         fJanela(janela),
-        fSistema(opcoes.Sistema()),
+        fDisco(opcoes.Sistema(), sDestino),
+        fSistema(fDisco),
         fOpcoes(opcoes) {}
 
   TResultadoOrganizacao Executar() {
@@ -338,6 +340,8 @@ class TOrganizacao {
   const TCaminho& fsOrigem;
   const TCaminho& fsDestino;
   TJanelaOrganizacao& fJanela;
+  // Whatever a document names, nothing is written outside the destination.
+  TDiscoConfinado fDisco;
   TSistemaArquivos& fSistema;
   const TOpcoesOrganizacao& fOpcoes;
   TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado

@@ -55,6 +55,27 @@ bool ValidaCPF(std::u16string_view cpf) {
   return ValidarDocumento(cpf, TValTipoDocto::docCPF);
 }
 
+bool CnpjNaForma(std::string_view sCnpj) {
+  if (sCnpj.size() != 14) {
+    return false;
+  }
+  for (std::size_t i = 0; i < sCnpj.size(); ++i) {
+    const char c = sCnpj[i];
+    const bool bDigito = c >= '0' && c <= '9';
+    if (!bDigito && (i >= 12 || c < 'A' || c > 'Z')) {
+      return false;
+    }
+  }
+  return ValidaCNPJ(std::u16string(sCnpj.begin(), sCnpj.end()));
+}
+
+bool CpfNaForma(std::string_view sCpf) {
+  if (sCpf.size() != 11 || !std::ranges::all_of(sCpf, [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  return ValidaCPF(std::u16string(sCpf.begin(), sCpf.end()));
+}
+
 TValidaChaveNFe::TValidaChaveNFe(std::u16string_view chave, TRelogio relogio)
     : fRelogio(std::move(relogio)) {
   SetChaveNFe(chave);

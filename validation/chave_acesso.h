@@ -54,6 +54,12 @@ bool ValidaCNPJ(std::u16string_view cnpj);
 // True when cpf is a valid CPF of eleven digits. Never throws.
 bool ValidaCPF(std::u16string_view cpf);
 
+// The same rules on a value exactly as a document writes it, with no cleaning: a CNPJ is 14
+// characters, the first twelve '0'-'9' or 'A'-'Z' and the last two digits; a CPF 11 digits.
+// What names a folder on disk is checked by these. Never throw.
+bool CnpjNaForma(std::string_view sCnpj);
+bool CpfNaForma(std::string_view sCpf);
+
 class TValidaChaveNFe {
  public:
   // Gives the validator its first key at once, exactly as SetChaveNFe does.
