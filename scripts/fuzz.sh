@@ -9,10 +9,27 @@ segundos=${1:-60}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target reconhecer_xml_fuzz leitor_xml_fuzz \
-  chave_acesso_fuzz leitor_zip_fuzz titular_certificado_fuzz canonico_fuzz
+  chave_acesso_fuzz leitor_zip_fuzz titular_certificado_fuzz canonico_fuzz arvore_destino_fuzz
 
-for par in reconhecer_xml_fuzz:xml leitor_xml_fuzz:xml chave_acesso_fuzz:chave leitor_zip_fuzz:zip \
-  titular_certificado_fuzz:der canonico_fuzz:xml; do
+alvos="reconhecer_xml_fuzz:xml leitor_xml_fuzz:xml chave_acesso_fuzz:chave leitor_zip_fuzz:zip
+  titular_certificado_fuzz:der canonico_fuzz:xml arvore_destino_fuzz:xml"
+mkdir -p build/fuzz/achados
+
+# First every seed once, in a fixed order: the findings kept as seeds must still pass, whatever
+# the timed part below happens to reach.
+for par in $alvos; do
+  alvo=${par%%:*}
+  echo "-- $alvo: sementes"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "build/fuzz/tests/fuzz/$alvo" "tests/corpus/${par##*:}" -runs=0 -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix=build/fuzz/achados/ >build/fuzz/sementes.log 2>&1; then
+    grep -E '==[0-9]+==ERROR|SUMMARY|Test unit written' build/fuzz/sementes.log >&2 || true
+    echo "uma semente do $alvo falhou (build/fuzz/sementes.log)" >&2
+    exit 1
+  fi
+done
+
+for par in $alvos; do
   alvo=${par%%:*}
   sementes=tests/corpus/${par##*:}
   corpus=build/fuzz/corpus/${par##*:}

@@ -45,12 +45,37 @@ int Visivel(void* pDados, xmlNodePtr no, xmlNodePtr pai) {
   return 0;
 }
 
+// Whether a namespace declaration in the subtree has a value libxml2 would write unlike the
+// standard: it keeps the value as stored ("&" raw, or the "&#38;" it parsed "&amp;" into) where
+// Canonical XML escapes it as an attribute's ("&amp;"). No NF-e namespace holds such a character.
+bool NamespaceQueEscapa(xmlNodePtr no) {
+  for (; no != nullptr; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) {
+      continue;
+    }
+    for (xmlNsPtr ns = no->nsDef; ns != nullptr; ns = ns->next) {
+      const std::string sValor = ns->href != nullptr ? reinterpret_cast<const char*>(ns->href) : "";
+      if (sValor.find_first_of("&<\"\r\t\n") != std::string::npos) {
+        return true;
+      }
+    }
+    if (NamespaceQueEscapa(no->children)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CanonicoLibxml2(const std::string& sXml, std::size_t iElemento, bool bSemAssinatura) {
   xmlDocPtr doc =
       xmlReadMemory(sXml.data(), static_cast<int>(sXml.size()), "x.xml", nullptr, XML_PARSE_NONET);
   if (doc == nullptr) {
+    return "?";
+  }
+  if (NamespaceQueEscapa(xmlDocGetRootElement(doc))) {
+    xmlFreeDoc(doc);
     return "?";
   }
   std::size_t i = iElemento;
