@@ -18,16 +18,61 @@ construir_xlsxwriter_mingw() {
   echo "Compilando libxlsxwriter $versao para Windows (fonte do Debian)"
   local tmp
   tmp=$(mktemp -d)
-  # The deb-src twin of every "deb" entry the machine has for Debian itself.
+  # The deb-src twin of every "deb" entry the machine has for Debian's own suites (the ones named
+  # after this release), with the same addresses, suites, components and keys: the addresses come
+  # from the machine's configuration, never from here.
   mkdir -p "$tmp/lists/partial" "$tmp/fontes"
   local suite
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  {
-    echo "deb-src http://deb.debian.org/debian $suite main"
-    echo "deb-src http://deb.debian.org/debian $suite-updates main"
-    echo "deb-src http://deb.debian.org/debian-security $suite-security main"
-  } >"$tmp/sources.list"
-  local apt_opcoes=(-o "Dir::Etc::SourceList=$tmp/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+  python3 - "$suite" >"$tmp/fontes.sources" <<'PY'
+import glob, re, sys
+
+suite = sys.argv[1]
+saida = []
+def nossa(suites):
+    return [s for s in suites if s == suite or s.startswith(suite + "-")]
+
+for arquivo in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+    try:
+        linhas = open(arquivo, encoding="utf-8").read().splitlines()
+    except OSError:
+        continue
+    for linha in linhas:
+        m = re.match(r"\s*deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.+)", linha.split("#")[0])
+        if m and nossa([m.group(3)]):
+            opcoes = (m.group(1) or "").strip()[1:-1].split()
+            chave = [o.split("=", 1)[1] for o in opcoes if o.startswith("signed-by=")]
+            estrofe = ["Types: deb-src", "URIs: " + m.group(2), "Suites: " + m.group(3),
+                       "Components: " + m.group(4).strip()]
+            if chave:
+                estrofe.append("Signed-By: " + chave[0])
+            saida.append("\n".join(estrofe))
+for arquivo in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    texto = open(arquivo, encoding="utf-8").read()
+    for bloco in re.split(r"\n\s*\n", texto):
+        campos = {}
+        for linha in bloco.splitlines():
+            if linha.startswith("#") or ":" not in linha or linha[:1].isspace():
+                continue
+            nome, valor = linha.split(":", 1)
+            campos[nome.strip().lower()] = valor.strip()
+        suites = nossa(campos.get("suites", "").split())
+        if "deb" not in campos.get("types", "").split() or not suites or \
+                campos.get("enabled", "yes").lower() == "no":
+            continue
+        estrofe = ["Types: deb-src", "URIs: " + campos.get("uris", ""), "Suites: " + " ".join(suites),
+                   "Components: " + campos.get("components", "")]
+        if "signed-by" in campos:
+            estrofe.append("Signed-By: " + campos["signed-by"])
+        saida.append("\n".join(estrofe))
+if not saida:
+    sys.exit("nenhuma fonte do Debian configurada em /etc/apt")
+print("\n\n".join(saida))
+PY
+  mkdir -p "$tmp/partes"
+  mv "$tmp/fontes.sources" "$tmp/partes/fontes.sources"
+  : >"$tmp/sources.list"
+  local apt_opcoes=(-o "Dir::Etc::SourceList=$tmp/sources.list" -o "Dir::Etc::SourceParts=$tmp/partes"
     -o "Dir::State::Lists=$tmp/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
   apt-get "${apt_opcoes[@]}" update -qq
   (cd "$tmp/fontes" && apt-get "${apt_opcoes[@]}" source -qq "libxlsxwriter=${versao%% *}" >/dev/null)
