@@ -120,7 +120,7 @@ class TCanonizador final : public xml::TReceptorXml {
   // The forms of the elements named by Apontar as the reading meets them, into formas; the
   // reading goes on to the end.
   explicit TCanonizador(TFormasFeitas& formas)
-      : fPedido{kNenhum, true, std::nullopt}, fpFormas(&formas) {}
+      : fPedido{kNenhum, false, std::nullopt}, fpFormas(&formas) {}
 
   bool Achou() const { return fbAchou; }
   // Right after an apex's start: how many elements its content holds, when that content was

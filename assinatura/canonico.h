@@ -29,8 +29,10 @@ inline constexpr std::string_view kNamespaceAssinatura = "http://www.w3.org/2000
 struct TPedidoCanonico {
   // The element, by its number among the document's elements in document order (0: the root).
   std::size_t iElemento = 0;
-  // Leave a ds:Signature inside the element out (the enveloped-signature transform).
-  bool bSemAssinatura = true;
+  // Leave every ds:Signature inside the element out. The enveloped-signature transform leaves
+  // out only the Signature that holds the Reference; in NF-e documents that one is the signed
+  // element's sibling, so a Signature inside the element is content (false).
+  bool bSemAssinatura = false;
   // As the authority received it: of what the ancestors of element iRaizRecebida (the NFe, evento
   // or inutNFe, below a wrapper added later) declare, only a binding of the NF-e namespace stays
   // in scope. Without it, the document as it is.
@@ -43,7 +45,8 @@ using TSaidaCanonica = std::function<void(std::string_view sBytes)>;
 // to another receiver first, which names the forms' elements as it meets them: before an
 // element's start reaches this one, that receiver calls Apontar(k) when the element is form k's.
 // Each form is kept whole (a signed element's digest algorithm comes after it in the document),
-// in the document as it is; the enveloped-signature transform applies. The forms are made one
+// in the document as it is; a ds:Signature inside the element is content, as the
+// enveloped-signature transform leaves out only the signature beside it. The forms are made one
 // after another with one tracking of the namespaces in scope: an element named inside another
 // form's element makes no form.
 class TCanonicosNaLeitura final : public xml::TReceptorXml {

@@ -12,11 +12,14 @@
 
 namespace ordivax::cripto {
 
-enum class TAlgoritmoResumo : std::uint8_t { Sha1, Sha256 };
+// SHA-1 and SHA-256 sign documents; SHA-512 also signs the certificates of ICP-Brasil's
+// authorities.
+enum class TAlgoritmoResumo : std::uint8_t { Sha1, Sha256, Sha512 };
+inline constexpr std::size_t kNumAlgoritmosResumo = 3;
 
 // How many bytes a digest of the algorithm has.
 constexpr std::size_t TamanhoResumo(TAlgoritmoResumo algoritmo) {
-  return algoritmo == TAlgoritmoResumo::Sha1 ? 20 : 32;
+  return algoritmo == TAlgoritmoResumo::Sha1 ? 20 : algoritmo == TAlgoritmoResumo::Sha256 ? 32 : 64;
 }
 
 class TResumo {

@@ -17,7 +17,10 @@ namespace {
 const EVP_MD* Algoritmo(TAlgoritmoResumo algoritmo) {
   static EVP_MD* const pSha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
   static EVP_MD* const pSha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-  EVP_MD* p = algoritmo == TAlgoritmoResumo::Sha1 ? pSha1 : pSha256;
+  static EVP_MD* const pSha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+  EVP_MD* p = algoritmo == TAlgoritmoResumo::Sha1     ? pSha1
+              : algoritmo == TAlgoritmoResumo::Sha256 ? pSha256
+                                                      : pSha512;
   if (p == nullptr) {
     throw std::bad_alloc();  // the library could not load its own digest
   }
@@ -107,7 +110,7 @@ class TChaveOpenssl final : public TChavePublica {
   EVP_PKEY* fpChave;
   mutable std::mutex fMutex;
   // Ready contexts not in use, by digest algorithm.
-  mutable std::array<std::vector<EVP_PKEY_CTX*>, 2> fLivres;
+  mutable std::array<std::vector<EVP_PKEY_CTX*>, kNumAlgoritmosResumo> fLivres;
 };
 
 }  // namespace

@@ -16,7 +16,9 @@ bool Sucesso(NTSTATUS status) {
 }
 
 LPCWSTR Algoritmo(TAlgoritmoResumo algoritmo) {
-  return algoritmo == TAlgoritmoResumo::Sha1 ? BCRYPT_SHA1_ALGORITHM : BCRYPT_SHA256_ALGORITHM;
+  return algoritmo == TAlgoritmoResumo::Sha1     ? BCRYPT_SHA1_ALGORITHM
+         : algoritmo == TAlgoritmoResumo::Sha256 ? BCRYPT_SHA256_ALGORITHM
+                                                 : BCRYPT_SHA512_ALGORITHM;
 }
 
 BCRYPT_ALG_HANDLE Abrir(TAlgoritmoResumo algoritmo) {
@@ -29,7 +31,10 @@ BCRYPT_ALG_HANDLE Abrir(TAlgoritmoResumo algoritmo) {
 BCRYPT_ALG_HANDLE Provedor(TAlgoritmoResumo algoritmo) {
   static const BCRYPT_ALG_HANDLE hSha1 = Abrir(TAlgoritmoResumo::Sha1);
   static const BCRYPT_ALG_HANDLE hSha256 = Abrir(TAlgoritmoResumo::Sha256);
-  return algoritmo == TAlgoritmoResumo::Sha1 ? hSha1 : hSha256;
+  static const BCRYPT_ALG_HANDLE hSha512 = Abrir(TAlgoritmoResumo::Sha512);
+  return algoritmo == TAlgoritmoResumo::Sha1     ? hSha1
+         : algoritmo == TAlgoritmoResumo::Sha256 ? hSha256
+                                                 : hSha512;
 }
 
 class TResumoCng final : public TResumo {

@@ -21,6 +21,8 @@ inline constexpr std::uint8_t kOid = 0x06;
 inline constexpr std::uint8_t kUtf8 = 0x0C;
 inline constexpr std::uint8_t kImprimivel = 0x13;  // PrintableString
 inline constexpr std::uint8_t kIa5 = 0x16;
+inline constexpr std::uint8_t kTempoUtc = 0x17;          // UTCTime
+inline constexpr std::uint8_t kTempoGeneralizado = 0x18;  // GeneralizedTime
 inline constexpr std::uint8_t kSequencia = 0x30;
 inline constexpr std::uint8_t kConjunto = 0x31;
 // A context-specific tag [n], constructed (EXPLICIT, or a structure) or primitive.

@@ -4,6 +4,7 @@
 
 #include "assinatura/canonico.h"
 #include "conteudo/leitor_xml.h"
+#include "assinatura/textos.h"
 #include "conteudo/reconhecer_xml.h"
 
 namespace ordivax {
@@ -28,6 +29,7 @@ enum class TPapel : std::uint8_t {
   Transforms,
   KeyInfo,
   X509Data,
+  Ide,    // a note's ide, in its signed element
   Texto,  // an element whose text is captured
 };
 
@@ -64,6 +66,24 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     const std::size_t i = fnElementos++;
     const bool bNfe = sNamespace == kNamespaceNFe;
     const TPapel pai = fPilha.empty() ? TPapel::Outro : fPilha.back().papel;
+    // Anywhere in the document: one answer of the authority's, and no signature but the
+    // issuer's and the answer's.
+    if (bNfe && (sNome == "protNFe" || sNome == "retEvento" || sNome == "retInutNFe")) {
+      if (++fnRespostas > 1) {
+        ForaDoPadrao(textos_assinatura::kSegundoProtocolo);
+      } else if (pai != TPapel::Envoltorio || fE.tipo == TTipo::Nenhum ||
+                 sNome != NomeResposta(fE.tipo)) {
+        ForaDoPadrao(textos_assinatura::kProtocoloForaDoLugar);  // before the document, say
+      }
+    }
+    if (sNamespace == kNamespaceAssinatura && sNome == "Signature") {
+      const bool bDoEmitente =
+          pai == TPapel::RaizRecebida && fE.emitente && !fE.emitente->assinatura;
+      const bool bDaResposta = pai == TPapel::Resposta && fE.protocolo && !fE.protocolo->assinatura;
+      if (!bDoEmitente && !bDaResposta) {
+        ForaDoPadrao(textos_assinatura::kAssinaturaAMais);
+      }
+    }
     // The answer's infEvento or infInut is the authority's, not a second one of the issuer's.
     if (bNfe && pai != TPapel::Resposta) {
       for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
@@ -90,6 +110,8 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       } else if (fE.tipo != TTipo::Nenhum && !fE.iResposta && sNome == NomeResposta(fE.tipo)) {
         papel = TPapel::Resposta;
         fE.iResposta = i;
+      } else if (TipoDaRaiz(sNome) != TTipo::Nenhum) {
+        ForaDoPadrao(textos_assinatura::kSegundoDocumento);
       }
     } else if (pai == TPapel::RaizRecebida) {
       if (bNfe && !fE.emitente && sNome == NomeAssinado(fE.tipo)) {
@@ -112,7 +134,11 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
         fpAssinatura->iElemento = i;
       }
     } else if (pai == TPapel::Assinado && bNfe) {
-      if (sNome == "CNPJ") {
+      if (sNome == "ide" && fE.tipo == TTipo::Nota) {
+        papel = TPapel::Ide;
+      } else if (sNome == "dhEvento" && fE.tipo == TTipo::Evento) {
+        fpTexto = &fE.sDataDocumento;
+      } else if (sNome == "CNPJ") {
         fpTexto = &fE.sCnpjAutor;
       } else if (sNome == "CPF") {
         fpTexto = &fE.sCpfAutor;
@@ -121,8 +147,14 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       } else if (sNome == "nSeqEvento" && fE.tipo == TTipo::Evento) {
         fpTexto = &fE.sSequenciaEvento;
       }
+    } else if (pai == TPapel::Ide && bNfe) {
+      if (sNome == "dhEmi" || (sNome == "dEmi" && fE.sDataDocumento.empty())) {
+        fpTexto = &fE.sDataDocumento;
+      }
     } else if (pai == TPapel::AssinadoResposta && bNfe) {
-      if (sNome == "chNFe") {
+      if (sNome == "dhRecbto" || sNome == "dhRegEvento") {
+        fpTexto = &fE.sDataProtocolo;
+      } else if (sNome == "chNFe") {
         fpTexto = &fE.sChaveProtocolo;
       } else if (sNome == "digVal" && fE.tipo == TTipo::Nota) {
         fpTexto = &fE.sResumoProtocolo.emplace();
@@ -168,6 +200,13 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     return fE.tipo == TTipo::Nota && !fPilha.empty() && fPilha.back().papel == TPapel::Assinado;
   }
 
+  // The first thing met out of the standard.
+  void ForaDoPadrao(std::string_view sQue) {
+    if (fE.sForaDoPadrao.empty()) {
+      fE.sForaDoPadrao = std::string(sQue);
+    }
+  }
+
   void Concluir() {
     if (fE.tipo != TTipo::Nenhum) {
       for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
@@ -208,16 +247,16 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     TAssinaturaLida& a = *fpAssinatura;
     const std::string sAlgoritmo = Atributo(atributos, "Algorithm").value_or(std::string());
     if (pai == TPapel::Assinatura) {
-      if (sNome == "SignedInfo" && !a.iInformacaoAssinada) {
+      if (sNome == "SignedInfo" && ++a.nInformacoes == 1) {
         a.iInformacaoAssinada = i;
         const bool bEmitente =
             fE.emitente && fE.emitente->assinatura && &a == &*fE.emitente->assinatura;
         Apontar(bEmitente ? kFormaInformacao : kFormaInformacaoProtocolo);
         return TPapel::SignedInfo;
       }
-      if (sNome == "SignatureValue") {
+      if (sNome == "SignatureValue" && ++a.nValores == 1) {
         fpTexto = &a.sValor;
-      } else if (sNome == "KeyInfo") {
+      } else if (sNome == "KeyInfo" && ++a.nChaves == 1) {
         return TPapel::KeyInfo;
       }
     } else if (pai == TPapel::SignedInfo) {
@@ -256,6 +295,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
   std::vector<TNo> fPilha;
   std::size_t fnElementos = 0;
   std::array<std::size_t, 3> fnAssinaveis{};
+  std::size_t fnRespostas = 0;
   TAssinaturaLida* fpAssinatura = nullptr;  // the ds:Signature being read
   std::string* fpTexto = nullptr;           // set while an element is started
 };
@@ -277,6 +317,10 @@ class TLeituraAssinatura::TLeitor {
 
 bool TLeituraAssinatura::Lida() const {
   return fLeitor->bRaizFechada;
+}
+
+bool TLeituraAssinatura::Completa() const {
+  return !fLeitor->bParado;
 }
 
 TLeituraAssinatura::TLeituraAssinatura() : fLeitor(std::make_unique<TLeitor>()) {}

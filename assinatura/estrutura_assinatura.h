@@ -37,6 +37,10 @@ struct TAssinaturaLida {
   std::vector<TReferenciaLida> referencias;
   std::string sValor;                     // SignatureValue's text
   std::vector<std::string> certificados;  // X509Certificate's texts
+  // How many of each the Signature holds: the standard wants exactly one.
+  std::size_t nInformacoes = 0;  // SignedInfo
+  std::size_t nValores = 0;      // SignatureValue
+  std::size_t nChaves = 0;       // KeyInfo
 };
 
 // A signed element and the signature over it.
@@ -67,6 +71,14 @@ struct TEstruturaAssinatura {
   std::optional<std::size_t> iResposta;  // protNFe, retEvento or retInutNFe
   std::string sChaveProtocolo;
   std::optional<std::string> sResumoProtocolo;  // infProt's digVal
+  // The dates certificates are judged at: the note's dhEmi (or the 2.00 layout's dEmi), the
+  // event's dhEvento; the answer's dhRecbto (dhRegEvento for an event).
+  std::string sDataDocumento;
+  std::string sDataProtocolo;
+  // What the document holds beyond one document and one answer of the authority's, in their
+  // places (a second answer, one before the document, a signature more...): the first such
+  // thing met, as kForaDoPadrao names it; empty when nothing.
+  std::string sForaDoPadrao;
 };
 
 // The forms the reading makes as it goes, in the document as it is.
@@ -93,6 +105,9 @@ class TLeituraAssinatura final : public xml::TReceptorXml {
 
   // Whether the reading reached the end of the root element (not when it stopped early).
   bool Lida() const;
+  // Whether the structure saw all of it: not when the document nests deeper than any NF-e
+  // document, where what lies deeper is unknown.
+  bool Completa() const;
   // After the reading, when the document was read to its end.
   const TEstruturaAssinatura& Estrutura();
   const TCanonicosNaLeitura& Formas() const;

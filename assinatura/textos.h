@@ -13,6 +13,24 @@ inline constexpr std::string_view kNaoConfere = "assinatura não confere com o c
 inline constexpr std::string_view kOutroCnpj = "certificado de outro CNPJ: %1";
 // %1: what is out of the standard.
 inline constexpr std::string_view kForaDoPadrao = "assinatura fora do padrão: %1";
+// The signer's certificate against ICP-Brasil's authorities.
+inline constexpr std::string_view kAutoassinado = "certificado fora da ICP-Brasil: autoassinado";
+// %1: the common name of the authority that issued it.
+inline constexpr std::string_view kAcDesconhecida =
+    "certificado fora da ICP-Brasil: AC desconhecida (%1) — atualize a cadeia";
+// %1: the document's date, dd/mm/aaaa.
+inline constexpr std::string_view kVencido = "certificado vencido na data do documento (%1)";
+inline constexpr std::string_view kCadeiaNaoConfere = "cadeia do certificado não confere";
+// A link signed with an algorithm this system's cryptography cannot check.
+inline constexpr std::string_view kNaoVerificavel = "cadeia do certificado não verificável";
+// %1: the size of the signer's RSA key.
+inline constexpr std::string_view kChaveCurta = "chave de %1 bits";
+// Said once in a run's summary when a document was refused for an authority not known.
+inline constexpr std::string_view kComoAtualizarCadeia =
+    "Para conferir certificados de ACs novas, baixe do ITI o arquivo das ACs da ICP-Brasil "
+    "(ACcompactado.zip) e informe-o em --cadeia ou em \"Certificados da ICP-Brasil…\"";
+// A cancellation whose author is not the note's issuer.
+inline constexpr std::string_view kOutroAutor = "evento de outro autor";
 inline constexpr std::string_view kProtocolo = "protocolo não corresponde à nota";
 inline constexpr std::string_view kSefaz = "assinatura da SEFAZ inválida";
 
@@ -28,5 +46,12 @@ inline constexpr std::string_view kValorIlegivel = "valor em base64 ilegível";
 inline constexpr std::string_view kSemCertificado = "sem certificado";
 inline constexpr std::string_view kCertificadoIlegivel = "certificado ilegível";
 inline constexpr std::string_view kCertificadoSemTitular = "certificado sem CNPJ nem CPF";
+inline constexpr std::string_view kSegundoProtocolo = "segundo protocolo";
+inline constexpr std::string_view kProtocoloForaDoLugar = "protocolo fora do lugar";
+inline constexpr std::string_view kSegundoDocumento = "segundo documento";
+inline constexpr std::string_view kAssinaturaAMais = "assinatura a mais";
+inline constexpr std::string_view kAninhamento = "aninhamento profundo demais";
+inline constexpr std::string_view kValoresRepetidos = "SignedInfo, SignatureValue ou KeyInfo repetido";
+inline constexpr std::string_view kCertificadoSignatario = "certificado do signatário";
 
 }  // namespace ordivax::textos_assinatura

@@ -1,5 +1,6 @@
 #include "assinatura/verificar_assinatura.h"
 
+#include <ctime>
 #include <optional>
 
 #include "assinatura/base64.h"
@@ -8,6 +9,7 @@
 #include "assinatura/estrutura_assinatura.h"
 #include "assinatura/textos.h"
 #include "assinatura/titular_certificado.h"
+#include "validation/documento_fiscal.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -25,6 +27,8 @@ constexpr std::string_view kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha
 constexpr std::string_view kRsaSha256 = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
 // The root of a CNPJ: the company, whatever the branch.
 constexpr std::size_t kRaizCnpj = 8;
+// The smallest RSA key an NF-e was ever signed with.
+constexpr std::size_t kBitsMinimos = 1024;
 
 TVereditoAssinatura Invalida(std::string sMotivo) {
   return {false, std::move(sMotivo)};
@@ -39,8 +43,7 @@ struct TPlano {
   TAlgoritmoResumo resumo = TAlgoritmoResumo::Sha1;
   TAlgoritmoResumo assinatura = TAlgoritmoResumo::Sha1;
   std::string sResumo;       // DigestValue, decoded
-  std::string sValor;        // SignatureValue, decoded
-  std::string sCertificado;  // X509Certificate's base64, as written
+  std::string sValor;  // SignatureValue, decoded
 };
 
 // Nothing when the signature follows the standard (its plan filled); the reason otherwise.
@@ -77,10 +80,40 @@ std::optional<TVereditoAssinatura> Planejar(const TAssinado& assinado, TPlano& p
   if (a.certificados.empty()) {
     return ForaDoPadrao(textos::kSemCertificado);
   }
+  if (a.nInformacoes != 1 || a.nValores != 1 || a.nChaves != 1) {
+    return ForaDoPadrao(textos::kValoresRepetidos);
+  }
   plano.sResumo = std::move(*sResumo);
   plano.sValor = std::move(*sValor);
-  plano.sCertificado = a.certificados.front();
   return std::nullopt;
+}
+
+// The date in a note's ide, as its signed element's canonical form writes it (when the reading
+// took the element as written and so never saw its ide): infNFe's first child.
+std::string DataNaForma(std::string_view sForma) {
+  const std::size_t iIde = sForma.find("<ide>");
+  const std::size_t iFimIde = sForma.find("</ide>");
+  if (iIde == std::string_view::npos || iFimIde == std::string_view::npos || iFimIde < iIde ||
+      sForma.find('<', sForma.find('>') + 1) != iIde) {
+    return {};
+  }
+  const std::string_view sIde = sForma.substr(iIde, iFimIde - iIde);
+  for (const std::string_view sNome : {"dhEmi", "dEmi"}) {
+    const std::string sAbre = "<" + std::string(sNome) + ">";
+    const std::size_t i = sIde.find(sAbre);
+    if (i != std::string_view::npos) {
+      const std::size_t iFim = sIde.find('<', i + sAbre.size());
+      return std::string(sIde.substr(i + sAbre.size(), iFim - i - sAbre.size()));
+    }
+  }
+  return {};
+}
+
+std::int64_t Instante(std::string_view sData) {
+  if (const std::optional<std::int64_t> i = InstanteDoDocumento(SemBrancosEmVolta(sData))) {
+    return *i;
+  }
+  return static_cast<std::int64_t>(std::time(nullptr));  // no date: judged as of now
 }
 
 std::optional<std::string> ResumoCanonico(std::string_view sXml, const TPedidoCanonico& pedido,
@@ -99,7 +132,7 @@ std::optional<std::string> ResumoDaForma(std::string_view sXml, const TCanonicos
                                          TAlgoritmoResumo algoritmo) {
   const std::string* s = formas.Forma(forma);
   if (s == nullptr) {
-    return ResumoCanonico(sXml, TPedidoCanonico{iElemento, true, std::nullopt}, algoritmo);
+    return ResumoCanonico(sXml, TPedidoCanonico{iElemento, false, std::nullopt}, algoritmo);
   }
   return cripto::Resumo(algoritmo, *s);
 }
@@ -107,29 +140,113 @@ std::optional<std::string> ResumoDaForma(std::string_view sXml, const TCanonicos
 }  // namespace
 
 struct TVerificadorAssinaturas::TCertificado {
+  std::shared_ptr<const TCertificadoGuardado> guardado;
   std::unique_ptr<cripto::TChavePublica> chave;
   TTitularCertificado titular;
+  // Its chain through the store alone, found at the first need.
+  std::mutex mutex;
+  std::optional<TCaminhoCadeia> caminho;
 };
 
-TVerificadorAssinaturas::TVerificadorAssinaturas() = default;
+struct TVerificadorAssinaturas::TAssinante {
+  std::shared_ptr<TCertificado> certificado;
+  std::vector<std::string> intermediarias;  // the CA certificates beside it, DER
+};
+
+TVerificadorAssinaturas::TVerificadorAssinaturas(std::shared_ptr<const TCadeiaIcp> cadeia)
+    : fCadeia(std::move(cadeia)) {}
 TVerificadorAssinaturas::~TVerificadorAssinaturas() = default;
 
-std::shared_ptr<const TVerificadorAssinaturas::TCertificado> TVerificadorAssinaturas::Certificado(
+std::shared_ptr<TVerificadorAssinaturas::TCertificado> TVerificadorAssinaturas::Certificado(
     const std::string& sBase64) {
+  // Known by a digest of the text: a cache of texts would hold every distinct one.
+  const std::string sChave = cripto::Resumo(TAlgoritmoResumo::Sha256, sBase64);
   {
     std::lock_guard trava(fMutex);
-    if (const auto it = fCertificados.find(sBase64); it != fCertificados.end()) {
-      return it->second;
+    if (const auto it = fCertificados.find(sChave); it != fCertificados.end()) {
+      fUso.splice(fUso.begin(), fUso, it->second.second);
+      return it->second.first;
     }
   }
-  // Read once: a folder's thousands of notes carry a handful of certificates.
+  std::optional<std::string> sDer = DecodificarBase64(sBase64);
+  if (!sDer) {
+    return nullptr;
+  }
   auto certificado = std::make_shared<TCertificado>();
-  if (const std::optional<std::string> sDer = DecodificarBase64(sBase64)) {
-    certificado->chave = cripto::ChaveDoCertificado(*sDer);
-    certificado->titular = TitularDoCertificado(*sDer);
+  certificado->chave = cripto::ChaveDoCertificado(*sDer);
+  certificado->titular = TitularDoCertificado(*sDer);
+  certificado->guardado = TCadeiaIcp::Ler(std::move(*sDer));
+  if (!certificado->guardado) {
+    return nullptr;  // only what can be read is kept
   }
   std::lock_guard trava(fMutex);
-  return fCertificados.try_emplace(sBase64, std::move(certificado)).first->second;
+  const auto [it, bNovo] = fCertificados.try_emplace(sChave, certificado, fUso.end());
+  if (!bNovo) {
+    return it->second.first;
+  }
+  fUso.push_front(sChave);
+  it->second.second = fUso.begin();
+  if (fCertificados.size() > kCertificadosGuardados) {
+    fCertificados.erase(fUso.back());
+    fUso.pop_back();
+  }
+  return certificado;
+}
+
+std::optional<TVereditoAssinatura> TVerificadorAssinaturas::Assinante(
+    const std::vector<std::string>& certificados, TAssinante& assinante) {
+  std::vector<std::shared_ptr<TCertificado>> lidos;
+  for (const std::string& sBase64 : certificados) {
+    std::shared_ptr<TCertificado> c = Certificado(sBase64);
+    if (!c) {
+      return ForaDoPadrao(textos::kCertificadoIlegivel);
+    }
+    lidos.push_back(std::move(c));
+  }
+  // One certificate is the signer's whatever it is; among several, the one that is not a CA.
+  for (const std::shared_ptr<TCertificado>& c : lidos) {
+    if (lidos.size() > 1 && c->guardado->x509.bAc) {
+      assinante.intermediarias.push_back(c->guardado->sDer);
+    } else if (assinante.certificado) {
+      return ForaDoPadrao(textos::kCertificadoSignatario);
+    } else {
+      assinante.certificado = c;
+    }
+  }
+  if (!assinante.certificado) {
+    return ForaDoPadrao(textos::kCertificadoSignatario);
+  }
+  if (!assinante.certificado->chave) {
+    return ForaDoPadrao(textos::kCertificadoIlegivel);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TVerificadorAssinaturas::Cadeia(const TAssinante& assinante,
+                                                           std::int64_t iInstante) {
+  TCertificado& c = *assinante.certificado;
+  TCaminhoCadeia caminho;
+  {
+    // Once per certificate: its links are checked once, whatever the number of its documents.
+    std::lock_guard trava(c.mutex);
+    if (!c.caminho) {
+      c.caminho = fCadeia->Caminho(c.guardado);
+    }
+    caminho = *c.caminho;
+  }
+  if (!caminho.Valido() && !assinante.intermediarias.empty()) {
+    caminho = fCadeia->Caminho(c.guardado, assinante.intermediarias);
+  }
+  if (!caminho.Valido()) {
+    return caminho.sMotivo;
+  }
+  if (std::optional<std::string> sVencido = TCadeiaIcp::ValidoEm(caminho, iInstante)) {
+    return sVencido;
+  }
+  if (c.guardado->x509.nBitsChave < kBitsMinimos) {
+    return Formatar(textos::kChaveCurta, {std::to_string(c.guardado->x509.nBitsChave)});
+  }
+  return std::nullopt;
 }
 
 TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
@@ -150,6 +267,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     // little: the document is read again, by itself.
     return Verificar(sXml, sChave);
   }
+  if (!leitura.Completa()) {
+    return ForaDoPadrao(textos::kAninhamento);  // what lies deeper is not known
+  }
   // The reading gave the structure and the canonical forms in the document as it is; another is
   // needed only where the digest asks for the form as the authority received it.
   const TEstruturaAssinatura& e = leitura.Estrutura();
@@ -160,21 +280,27 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   if (e.nElementosAssinaveis != 1) {
     return ForaDoPadrao(textos::kSegundoElemento);
   }
+  if (!e.sForaDoPadrao.empty()) {
+    return ForaDoPadrao(e.sForaDoPadrao);
+  }
   TPlano plano;
   if (std::optional<TVereditoAssinatura> v = Planejar(*e.emitente, plano)) {
     return *v;
   }
-  // Without a key from the run, the one the Id names: "NFe" and the key, "ID", the event's type
-  // (6) and the key, "ID" and the inutilização's 41 characters.
-  std::string sChaveDoId;
+  // The Id names the document: "NFe" and the key, "ID", the event's type (6), the key and the
+  // sequence (2), "ID" and the inutilização's 41 characters. Without a key from the run, the one
+  // the Id names.
+  const std::string& sId = *e.emitente->sId;
+  const std::size_t iInicio = e.tipo == TTipo::Nota ? 3 : e.tipo == TTipo::Evento ? 8 : 2;
+  const std::size_t nTamanho = e.tipo == TTipo::Inutilizacao ? kTamanhoIdInutilizacao : 44;
+  const std::size_t nId = iInicio + nTamanho + (e.tipo == TTipo::Evento ? 2 : 0);
+  if (sId.size() != nId || (!sChave.empty() && sChave.size() != nTamanho)) {
+    return ForaDoPadrao(textos::kIdDiferente);
+  }
+  const std::string sChaveDoId = sId.substr(iInicio, nTamanho);
   if (sChave.empty()) {
-    const std::string& sId = *e.emitente->sId;
-    const std::size_t iInicio = e.tipo == TTipo::Nota ? 3 : e.tipo == TTipo::Evento ? 8 : 2;
-    const std::size_t nTamanho = e.tipo == TTipo::Inutilizacao ? 41 : 44;
-    sChaveDoId = sId.size() >= iInicio ? sId.substr(iInicio, nTamanho) : std::string();
     sChave = sChaveDoId;
   }
-  // The Id names the document the run took this file for.
   std::string sIdEsperado;
   switch (e.tipo) {
     case TTipo::Nota:
@@ -191,12 +317,12 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       sIdEsperado = "ID" + std::string(sChave);
       break;
   }
-  if (*e.emitente->sId != sIdEsperado) {
+  if (sId != sIdEsperado) {
     return ForaDoPadrao(textos::kIdDiferente);
   }
 
   // The digest over the element as the document holds it, or as the authority received it.
-  TPedidoCanonico pedido{e.emitente->iElemento, true, std::nullopt};
+  TPedidoCanonico pedido{e.emitente->iElemento, false, std::nullopt};
   std::optional<std::string> sResumo =
       ResumoDaForma(sXml, formas, kFormaAssinado, e.emitente->iElemento, plano.resumo);
   if (sResumo != plano.sResumo && e.iRaizRecebida) {
@@ -206,9 +332,10 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   if (sResumo != plano.sResumo) {
     return Invalida(std::string(textos::kConteudoAlterado));
   }
-  const std::shared_ptr<const TCertificado> certificado = Certificado(plano.sCertificado);
-  if (!certificado->chave) {
-    return ForaDoPadrao(textos::kCertificadoIlegivel);
+  TAssinante assinante;
+  if (std::optional<TVereditoAssinatura> v = Assinante(e.emitente->assinatura->certificados,
+                                                       assinante)) {
+    return *v;
   }
   // SignedInfo in the same context as the element whose digest matched.
   pedido.iElemento = *e.emitente->assinatura->iInformacaoAssinada;
@@ -216,21 +343,33 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       pedido.iRaizRecebida
           ? ResumoCanonico(sXml, pedido, plano.assinatura)
           : ResumoDaForma(sXml, formas, kFormaInformacao, pedido.iElemento, plano.assinatura);
-  if (!sResumoInfo ||
-      !certificado->chave->Verificar(plano.assinatura, *sResumoInfo, plano.sValor)) {
+  if (!sResumoInfo || !assinante.certificado->chave->Verificar(plano.assinatura, *sResumoInfo,
+                                                               plano.sValor)) {
     return Invalida(std::string(textos::kNaoConfere));
   }
 
   // The certificate is the issuer's: the key's issuer for a note, the event's author, the
   // inutilização's issuer; a CNPJ by its root, a CPF whole.
-  std::string sEmitente;
-  if (e.tipo == TTipo::Nota) {
-    sEmitente = std::string(sChave.substr(6, 14));
-  } else {
+  const std::string sDaChave = e.tipo == TTipo::Inutilizacao ? std::string(sChave.substr(4, 14))
+                                                             : std::string(sChave.substr(6, 14));
+  std::string sEmitente = sDaChave;
+  if (e.tipo != TTipo::Nota) {
     sEmitente =
         std::string(SemBrancosEmVolta(e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
   }
-  const TTitularCertificado& titular = certificado->titular;
+  // Only the note's issuer takes its number out of use: a person by the whole CPF, a company
+  // by its CNPJ's root.
+  const std::string_view sTipoEvento = SemBrancosEmVolta(e.sTipoEvento);
+  const bool bMesmoAutor = e.sCpfAutor.empty()
+                               ? sEmitente.size() == 14 &&
+                                     sEmitente.compare(0, kRaizCnpj, sDaChave, 0, kRaizCnpj) == 0
+                               : sEmitente == sDaChave;
+  if (e.tipo == TTipo::Evento &&
+      (sTipoEvento == kEventoCancelamento || sTipoEvento == kEventoCancelamentoSubstituicao) &&
+      !bMesmoAutor) {
+    return Invalida(std::string(textos::kOutroAutor));
+  }
+  const TTitularCertificado& titular = assinante.certificado->titular;
   const bool bCpf = !titular.sCpf.empty() && sEmitente == "000" + titular.sCpf;
   const bool bCnpj = !titular.sCnpj.empty() && sEmitente.size() == 14 &&
                      sEmitente.compare(0, kRaizCnpj, titular.sCnpj, 0, kRaizCnpj) == 0;
@@ -238,9 +377,23 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     if (titular.sCnpj.empty() && titular.sCpf.empty()) {
       return ForaDoPadrao(textos::kCertificadoSemTitular);
     }
-    return Invalida(
-        Formatar(textos::kOutroCnpj,
-                 {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj)}));
+    return Invalida(Formatar(
+        textos::kOutroCnpj,
+        {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj)}));
+  }
+  // A certificate ICP-Brasil issued and that was valid when the document was signed: an
+  // inutilização carries no date of its own, the authority's answer does.
+  std::string sData = e.sDataDocumento;
+  if (sData.empty() && e.tipo == TTipo::Nota) {
+    if (const std::string* sForma = formas.Forma(kFormaAssinado)) {
+      sData = DataNaForma(*sForma);
+    }
+  }
+  if (sData.empty()) {
+    sData = e.sDataProtocolo;
+  }
+  if (std::optional<std::string> sMotivo = Cadeia(assinante, Instante(sData))) {
+    return Invalida(std::move(*sMotivo));
   }
 
   // The authority's answer, where the document carries it.
@@ -256,31 +409,57 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       }
     }
     if (e.protocolo->assinatura) {
-      TPlano planoSefaz;
-      TPedidoCanonico pedidoSefaz{e.protocolo->iElemento, true, std::nullopt};
-      bool bValida = !Planejar(*e.protocolo, planoSefaz);
-      if (bValida) {
-        std::optional<std::string> s =
-            ResumoDaForma(sXml, formas, kFormaProtocolo, e.protocolo->iElemento, planoSefaz.resumo);
-        if (s != planoSefaz.sResumo && e.iResposta) {
-          pedidoSefaz.iRaizRecebida = e.iResposta;
-          s = ResumoCanonico(sXml, pedidoSefaz, planoSefaz.resumo);
-        }
-        const std::shared_ptr<const TCertificado> sefaz = Certificado(planoSefaz.sCertificado);
-        pedidoSefaz.iElemento = *e.protocolo->assinatura->iInformacaoAssinada;
-        const std::optional<std::string> sInfo =
-            pedidoSefaz.iRaizRecebida ? ResumoCanonico(sXml, pedidoSefaz, planoSefaz.assinatura)
-                                      : ResumoDaForma(sXml, formas, kFormaInformacaoProtocolo,
-                                                      pedidoSefaz.iElemento, planoSefaz.assinatura);
-        bValida = s == planoSefaz.sResumo && sefaz->chave && sInfo &&
-                  sefaz->chave->Verificar(planoSefaz.assinatura, *sInfo, planoSefaz.sValor);
-      }
-      if (!bValida) {
-        return Invalida(std::string(textos::kSefaz));
+      if (std::optional<std::string> sMotivo =
+              VerificarResposta(sXml, e, formas, sDaChave,
+                                Instante(e.sDataProtocolo.empty() ? sData : e.sDataProtocolo),
+                                assinante.intermediarias)) {
+        return Invalida(std::move(*sMotivo));
       }
     }
   }
   return {true, {}};
+}
+
+std::optional<std::string> TVerificadorAssinaturas::VerificarResposta(
+    std::string_view sXml, const TEstruturaAssinatura& e, const TCanonicosNaLeitura& formas,
+    std::string_view sEmitente, std::int64_t iInstante,
+    const std::vector<std::string>& intermediarias) {
+  const std::string sInvalida(textos::kSefaz);
+  TPlano plano;
+  if (Planejar(*e.protocolo, plano)) {
+    return sInvalida;
+  }
+  TPedidoCanonico pedido{e.protocolo->iElemento, false, std::nullopt};
+  std::optional<std::string> s =
+      ResumoDaForma(sXml, formas, kFormaProtocolo, e.protocolo->iElemento, plano.resumo);
+  if (s != plano.sResumo && e.iResposta) {
+    pedido.iRaizRecebida = e.iResposta;
+    s = ResumoCanonico(sXml, pedido, plano.resumo);
+  }
+  TAssinante sefaz;
+  if (s != plano.sResumo || Assinante(e.protocolo->assinatura->certificados, sefaz)) {
+    return sInvalida;
+  }
+  pedido.iElemento = *e.protocolo->assinatura->iInformacaoAssinada;
+  const std::optional<std::string> sInfo =
+      pedido.iRaizRecebida ? ResumoCanonico(sXml, pedido, plano.assinatura)
+                           : ResumoDaForma(sXml, formas, kFormaInformacaoProtocolo,
+                                           pedido.iElemento, plano.assinatura);
+  if (!sInfo || !sefaz.certificado->chave->Verificar(plano.assinatura, *sInfo, plano.sValor)) {
+    return sInvalida;
+  }
+  // The authorities the document carries anywhere may serve its answer's chain too.
+  sefaz.intermediarias.insert(sefaz.intermediarias.end(), intermediarias.begin(),
+                              intermediarias.end());
+  // The authority is not the issuer: a company cannot answer for itself.
+  const std::string& sCnpj = sefaz.certificado->titular.sCnpj;
+  if (sCnpj.empty() || sCnpj.compare(0, kRaizCnpj, sEmitente, 0, kRaizCnpj) == 0) {
+    return sInvalida;
+  }
+  if (std::optional<std::string> sMotivo = Cadeia(sefaz, iInstante)) {
+    return sInvalida + ": " + *sMotivo;
+  }
+  return std::nullopt;
 }
 
 }  // namespace ordivax

@@ -3,24 +3,39 @@
 // key; the enveloped-signature and Canonical XML 1.0 transforms and nothing else; SHA-1 or SHA-256;
 // RSA PKCS#1 v1.5), its digest over the element as the document holds it or, failing that, as
 // the authority received it; the certificate's CNPJ root (or CPF) against the key's issuer (the
-// event's author, the inutilização's issuer); and, where the authority's answer is carried, that it
-// names this document and that its own signature holds. The certificate's chain to ICP-Brasil and
-// its revocation are not checked offline: the authority checked them when it authorised.
+// event's author, the inutilização's issuer; a cancellation's author must be the note's issuer);
+// the certificate's chain to an ICP-Brasil root at the document's own date, and an RSA key of at
+// least 1024 bits; and, where the authority's answer is carried, that it names this document and
+// that its own signature holds and chains the same way, by a certificate of another CNPJ. The
+// document holds one document and at most one answer, in their places, with one signature each:
+// anything else is out of the standard. Revocation is not checked: that needs the network.
 //
 // A verdict is a value: valid, or the reason in Portuguese (assinatura/textos.h). Certificates are
-// read once per distinct certificate (by their text) and kept for the checker's life; the checker
-// may be used from several threads at once. Nothing here throws except on exhausted memory.
+// read and chained once per distinct certificate (by the digest of their text), a bounded number
+// of them kept, the least recently used let go; the checker may be used from several threads at
+// once. Nothing here throws except on exhausted memory.
 #pragma once
 
+#include <cstdint>
+#include <list>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "assinatura/cadeia_icp.h"
 
 namespace ordivax {
 
 class TLeituraAssinatura;
+class TCanonicosNaLeitura;
+struct TEstruturaAssinatura;
+
+// How many distinct certificates a checker keeps: a folder's thousands of notes carry a handful.
+inline constexpr std::size_t kCertificadosGuardados = 256;
 
 struct TVereditoAssinatura {
   bool bValida = false;
@@ -29,7 +44,8 @@ struct TVereditoAssinatura {
 
 class TVerificadorAssinaturas {
  public:
-  TVerificadorAssinaturas();
+  // The authorities certificates must chain to: the built-in ones unless told otherwise.
+  explicit TVerificadorAssinaturas(std::shared_ptr<const TCadeiaIcp> cadeia = CadeiaIcpEmbutida());
   ~TVerificadorAssinaturas();
   TVerificadorAssinaturas(const TVerificadorAssinaturas&) = delete;
   TVerificadorAssinaturas& operator=(const TVerificadorAssinaturas&) = delete;
@@ -45,12 +61,32 @@ class TVerificadorAssinaturas {
 
  private:
   struct TCertificado;
-  // The certificate of X509Certificate's text, read at its first sight; a null key when it cannot
-  // be read.
-  std::shared_ptr<const TCertificado> Certificado(const std::string& sBase64);
+  struct TAssinante;
+  // The certificate of X509Certificate's text, read at its first sight; null when it cannot be
+  // read.
+  std::shared_ptr<TCertificado> Certificado(const std::string& sBase64);
+  // Who signed with a signature's certificates (one leaf; CA certificates beside it may serve as
+  // intermediates), its key, whom it was issued to and its chain; the reason when not.
+  std::optional<TVereditoAssinatura> Assinante(const std::vector<std::string>& certificados,
+                                               TAssinante& assinante);
+  // The authority's signature over its answer, by a certificate of a CNPJ other than the
+  // issuer's (sEmitente, as a key carries it), chained at iInstante, with the CA certificates
+  // the issuer's signature carried as possible intermediates; the reason when not.
+  std::optional<std::string> VerificarResposta(std::string_view sXml,
+                                               const TEstruturaAssinatura& e,
+                                               const TCanonicosNaLeitura& formas,
+                                               std::string_view sEmitente, std::int64_t iInstante,
+                                               const std::vector<std::string>& intermediarias);
+  // The chain of the signer at iInstante; the reason when it does not hold.
+  std::optional<std::string> Cadeia(const TAssinante& assinante, std::int64_t iInstante);
 
+  std::shared_ptr<const TCadeiaIcp> fCadeia;
   std::mutex fMutex;
-  std::unordered_map<std::string, std::shared_ptr<const TCertificado>> fCertificados;
+  // By the SHA-256 of the certificate's text; the most recently used first.
+  std::list<std::string> fUso;
+  std::unordered_map<std::string,
+                     std::pair<std::shared_ptr<TCertificado>, std::list<std::string>::iterator>>
+      fCertificados;
 };
 
 }  // namespace ordivax

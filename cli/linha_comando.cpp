@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <exception>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <regex>
 
@@ -12,6 +14,7 @@
 #include "disco/caminho.h"
 #include "ordivax_versao.h"
 #include "organize/assinatura_arquivo.h"
+#include "organize/cadeia_usuario.h"
 #include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/relatorio.h"
@@ -61,13 +64,41 @@ TCodigoSaida ExecutarChave(const std::vector<std::string>& chaves, std::istream&
   return bTodasValidas ? TCodigoSaida::Sucesso : TCodigoSaida::Recusado;
 }
 
-// One line per file: its path, a tab and "OK" or why its signatures fail.
-TCodigoSaida ExecutarAssinatura(const std::vector<std::string>& arquivos, std::ostream& saida) {
-  TVerificadorAssinaturas verificador;
+// The built-in authorities and those of --cadeia; none when a bundle cannot be read (said).
+std::shared_ptr<const TCadeiaIcp> Cadeia(const std::vector<std::string>& cadeias,
+                                         std::ostream& erro) {
+  std::vector<TCaminho> caminhos;
+  for (const std::string& s : cadeias) {
+    caminhos.push_back(CaminhoDeUtf8(s));
+  }
+  TCadeiaCarregada carregada = CarregarCadeia(caminhos, SistemaArquivosPadrao());
+  if (!carregada.sErro.empty()) {
+    erro << carregada.sErro << '\n';
+    return nullptr;
+  }
+  return carregada.cadeia;
+}
+
+// One line per file: its path, a tab and "OK" or why its signatures fail. Whatever one file
+// holds, the others get their verdicts.
+TCodigoSaida ExecutarAssinatura(const std::vector<std::string>& arquivos,
+                                const std::vector<std::string>& cadeias, std::ostream& saida,
+                                std::ostream& erro) {
+  const std::shared_ptr<const TCadeiaIcp> cadeia = Cadeia(cadeias, erro);
+  if (!cadeia) {
+    return TCodigoSaida::Recusado;
+  }
+  TVerificadorAssinaturas verificador(cadeia);
   bool bTodasValidas = true;
   for (const std::string& sArquivo : arquivos) {
-    const TVereditoAssinatura v =
-        VerificarArquivo(CaminhoDeUtf8(sArquivo), verificador, SistemaArquivosPadrao());
+    TVereditoAssinatura v;
+    try {
+      v = VerificarArquivo(CaminhoDeUtf8(sArquivo), verificador, SistemaArquivosPadrao());
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      v = {false, std::string(textos::kErroAoConferir) + e.what()};
+    }
     saida << sArquivo << '\t' << (v.bValida ? std::string(textos::kOk) : v.sMotivo) << '\n';
     bTodasValidas &= v.bValida;
   }
@@ -91,6 +122,7 @@ struct TPedidoOrganizar {
   std::string sEmpresa;
   bool bEmpresa = false;
   bool bAssinaturas = false;
+  std::vector<std::string> cadeias;
 };
 
 void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sArquivo,
@@ -108,6 +140,12 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   opcoes.bPorEmitente = pedido.bPorEmitente;
   opcoes.bConferencia = pedido.bConferencia;
   opcoes.bAssinaturas = pedido.bAssinaturas;
+  if (!pedido.cadeias.empty()) {
+    opcoes.cadeia = Cadeia(pedido.cadeias, erro);
+    if (!opcoes.cadeia) {
+      return TCodigoSaida::Recusado;
+    }
+  }
   if (pedido.bEmpresa) {
     std::string sErro;
     opcoes.empresa = LerEmpresa(pedido.sEmpresa, sErro);
@@ -270,6 +308,10 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   cmdAssinatura->add_option("ARQUIVO", arquivosAssinados, std::string(textos::kAjudaArquivoXml))
       ->required()
       ->type_name("ARQUIVO");
+  std::vector<std::string> cadeiasAssinatura;
+  cmdAssinatura->add_option("--cadeia", cadeiasAssinatura, std::string(textos::kAjudaCadeia))
+      ->type_name("ARQUIVO|PASTA")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
   TPedidoOrganizar pedido;
   CLI::App* cmdOrganizar = app.add_subcommand(
@@ -297,6 +339,9 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   CLI::Option* opEmpresa =
       cmdOrganizar->add_option("--empresa", pedido.sEmpresa, std::string(textos::kAjudaEmpresa))
           ->type_name("DOC");
+  cmdOrganizar->add_option("--cadeia", pedido.cadeias, std::string(textos::kAjudaCadeia))
+      ->type_name("ARQUIVO|PASTA")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");
@@ -338,7 +383,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
     return ExecutarChave(chaves, entrada, saida, relogio);
   }
   if (cmdAssinatura->parsed()) {
-    return ExecutarAssinatura(arquivosAssinados, saida);
+    return ExecutarAssinatura(arquivosAssinados, cadeiasAssinatura, saida, erro);
   }
   if (cmdOrganizar->parsed()) {
     pedido.bRelatorio = opRelatorio->count() > 0;

@@ -21,6 +21,12 @@ inline constexpr std::string_view kAjudaAssinatura =
     "por arquivo com \"OK\" ou o motivo (sem assinatura, conteúdo alterado depois de assinado, "
     "certificado de outro CNPJ...). Sai com 0 quando todas conferem e 1 quando alguma não.";
 inline constexpr std::string_view kAjudaArquivoXml = "XMLs a conferir";
+inline constexpr std::string_view kAjudaCadeia =
+    "Acrescenta às ACs da ICP-Brasil que o Ordivax já traz as de um arquivo de certificados "
+    "(.crt, .cer, .pem, .der), de um .zip deles (como o ACcompactado.zip do ITI) ou de uma pasta; "
+    "um certificado de AC autoassinado ali vira raiz confiável. Pode ser repetida";
+// The verdict of a file that made the check fail inside: %1 follows.
+inline constexpr std::string_view kErroAoConferir = "erro ao conferir: ";
 inline constexpr std::string_view kAjudaOrganizar =
     "Organiza os XMLs de ORIGEM em DESTINO/CNPJ/NFe|NFCe/20AAMM e resume o que houve com cada "
     "arquivo listado.";

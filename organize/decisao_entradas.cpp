@@ -169,10 +169,14 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
     d.iMotivo = fRegistro.IndiceMotivo(*sRecusa);
     return false;
   }
-  if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || d.bCancela)) {
+  // A cancellation whose signature fails takes no number out of use; a note still uses its
+  // number, whatever was done to its file.
+  const bool bRecusada = assinatura && !assinatura->bValida;
+  if (fConferencia != nullptr &&
+      (d.tipo == TTipoDocumento::Nota || (d.bCancela && !bRecusada))) {
     fConferencia->AcrescentarChave(I, sChave, d.bCancela);
   }
-  if (assinatura && !assinatura->bValida) {
+  if (bRecusada) {
     fFalhas.RecusarAssinatura(I, assinatura->sMotivo);
     return true;
   }

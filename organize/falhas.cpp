@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assinatura/textos.h"
 #include "organize/textos.h"
 #include "validation/util_texto.h"
 
@@ -24,6 +25,8 @@ void TFalhas::RecusarAssinatura(std::uint32_t I, const std::string& sMotivo) {
   fRegistro.decisoes[I].iMotivo = fRegistro.IndiceMotivo(sMotivo);
   Registrar(std::uint64_t{I} + 1, fRegistro.arquivos[I],
             std::string(textos_organizacao::kAssinaturaInvalida) + ": " + sMotivo);
+  const std::string_view sAc = textos_assinatura::kAcDesconhecida;
+  fbAcDesconhecida = fbAcDesconhecida || sMotivo.starts_with(sAc.substr(0, sAc.find("%1")));
 }
 
 void TFalhas::RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo) {
@@ -51,6 +54,10 @@ std::string TFalhas::Relatorio() const {
     s += Formatar(textos_organizacao::kEMais, {std::to_string(fnTotal - ordenadas.size())});
   } else if (!s.empty()) {
     s.pop_back();
+  }
+  // Once, however many documents an authority not known refused.
+  if (fbAcDesconhecida) {
+    s += "\n\n" + std::string(textos_assinatura::kComoAtualizarCadeia);
   }
   return s;
 }

@@ -29,7 +29,7 @@ class TFalhas {
 
   std::size_t Total() const { return fnTotal; }
   // The message box's text: the first failures, one per line, in listing order, and how many
-  // more there were.
+  // more there were; when a signer's authority was not known, how to add ITI's bundle.
   std::string Relatorio() const;
 
  private:
@@ -37,6 +37,7 @@ class TFalhas {
 
   TRegistroOrganizacao& fRegistro;
   std::size_t fnTotal = 0;
+  bool fbAcDesconhecida = false;
   std::vector<std::pair<std::uint64_t, std::string>> fPrimeiras;
 };
 

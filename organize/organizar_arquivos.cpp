@@ -70,7 +70,7 @@ class TOrganizacao {
     registro->bAssinaturas = fOpcoes.bAssinaturas;
     std::optional<TVerificadorAssinaturas> assinaturas;
     if (fOpcoes.bAssinaturas) {
-      assinaturas.emplace();
+      assinaturas.emplace(fOpcoes.cadeia ? fOpcoes.cadeia : CadeiaIcpEmbutida());
     }
     std::optional<TRelacaoEmpresa> empresa;
     if (fOpcoes.empresa) {
@@ -97,7 +97,8 @@ class TOrganizacao {
     std::shared_ptr<TArquivosZip> zip;
     std::vector<TEntradaFixa> fixas;
     if (fOpcoes.bZip) {
-      zip = std::make_shared<TArquivosZip>(fSistema);
+      // Only read, and kept in the result past the run: the caller's disk, not the run's.
+      zip = std::make_shared<TArquivosZip>(fOpcoes.Sistema());
       fixas = AbrirArquivosZip(*registro, *zip);
     }
     fResultado.nListados = sArquivos.Count();

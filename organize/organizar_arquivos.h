@@ -39,8 +39,10 @@
 // escape as exceptions, after the cursor has been reset.
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "assinatura/cadeia_icp.h"
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
@@ -73,6 +75,9 @@ struct TOpcoesOrganizacao {
   // Check every recognised document's signatures: one that fails is not copied
   // (assinatura/verificar_assinatura.h).
   bool bAssinaturas = false;
+  // The authorities certificates must chain to (organize/cadeia_usuario.h); null: the built-in
+  // ones.
+  std::shared_ptr<const TCadeiaIcp> cadeia{};
   // The company whose folder this is: its documents and the notes it received, kept apart.
   std::optional<TEmpresa> empresa{};
   // Check the numbering (the result's conferencia): of the run's issuer (the company's, when

@@ -48,6 +48,11 @@ inline constexpr std::string_view kInterrompido = "interrompido";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
 inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";
+// The authorities a user adds. %1: the path, %2: why it could not be read.
+inline constexpr std::string_view kCadeiaIlegivel =
+    "Não foi possível ler os certificados de \"%1\": %2";
+inline constexpr std::string_view kArquivoGrandeDemais = "arquivo grande demais";
+inline constexpr std::string_view kSemCertificadoDeAc = "nenhum certificado de AC";
 inline constexpr std::string_view kListado = "listado";
 inline constexpr std::string_view kListados = "listados";
 

@@ -98,8 +98,8 @@ TEST(LinhaComando, AjudaEmPortuguesEErrosDeUso) {
 namespace fs = std::filesystem;
 const std::string kSep(1, static_cast<char>(kSeparador));
 
-// Signatures checked file by file, and by a run that leaves out what fails (exit 3, as for
-// failures).
+// Signatures checked file by file against the authorities the user adds (--cadeia), and by a
+// run that leaves out what fails (exit 3, as for failures).
 TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
   teste::TPastaTemporaria tmp;
   const fs::path assinados = ORDIVAX_ASSINADOS;
@@ -109,23 +109,72 @@ TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
   teste::EscreverArquivo(alterada, sAlterada);
   const std::string sNota = (assinados / "nota.xml").string();
   const std::string sSemProtocolo = (assinados / "nota-sem-protocolo.xml").string();
+  // The tests' authorities as a user gets them: a folder, a .zip, loose files.
+  const fs::path pasta = tmp.Caminho() / "acs";
+  teste::EscreverArquivo(pasta / "raiz.crt", teste::LerArquivo(assinados / "ac-raiz.pem"));
+  teste::EscreverArquivo(pasta / "sub" / "ac.CER", teste::LerArquivo(assinados / "ac-ca.pem"));
+  const fs::path zip = tmp.Caminho() / "ACcompactado.zip";
+  std::vector<teste::TMembroDeTeste> membros(3);
+  membros[0].sNome = "raiz.crt";
+  membros[0].sConteudo = teste::LerArquivo(assinados / "ac-raiz.pem");
+  membros[1].sNome = "ACs/ac.pem";
+  membros[1].sConteudo = teste::LerArquivo(assinados / "ac-ca.pem");
+  membros[2].sNome = "leia-me.txt";
+  membros[2].sConteudo = "nada";
+  teste::EscreverArquivo(zip, teste::ZipDeTeste(membros));
 
-  Saida r = Executar({"assinatura", sNota, sSemProtocolo});
-  EXPECT_EQ(r.iCodigo, 0);
-  EXPECT_EQ(r.sSaida, sNota + "\tOK\n" + sSemProtocolo + "\tOK\n");
-  r = Executar({"assinatura", sNota, alterada.string()});
+  for (const std::vector<std::string>& cadeia :
+       {std::vector<std::string>{"--cadeia", pasta.string()}, {"--cadeia", zip.string()},
+        {"--cadeia", (assinados / "ac-raiz.pem").string(), "--cadeia",
+         (assinados / "ac-ca.pem").string()}}) {
+    SCOPED_TRACE(cadeia[1]);
+    std::vector<std::string> args = {"assinatura", sNota, sSemProtocolo};
+    args.insert(args.end(), cadeia.begin(), cadeia.end());
+    Saida r = Executar(args);
+    EXPECT_EQ(r.iCodigo, 0);
+    EXPECT_EQ(r.sSaida, sNota + "\tOK\n" + sSemProtocolo + "\tOK\n");
+  }
+  Saida r = Executar({"assinatura", sNota, alterada.string(), "--cadeia", pasta.string()});
   EXPECT_EQ(r.iCodigo, 1);
   EXPECT_EQ(r.sSaida,
             sNota + "\tOK\n" + alterada.string() + "\tconteúdo alterado depois de assinado\n");
+  // Without the bundle the test root is no anchor.
+  r = Executar({"assinatura", sNota});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, sNota + "\tcertificado fora da ICP-Brasil: AC desconhecida (AC DE TESTE) — "
+                              "atualize a cadeia\n");
+  // A bundle that cannot be read stops before anything.
+  r = Executar({"assinatura", sNota, "--cadeia", (tmp.Caminho() / "nao-existe.zip").string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, "");
+  EXPECT_NE(r.sErro.find("Não foi possível ler os certificados de"), std::string::npos);
+  r = Executar({"assinatura", sNota, "--cadeia", alterada.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_NE(r.sErro.find("nenhum certificado de AC"), std::string::npos);
+
+  // A file whose Id is too short for any key is one verdict among the others.
+  std::string sIdCurto = teste::LerArquivo(assinados / "nota.xml");
+  const std::string sChave = sIdCurto.substr(sIdCurto.find("Id=\"NFe") + 7, 44);
+  sIdCurto.replace(sIdCurto.find("Id=\"NFe" + sChave), 7 + 44, "Id=\"NFe12");
+  sIdCurto.replace(sIdCurto.find("URI=\"#NFe" + sChave), 9 + 44, "URI=\"#NFe12");
+  const fs::path curto = tmp.Caminho() / "id-curto.xml";
+  teste::EscreverArquivo(curto, sIdCurto);
+  r = Executar({"assinatura", curto.string(), sNota, "--cadeia", pasta.string()});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, curto.string() + "\tassinatura fora do padrão: Id diferente da chave\n" +
+                          sNota + "\tOK\n");
 
   fs::create_directories(tmp.Caminho() / "destino");
-  r = Executar({"organizar", "--assinaturas", (tmp.Caminho() / "origem").string(),
-                (tmp.Caminho() / "destino").string()});
+  r = Executar({"organizar", "--assinaturas", "--cadeia", pasta.string(),
+                (tmp.Caminho() / "origem").string(), (tmp.Caminho() / "destino").string()});
   EXPECT_EQ(r.iCodigo, 3);
   EXPECT_NE(r.sSaida.find("1 listado: 0 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 "
                           "com chave inválida, 1 com assinatura inválida, 0 falhas"),
             std::string::npos)
       << r.sSaida;
+  r = Executar({"organizar", "--assinaturas", "--cadeia", zip.string() + ".nao",
+                (tmp.Caminho() / "origem").string(), (tmp.Caminho() / "destino").string()});
+  EXPECT_EQ(r.iCodigo, 1);
 }
 
 TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {

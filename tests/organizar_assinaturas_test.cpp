@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "assinatura/cadeia_icp.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/resumo.h"
 #include "tests/apoio.h"
@@ -40,6 +41,8 @@ TOpcoesOrganizacao ComAssinaturas(bool bConteudo = true) {
   TOpcoesOrganizacao opcoes;
   opcoes.bAssinaturas = true;
   opcoes.bConteudo = bConteudo;
+  // The tests' root and authority, as a user adds ITI's bundle.
+  opcoes.cadeia = CadeiaIcpCom({Assinado("ac-raiz.pem"), Assinado("ac-ca.pem")});
   return opcoes;
 }
 
@@ -116,6 +119,35 @@ TEST(OrganizarAssinaturas, NotaEmIso88591Confere) {
   const TResultadoOrganizacao r = c.Organizar(ComAssinaturas(false));
   EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso) << Situacoes(r, c.origem)[0];
   EXPECT_EQ(r.Contar(TSituacao::Copiado), 1u);
+}
+
+// What a forger makes is refused, and takes nothing out of the numbering: a note signed by a
+// certificate of its own making, a cancellation another company signed, a note whose signer's
+// authority the run was not told of (the box then says once how to add it).
+TEST(OrganizarAssinaturas, FalsificacoesNaoContam) {
+  TCenario c;
+  EscreverArquivo(c.origem / "a" / "autoassinada.xml", Assinado("nota-autoassinada.xml"));
+  EscreverArquivo(c.origem / "b" / (kChave + "-procNFe.xml"), Assinado("nota.xml"));
+  EscreverArquivo(c.origem / "b" / (kChave + "_110111_01-procEventoNFe.xml"),
+                  Assinado("cancelamento-de-outro-autor.xml"));
+  EscreverArquivo(c.origem / "c" / "pirata.xml", Assinado("nota-ac-desconhecida.xml"));
+  EscreverArquivo(c.origem / "d" / "pirata-2.xml", Assinado("nota-ac-desconhecida.xml"));
+  TOpcoesOrganizacao opcoes = ComAssinaturas();
+  opcoes.bConferencia = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  const std::vector<std::string> s = Situacoes(r, c.origem);
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0], "a/autoassinada.xml: assinatura inválida (certificado fora da ICP-Brasil: "
+                  "autoassinado)");
+  EXPECT_EQ(s[2], "b/" + kChave + "_110111_01-procEventoNFe.xml: assinatura inválida (evento de "
+                  "outro autor)");
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 1u);
+  ASSERT_TRUE(r.conferencia);
+  EXPECT_EQ(r.conferencia->totais.nCanceladas, 0u);
+  const std::string sCaixa = c.janela.UltimaMensagem();
+  const std::string sDica = "baixe do ITI o arquivo das ACs";
+  EXPECT_NE(sCaixa.find(sDica), std::string::npos) << sCaixa;
+  EXPECT_EQ(sCaixa.find(sDica), sCaixa.rfind(sDica));
 }
 
 // Without the option nothing is checked: the altered note is filed as before.

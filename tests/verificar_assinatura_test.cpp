@@ -4,12 +4,14 @@
 // Wine.
 #include "assinatura/verificar_assinatura.h"
 
+#include "assinatura/cadeia_icp.h"
 #include "assinatura/estrutura_assinatura.h"
 #include "conteudo/reconhecer_xml.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,6 +52,24 @@ std::string Chave(const std::string& sNome) {
 }
 const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
 
+// The tests' hierarchy as a user's bundle adds it: the root (an anchor) and its authority.
+std::shared_ptr<const TCadeiaIcp> CadeiaDeTeste() {
+  return CadeiaIcpCom({Ler("ac-raiz.pem"), Ler("ac-ca.pem")});
+}
+
+// The base64 of a PEM certificate.
+std::string Base64DoPem(const std::string& sPem) {
+  const std::string kInicio = "-----BEGIN CERTIFICATE-----";
+  const std::size_t i = sPem.find(kInicio) + kInicio.size();
+  std::string s;
+  for (const char c : sPem.substr(i, sPem.find("-----END") - i)) {
+    if (c != '\n' && c != '\r') {
+      s.push_back(c);
+    }
+  }
+  return s;
+}
+
 struct TCaso {
   const char* sCaso;
   std::string sXml;
@@ -72,6 +92,22 @@ std::vector<TCaso> Casos() {
   const std::string sSemAssinatura =
       sNota.substr(0, iAssinatura) + sNota.substr(sNota.find("</Signature>") + 12);
   const std::string sOutraChave = Chave("nota-sha256.xml");
+  const std::string sProtocolo = sNota.substr(sNota.find("<protNFe"),
+                                              sNota.find("</protNFe>") + 10 - sNota.find("<protNFe"));
+  std::string sProtocoloFalso = sProtocolo.substr(0, sProtocolo.find("<Signature")) + "</protNFe>";
+  sProtocoloFalso = Trocar(sProtocoloFalso, "<nProt>135260000000001", "<nProt>999999999999999");
+  std::string sFundo;
+  for (int i = 0; i < 70; ++i) {
+    sFundo += "<x>";
+  }
+  for (int i = 0; i < 70; ++i) {
+    sFundo += "</x>";
+  }
+  // The authority's certificate beside the signer's: it serves as an intermediate.
+  const std::string sComAc =
+      Trocar(sNota, "</X509Certificate>",
+             "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-ca.pem")) +
+                 "</X509Certificate>");
   return {
       {"nota autorizada", sNota, kChave, ""},
       {"atributos em outra ordem, aspas simples",
@@ -117,11 +153,52 @@ std::vector<TCaso> Casos() {
        kChave, "protocolo não corresponde à nota"},
       {"assinatura da SEFAZ alterada", sSefazAlterada, kChave, "assinatura da SEFAZ inválida"},
       {"Id de outra chave", sNota, sOutraChave, "assinatura fora do padrão: Id diferente da chave"},
+      {"Id curto demais, sem chave da execução",
+       Trocar(Trocar(sNota, "Id=\"NFe" + kChave + "\"", "Id=\"NFe12\""), "URI=\"#NFe" + kChave,
+              "URI=\"#NFe12"),
+       "", "assinatura fora do padrão: Id diferente da chave"},
+      {"a AC do certificado no KeyInfo também", sComAc, kChave, ""},
+
+      // Who may sign.
+      {"certificado autoassinado com o CNPJ do emitente", Ler("nota-autoassinada.xml"),
+       Chave("nota-autoassinada.xml"), "certificado fora da ICP-Brasil: autoassinado"},
+      {"AC que a cadeia não conhece", Ler("nota-ac-desconhecida.xml"),
+       Chave("nota-ac-desconhecida.xml"),
+       "certificado fora da ICP-Brasil: AC desconhecida (AC PIRATA) — atualize a cadeia"},
+      {"chave de 768 bits", Ler("nota-chave-curta.xml"), Chave("nota-chave-curta.xml"),
+       "chave de 768 bits"},
+      {"nota de antes do certificado", Ler("nota-antes-do-certificado.xml"),
+       Chave("nota-antes-do-certificado.xml"),
+       "certificado vencido na data do documento (10/07/2015)"},
+      {"certificado alterado", Ler("nota-certificado-alterado.xml"), kChave,
+       "cadeia do certificado não confere"},
+      {"protocolo assinado pelo próprio emitente", Ler("nota-protocolo-do-emitente.xml"),
+       Chave("nota-protocolo-do-emitente.xml"), "assinatura da SEFAZ inválida"},
+      {"cancelamento de outro autor", Ler("cancelamento-de-outro-autor.xml"), kChave,
+       "evento de outro autor"},
+
+      // One document, one reading of it.
+      {"protocolo falso antes da nota", Trocar(sNota, "<NFe xmlns", sProtocoloFalso + "<NFe xmlns"),
+       kChave, "assinatura fora do padrão: protocolo fora do lugar"},
+      {"segundo protocolo depois", Trocar(sNota, "</nfeProc>", sProtocoloFalso + "</nfeProc>"),
+       kChave, "assinatura fora do padrão: segundo protocolo"},
+      {"protocolo dentro da NFe", Trocar(sNota, "</infNFe>", "</infNFe>" + sProtocoloFalso), kChave,
+       "assinatura fora do padrão: protocolo fora do lugar"},
+      {"assinatura da SEFAZ escondida além da profundidade",
+       Trocar(Trocar(sNota, "</infProt>", "</infProt>" + sFundo), "<cStat>100", "<cStat>302"),
+       kChave, "assinatura fora do padrão: aninhamento profundo demais"},
+      {"Signature dentro do infNFe",
+       Trocar(sNota, "</total>",
+              "</total><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>"),
+       kChave, "assinatura fora do padrão: assinatura a mais"},
+      {"segundo SignatureValue antes do verdadeiro",
+       Trocar(sNota, "<SignatureValue>", "<SignatureValue>AAAA</SignatureValue><SignatureValue>"),
+       kChave, "assinatura fora do padrão: SignedInfo, SignatureValue ou KeyInfo repetido"},
   };
 }
 
 TEST(VerificarAssinatura, VereditoDeCadaDocumento) {
-  TVerificadorAssinaturas verificador;
+  TVerificadorAssinaturas verificador(CadeiaDeTeste());
   for (const TCaso& c : Casos()) {
     SCOPED_TRACE(c.sCaso);
     const TVereditoAssinatura v = verificador.Verificar(c.sXml, c.sChave);
@@ -139,6 +216,45 @@ TEST(VerificarAssinatura, VereditoDeCadaDocumento) {
     xml::LerXmlProprio(std::string_view(c.sXml).substr(0, c.sXml.size() / 2), metade);
     EXPECT_FALSE(metade.Lida());
     EXPECT_EQ(verificador.Verificar(c.sXml, c.sChave, metade).sMotivo, c.sMotivo);
+  }
+}
+
+}  // namespace
+}  // namespace ordivax
+
+namespace ordivax {
+namespace {
+
+// Without the tests' bundle the same real-looking note is refused: its root is no anchor, and
+// only the intermediate it carries does not make one.
+TEST(VerificarAssinatura, SemACadeiaDoUsuario) {
+  TVerificadorAssinaturas embutida;
+  EXPECT_EQ(embutida.Verificar(Ler("nota.xml"), Chave("nota.xml")).sMotivo,
+            "certificado fora da ICP-Brasil: AC desconhecida (AC DE TESTE) — atualize a cadeia");
+  const std::string sComRaiz =
+      Trocar(Ler("nota.xml"), "</X509Certificate>",
+             "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-ca.pem")) +
+                 "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-raiz.pem")) +
+                 "</X509Certificate>");
+  EXPECT_EQ(embutida.Verificar(sComRaiz, Chave("nota.xml")).sMotivo,
+            "certificado fora da ICP-Brasil: AC desconhecida (AC RAIZ DE TESTE) — atualize a cadeia");
+  // The root alone in the user's bundle: the authority then comes from the document.
+  TVerificadorAssinaturas raiz(CadeiaIcpCom({Ler("ac-raiz.pem")}));
+  EXPECT_EQ(raiz.Verificar(Ler("nota.xml"), Chave("nota.xml")).sMotivo,
+            "certificado fora da ICP-Brasil: AC desconhecida (AC DE TESTE) — atualize a cadeia");
+  EXPECT_EQ(raiz.Verificar(sComRaiz, Chave("nota.xml")).sMotivo, "");
+}
+
+// Many distinct certificates: the checker keeps a bounded number and still judges each.
+TEST(VerificarAssinatura, CertificadosDistintosSemLimiteDeMemoria) {
+  TVerificadorAssinaturas verificador(CadeiaDeTeste());
+  const std::string sNota = Ler("nota.xml");
+  for (int i = 0; i < 600; ++i) {
+    // The same certificate written with other line breaks: another text, the same bytes.
+    std::string s = sNota;
+    const std::size_t iCert = s.find("<X509Certificate>") + 17 + static_cast<std::size_t>(i % 500);
+    s.insert(iCert, "\n");
+    ASSERT_TRUE(verificador.Verificar(s, Chave("nota.xml")).bValida) << i;
   }
 }
 

@@ -9,6 +9,7 @@ with its answer, and an inutilização with its answer. Variants are made from t
 
 Usage: gerar_assinados.py PASTA
 """
+import base64
 import os
 import subprocess
 import sys
@@ -49,28 +50,74 @@ def modelo_assinatura(uri, sha256=False):
             '</X509Data></KeyInfo></Signature>')
 
 
+CONFIGURACAO_AC = """[ ca ]
+default_ca = ac
+[ ac ]
+database = {pasta}/index.txt
+new_certs_dir = {pasta}/novos
+serial = {pasta}/serial
+default_md = sha256
+policy = politica
+preserve = yes
+unique_subject = no
+[ politica ]
+countryName = optional
+organizationName = optional
+commonName = supplied
+[ ext ]
+{extensoes}
+"""
+
+EXTENSOES_AC = ("basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n"
+                "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
+
+
 class Fabrica:
+    """A hierarchy shaped as ICP-Brasil's: a self-signed root (the anchor the tests give the
+    checker, as a user gives ITI's bundle), an authority below it (signed with SHA-512, as
+    ICP-Brasil's are), and the holders' certificates below that, valid from 2020 to 2039 so that
+    the documents' 2026 dates fall inside them."""
+
     def __init__(self, pasta, tmp):
         self.pasta, self.tmp = pasta, tmp
-        self.ca = self.caminho("ca")
-        executar("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                 self.ca + ".key", "-out", self.ca + ".pem", "-days", "3650", "-subj",
-                 "/C=BR/O=ICP-Brasil/CN=AC DE TESTE")
+        self.raiz = self.emitir("raiz", "AC RAIZ DE TESTE", EXTENSOES_AC, None, md="sha512")
+        self.ca = self.emitir("ca", "AC DE TESTE", EXTENSOES_AC, self.raiz, md="sha512")
+        # Another root, which the checker is never told of.
+        self.pirata = self.emitir("pirata", "AC PIRATA", EXTENSOES_AC, None)
+        for nome in ("raiz", "ca"):
+            with open(self.caminho(nome) + ".pem") as e, \
+                    open(os.path.join(pasta, f"ac-{nome}.pem"), "w") as s:
+                s.write(e.read())
 
     def caminho(self, nome):
         return os.path.join(self.tmp, nome)
 
-    def certificado(self, nome, cn, san):
+    def emitir(self, nome, cn, extensoes, emissor, bits=2048, md="sha256",
+               inicio="20200101000000Z", fim="20391231235959Z"):
+        """A certificate for a new key, issued by emissor (a base path), or self-signed."""
         base = self.caminho(nome)
-        executar("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", base + ".key",
+        executar("openssl", "req", "-newkey", f"rsa:{bits}", "-nodes", "-keyout", base + ".key",
                  "-out", base + ".csr", "-subj", f"/C=BR/O=ICP-Brasil/CN={cn}")
-        with open(base + ".ext", "w") as f:
-            f.write(f"subjectAltName={san}\nbasicConstraints=CA:FALSE\n"
-                    "keyUsage=digitalSignature,nonRepudiation,keyEncipherment\n")
-        executar("openssl", "x509", "-req", "-in", base + ".csr", "-CA", self.ca + ".pem",
-                 "-CAkey", self.ca + ".key", "-CAcreateserial", "-out", base + ".pem",
-                 "-days", "3650", "-extfile", base + ".ext")
+        banco = self.caminho("banco-" + (os.path.basename(emissor) if emissor else nome))
+        os.makedirs(banco + "/novos", exist_ok=True)
+        if not os.path.exists(banco + "/serial"):
+            open(banco + "/index.txt", "w").close()
+            with open(banco + "/serial", "w") as f:
+                f.write("1000\n")
+        with open(base + ".cnf", "w") as f:
+            f.write(CONFIGURACAO_AC.format(pasta=banco, extensoes=extensoes))
+        emissao = ["-cert", emissor + ".pem", "-keyfile", emissor + ".key"] if emissor else \
+            ["-selfsign", "-keyfile", base + ".key"]
+        executar("openssl", "ca", "-config", base + ".cnf", "-batch", "-notext", "-in",
+                 base + ".csr", "-out", base + ".pem", "-startdate", inicio, "-enddate", fim,
+                 "-extensions", "ext", "-md", md, *emissao)
         return base
+
+    def certificado(self, nome, cn, san, emissor=None, bits=2048):
+        return self.emitir(nome, cn, f"subjectAltName={san}\nbasicConstraints=CA:FALSE\n"
+                           "keyUsage=digitalSignature,nonRepudiation,keyEncipherment\n"
+                           "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n",
+                           emissor or self.ca, bits=bits)
 
     def assinar(self, xml, elemento, certificado):
         """xml with its Signature template filled by xmlsec1, the Id of elemento registered."""
@@ -89,11 +136,11 @@ class Fabrica:
             f.write('<?xml version="1.0" encoding="UTF-8"?>' + texto)
 
 
-def nota(k, emitente_tag="CNPJ", emitente=None):
+def nota(k, emitente_tag="CNPJ", emitente=None, emissao="2026-07-10T10:00:00-03:00"):
     emitente = emitente or k[6:20]
     return (f'<NFe xmlns="{NS}"><infNFe versao="4.00" Id="NFe{k}"><ide><cUF>35</cUF>'
             f'<natOp>VENDA DE AÇÚCAR</natOp><mod>{k[20:22]}</mod><serie>{int(k[22:25])}</serie>'
-            f'<nNF>{int(k[25:34])}</nNF><dhEmi>2026-07-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF>'
+            f'<nNF>{int(k[25:34])}</nNF><dhEmi>{emissao}</dhEmi><tpNF>1</tpNF>'
             f'<tpAmb>1</tpAmb></ide><emit><{emitente_tag}>{emitente}</{emitente_tag}>'
             '<xNome>USINA DE AÇÚCAR &amp; ÁLCOOL LTDA</xNome></emit><dest><CNPJ>99888777000100'
             '</CNPJ><xNome>CLIENTE</xNome></dest><det nItem="1"><prod><cProd>1</cProd>'
@@ -101,10 +148,10 @@ def nota(k, emitente_tag="CNPJ", emitente=None):
             '<vNF>1234.50</vNF></ICMSTot></total></infNFe>')
 
 
-def protocolo(k, digval):
+def protocolo(k, digval, recebimento="2026-07-10T10:00:05-03:00"):
     return (f'<protNFe xmlns="{NS}" versao="4.00"><infProt Id="ID135260000000001">'
             '<tpAmb>1</tpAmb><verAplic>SP_NFE_PL009</verAplic>'
-            f'<chNFe>{k}</chNFe><dhRecbto>2026-07-10T10:00:05-03:00</dhRecbto>'
+            f'<chNFe>{k}</chNFe><dhRecbto>{recebimento}</dhRecbto>'
             f'<nProt>135260000000001</nProt><digVal>{digval}</digVal><cStat>100</cStat>'
             '<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>')
 
@@ -134,13 +181,15 @@ def main():
                               "otherName:2.16.76.1.3.3;PRINTABLESTRING:46377222000129")
         chaves = {}
 
-        def nota_autorizada(nome, k, certificado, sha256=False, emit=("CNPJ", None)):
+        def nota_autorizada(nome, k, certificado, sha256=False, emit=("CNPJ", None),
+                            autoridade=None, emissao="2026-07-10T10:00:00-03:00"):
             chaves[nome] = k
-            assinada = f.assinar(nota(k, *emit) + modelo_assinatura(f"NFe{k}", sha256) + "</NFe>",
-                                 "infNFe", certificado)
-            prot = f.assinar(protocolo(k, digest_value(assinada)) +
+            assinada = f.assinar(nota(k, *emit, emissao=emissao) +
+                                 modelo_assinatura(f"NFe{k}", sha256) + "</NFe>", "infNFe",
+                                 certificado)
+            prot = f.assinar(protocolo(k, digest_value(assinada), emissao[:18] + "5" + emissao[19:]) +
                              modelo_assinatura("ID135260000000001") + "</protNFe>", "infProt",
-                             sefaz)
+                             autoridade or sefaz)
             f.gravar(nome, f'<nfeProc xmlns="{NS}" versao="4.00">{assinada}{prot}</nfeProc>')
 
         k = chave("11222333000181", 123)
@@ -151,12 +200,35 @@ def main():
         nota_autorizada("nota-outra-empresa.xml", chave("11222333000181", 126), outra)
         nota_autorizada("nota-pessoa.xml", chave("00052998224725", 7, serie="890"), pessoa,
                         emit=("CPF", "52998224725"))
+        # What a forger makes with openssl: certificates that carry the issuer's CNPJ but were
+        # never issued by ICP-Brasil (self-signed, or by an authority the checker is not told
+        # of), a 768-bit key, and an authority's answer signed by the issuer itself.
+        cnpj = "otherName:2.16.76.1.3.3;PRINTABLESTRING:11222333000181"
+        autoassinado = f.emitir("autoassinado", "EMPRESA DE TESTE LTDA:11222333000181",
+                                f"subjectAltName={cnpj}\nbasicConstraints=CA:FALSE\n", None)
+        sefaz_falsa = f.emitir("sefaz-falsa", "SECRETARIA DA FAZENDA:46377222000129",
+                               "subjectAltName=otherName:2.16.76.1.3.3;PRINTABLESTRING:"
+                               "46377222000129\nbasicConstraints=CA:FALSE\n", None)
+        nota_autorizada("nota-autoassinada.xml", chave("11222333000181", 130), autoassinado,
+                        autoridade=sefaz_falsa)
+        pirata = f.certificado("da-pirata", "EMPRESA DE TESTE LTDA:11222333000181", cnpj,
+                               emissor=f.pirata)
+        nota_autorizada("nota-ac-desconhecida.xml", chave("11222333000181", 131), pirata)
+        curta = f.certificado("curta", "EMPRESA DE TESTE LTDA:11222333000181", cnpj, bits=768)
+        nota_autorizada("nota-chave-curta.xml", chave("11222333000181", 132), curta)
+        nota_autorizada("nota-protocolo-do-emitente.xml", chave("11222333000181", 133), empresa,
+                        autoridade=empresa)
+        # Issued in 2015, before the certificate (2020 to 2039) existed.
+        nota_autorizada("nota-antes-do-certificado.xml", chave("11222333000181", 134), empresa,
+                        emissao="2015-07-10T10:00:00-03:00")
+
         # The note alone, as the issuer sent it (no wrapper, no protocol).
         chaves["nota-sem-protocolo.xml"] = k
         f.gravar("nota-sem-protocolo.xml",
                  f.assinar(nota(k) + modelo_assinatura(f"NFe{k}") + "</NFe>", "infNFe", empresa))
         # xmlsec1 itself verifies what it signed, against the test authority.
-        executar("xmlsec1", "--verify", "--trusted-pem", f.ca + ".pem", "--id-attr:Id",
+        executar("xmlsec1", "--verify", "--trusted-pem", f.raiz + ".pem", "--untrusted-pem",
+                 f.ca + ".pem", "--id-attr:Id",
                  f"{NS}:infNFe", os.path.join(pasta, "nota-sem-protocolo.xml"))
 
         # A cancellation of the note, with the authority's answer.
@@ -166,6 +238,7 @@ def main():
                   '<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao="1.00">'
                   '<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt>'
                   '<xJust>Erro na digitação dos valores</xJust></detEvento></infEvento>')
+        evento_alheio = evento.replace("<CNPJ>11222333000181</CNPJ>", "<CNPJ>99888777000100</CNPJ>")
         evento = f.assinar(evento + modelo_assinatura(f"ID110111{k}01") + "</evento>", "infEvento",
                            empresa)
         ret = (f'<retEvento xmlns="{NS}" versao="1.00"><infEvento><tpAmb>1</tpAmb>'
@@ -175,6 +248,25 @@ def main():
         chaves["cancelamento.xml"] = k
         f.gravar("cancelamento.xml",
                  f'<procEventoNFe xmlns="{NS}" versao="1.00">{evento}{ret}</procEventoNFe>')
+        # The same cancellation authored and signed by another company.
+        alheio = f.assinar(evento_alheio.replace("ID110111", "ID110111") +
+                           modelo_assinatura(f"ID110111{k}01") + "</evento>", "infEvento", outra)
+        chaves["cancelamento-de-outro-autor.xml"] = k
+        f.gravar("cancelamento-de-outro-autor.xml",
+                 f'<procEventoNFe xmlns="{NS}" versao="1.00">{alheio}{ret}</procEventoNFe>')
+
+        # The note with its signer's certificate edited (a letter of its name): the note's
+        # signature still holds with its key, the authority's over the certificate does not.
+        with open(os.path.join(pasta, "nota.xml"), encoding="utf-8") as e:
+            texto = e.read()
+        i = texto.index("<X509Certificate>") + len("<X509Certificate>")
+        fim = texto.index("</X509Certificate>", i)
+        der = base64.b64decode(texto[i:fim])
+        der = der.replace(b"EMPRESA DE TESTE LTDA", b"EMPRESA DE TESTE LTDB", 1)
+        chaves["nota-certificado-alterado.xml"] = chaves["nota.xml"]
+        with open(os.path.join(pasta, "nota-certificado-alterado.xml"), "w", encoding="utf-8",
+                  newline="") as s:
+            s.write(texto[:i] + base64.b64encode(der).decode() + texto[fim:])
 
         # An inutilização with its answer.
         ident = "3526" + "11222333000181" + "55" + "001" + "000000010" + "000000015"

@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
         return;
       }
       std::string sSozinha;
-      ordivax::Canonizar(sXml, {assinado->iElemento, true, std::nullopt},
+      ordivax::Canonizar(sXml, {assinado->iElemento, false, std::nullopt},
                          [&](std::string_view s) { sSozinha += s; });
       const std::string* sInformacao = leitura.Formas().Forma(formaInformacao);
       std::string sInformacaoSozinha;
       if (assinado->assinatura && assinado->assinatura->iInformacaoAssinada) {
-        ordivax::Canonizar(sXml, {*assinado->assinatura->iInformacaoAssinada, true, std::nullopt},
+        ordivax::Canonizar(sXml, {*assinado->assinatura->iInformacaoAssinada, false, std::nullopt},
                            [&](std::string_view s) { sInformacaoSozinha += s; });
       }
       if (sSozinha != *sForma || (sInformacao != nullptr && *sInformacao != sInformacaoSozinha)) {
