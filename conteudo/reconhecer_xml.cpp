@@ -323,6 +323,12 @@ class TReconhecedor final : public xml::TReceptorXml {
     } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
                         TElemento::TpEvento})) {
       Capturar(fTipoEvento);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
+                        TElemento::Cnpj})) {
+      Capturar(fAutorCnpj);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
+                        TElemento::Cpf})) {
+      Capturar(fAutorCpf);
     } else if (Caminho({TElemento::ProcEventoNFe, TElemento::RetEvento, TElemento::InfEvento,
                         TElemento::ChNFe})) {
       Capturar(fChaveRetorno);
@@ -444,11 +450,24 @@ class TReconhecedor final : public xml::TReceptorXml {
       return Recusa(textos_conteudo::kChavesDiferentes);
     }
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
+    const bool bCancelaNota =
+        bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
+    // Only the note's issuer takes its number out of use: a company by its CNPJ's root (the head
+    // office cancels for its branches), a person by the whole CPF.
+    if (bCancelaNota) {
+      const std::string_view sEmitente = std::string_view(*fChaveEvento.s).substr(6, 14);
+      const bool bDoEmitente =
+          fAutorCpf.s ? sEmitente == "000" + *fAutorCpf.s
+                      : fAutorCnpj.s && fAutorCnpj.s->size() == 14 && sEmitente.size() == 14 &&
+                            sEmitente.substr(0, 8) == std::string_view(*fAutorCnpj.s).substr(0, 8);
+      if (!bDoEmitente || fAutorCnpj.bDivergente || fAutorCpf.bDivergente) {
+        return Recusa(textos_conteudo::kOutroAutor);
+      }
+    }
     TReconhecimentoXml r;
     r.documento = bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento;
     r.sChave = *fChaveEvento.s;
-    r.bCancelaNota =
-        bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
+    r.bCancelaNota = bCancelaNota;
     return r;
   }
 
@@ -538,6 +557,7 @@ class TReconhecedor final : public xml::TReceptorXml {
   std::size_t fnProfundidadeCaptura = 0;
   std::string fsCapturado;
   TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno, fIdInutilizacao;
+  TValor fAutorCnpj, fAutorCpf;  // the event's author
   TValor fAmbienteNota;          // the note's and its protocol's tpAmb
   TCamposInutilizacao fPedido;   // inutNFe/infInut
   TCamposInutilizacao fRetorno;  // retInutNFe/infInut

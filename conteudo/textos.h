@@ -16,6 +16,8 @@ inline constexpr std::string_view kMalformado = "XML malformado";
 inline constexpr std::string_view kInutilizacaoDivergente = "inutilização com dados divergentes";
 // An inutilização whose CNPJ or CPF breaks its rules (characters, length, check digits).
 inline constexpr std::string_view kEmitenteInvalido = "CNPJ ou CPF do emitente inválido";
+// A cancellation whose author is not the note's issuer.
+inline constexpr std::string_view kOutroAutor = "evento de outro autor";
 // A document of the authorities' test environment (tpAmb 2): it has no value for the Fisco.
 inline constexpr std::string_view kHomologacao = "documento de homologação";
 // An inutilização the authority did not accept; %1: its cStat.

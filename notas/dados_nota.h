@@ -96,6 +96,8 @@ struct TEventoNota {
   std::string sSequencia;
   std::string sData;    // dhEvento
   std::string sStatus;  // the answer's cStat; empty without an answer
+  std::string sAutorCnpj;  // infEvento's CNPJ, or
+  std::string sAutorCpf;   // its CPF
 };
 
 // What an XML document held, read as a note or as an event by its root.

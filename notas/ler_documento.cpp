@@ -125,7 +125,9 @@ constexpr std::array<TCampo<TDadosNota>, 4> kCamposProtocolo = {{
     {"dhRecbto", &TDadosNota::sAutorizacao},
 }};
 
-constexpr std::array<TCampo<TEventoNota>, 4> kCamposEvento = {{
+constexpr std::array<TCampo<TEventoNota>, 6> kCamposEvento = {{
+    {"CNPJ", &TEventoNota::sAutorCnpj},
+    {"CPF", &TEventoNota::sAutorCpf},
     {"chNFe", &TEventoNota::sChave},
     {"tpEvento", &TEventoNota::sTipo},
     {"nSeqEvento", &TEventoNota::sSequencia},
@@ -252,7 +254,10 @@ class TLeitor final : public xml::TReceptorXml {
         const std::string_view s = SemBrancosEmVolta(*sId);
         fLido.nota.sChave = std::string(s.substr(0, 3) == "NFe" ? s.substr(3) : s);
       }
-    } else if (sNome == "infProt" && sPai == "protNFe" && bNota && !fLido.nota.bProtocolo) {
+    } else if (sNome == "infProt" && sPai == "protNFe" && bNota && !fLido.nota.bProtocolo &&
+               fbLeuInfNFe && fPilha.size() >= 2 && fPilha[fPilha.size() - 2].sNome == "nfeProc") {
+      // The note's protocol is the one after it in its nfeProc, the one a signature check
+      // binds to it; another anywhere else is not read.
       fLido.nota.bProtocolo = true;
       nivel.ancora = TAncora::InfProt;
     } else if (sNome == "infEvento" && sPai == "evento" && bEvento && !fbLeuEvento) {

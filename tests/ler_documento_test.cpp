@@ -165,6 +165,26 @@ TEST(LerDocumento, CompletarPelaChaveSoOQueNaoFoiLido) {
   EXPECT_EQ(inteira.sModelo, "");
 }
 
+// The protocol read is the note's own, after it in its nfeProc: not one put before the note, nor
+// one hidden inside it.
+TEST(LerDocumento, OProtocoloDaNotaEhODepoisDela) {
+  std::string sNota = teste::NotaAutorizada(kChave);
+  sNota.replace(sNota.find("<cStat>100"), 10, "<cStat>302");
+  const std::size_t iProt = sNota.find("<protNFe");
+  const std::string sReal = sNota.substr(iProt, sNota.find("</protNFe>") + 10 - iProt);
+  std::string sFalso = sReal;
+  sFalso.replace(sFalso.find("<cStat>302"), 10, "<cStat>100");
+  const std::string sAntes =
+      std::string(sNota).insert(sNota.find("<NFe"), sFalso);
+  const std::string sDentro =
+      std::string(sNota).insert(sNota.find("</infNFe>") + 9, sFalso);
+  for (const std::string& s : {sAntes, sDentro}) {
+    const TDocumentoLido lido = LerDocumento(s);
+    EXPECT_TRUE(lido.nota.bProtocolo);
+    EXPECT_EQ(lido.nota.sStatusProtocolo, "302");
+  }
+}
+
 TEST(LerDocumento, Evento) {
   const TDocumentoLido lido = LerDocumento(teste::EventoAutorizado(kChave, "110110", 2));
   ASSERT_EQ(lido.tipo, TDocumentoLido::TTipo::Evento);
@@ -215,10 +235,13 @@ TEST(SituacaoDaNota, PeloAmbienteEventosEProtocolo) {
 TEST(EventosNotas, CancelamentoRegistradoECartasContadasUmaVez) {
   TEventosNotas eventos;
   const auto evento = [](const std::string& sTipo, const std::string& sStatus,
-                         const std::string& sSeq = "1", const std::string& sData = "") {
-    return TEventoNota{kChave, sTipo, sSeq, sData, sStatus};
+                         const std::string& sSeq = "1", const std::string& sData = "",
+                         const std::string& sAutor = kChave.substr(6, 14)) {
+    return TEventoNota{kChave, sTipo, sSeq, sData, sStatus, sAutor, ""};
   };
   eventos.Acrescentar(evento("110111", "573", "1", "2026-07-01T00:00:00-03:00"));  // refused
+  // Another company cannot cancel the note.
+  eventos.Acrescentar(evento("110111", "135", "1", "2026-07-01T00:00:00-03:00", "99888777000166"));
   EXPECT_EQ(eventos.Da(kChave), nullptr);
   eventos.Acrescentar(evento("110110", "135", "1"));
   eventos.Acrescentar(evento("110110", "135", "1"));  // the same letter, in a backup
