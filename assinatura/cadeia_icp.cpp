@@ -57,40 +57,16 @@ std::optional<cripto::TAlgoritmoResumo> ResumoDe(TAlgoritmoCertificado algoritmo
   return std::nullopt;
 }
 
-// The DER of every certificate in a file: the blocks of PEM text, or the bytes themselves.
-std::vector<std::string> CertificadosDoArquivo(std::string_view sBytes) {
-  constexpr std::string_view kInicio = "-----BEGIN CERTIFICATE-----";
-  constexpr std::string_view kFim = "-----END CERTIFICATE-----";
-  std::vector<std::string> ders;
-  if (sBytes.find(kInicio) == std::string_view::npos) {
-    if (!sBytes.empty()) {
-      ders.emplace_back(sBytes);
-    }
-    return ders;
-  }
-  for (std::size_t i = sBytes.find(kInicio); i != std::string_view::npos;
-       i = sBytes.find(kInicio, i)) {
-    i += kInicio.size();
-    const std::size_t iFim = sBytes.find(kFim, i);
-    if (iFim == std::string_view::npos) {
-      break;
-    }
-    if (std::optional<std::string> sDer = DecodificarBase64(sBytes.substr(i, iFim - i))) {
-      ders.push_back(std::move(*sDer));
-    }
-    i = iFim + kFim.size();
-  }
-  return ders;
-}
-
 }  // namespace
 
 TCadeiaIcp::TCadeiaIcp() = default;
 TCadeiaIcp::~TCadeiaIcp() = default;
 
-std::shared_ptr<const TCertificadoGuardado> TCadeiaIcp::Ler(std::string sDer) {
+namespace {
+
+std::shared_ptr<TCertificadoGuardado> LerGuardado(std::string sDer) {
   auto c = std::make_shared<TCertificadoGuardado>();
-  c->sDer = std::move(sDer);
+  c->sDer = std::move(sDer);  // the record's views point into this string, which never moves
   std::optional<TCertificadoX509> x509 = LerCertificadoX509(c->sDer);
   if (!x509) {
     return nullptr;
@@ -100,23 +76,26 @@ std::shared_ptr<const TCertificadoGuardado> TCadeiaIcp::Ler(std::string sDer) {
   return c;
 }
 
+}  // namespace
+
+std::shared_ptr<const TCertificadoGuardado> TCadeiaIcp::Ler(std::string sDer) {
+  return LerGuardado(std::move(sDer));
+}
+
 std::size_t TCadeiaIcp::Acrescentar(std::string_view sBytes, bool bEmbutida) {
   std::size_t nNovos = 0;
   for (std::string& sDer : CertificadosDoArquivo(sBytes)) {
-    std::shared_ptr<const TCertificadoGuardado> lido = Ler(std::move(sDer));
-    if (!lido || !lido->x509.bAc || fPorResumo.contains(lido->sResumo)) {
+    std::shared_ptr<TCertificadoGuardado> c = LerGuardado(std::move(sDer));
+    if (!c || !c->x509.bAc || fPorResumo.contains(c->sResumo)) {
       continue;  // only authorities, each once
     }
-    auto c = std::make_shared<TCertificadoGuardado>(*lido);
-    // The copy's views must point into its own DER.
-    c->x509 = *LerCertificadoX509(c->sDer);
     if (c->x509.AutoEmitido()) {
       c->bAncora = !bEmbutida || std::ranges::find(kRaizesFixadas, Hex(c->sResumo)) !=
                                      kRaizesFixadas.end();
     }
     fPorResumo.emplace(c->sResumo, fTodos.size());
-    fTodos.push_back(c);
-    fPorTitular.emplace(c->x509.sTitular, c);
+    fPorTitular.emplace(c->x509.sTitularComparado, c);
+    fTodos.push_back(std::move(c));
     ++nNovos;
   }
   return nNovos;
@@ -182,12 +161,13 @@ bool TCadeiaIcp::Buscar(const std::shared_ptr<const TCertificadoGuardado>& c,
     return false;
   }
   std::vector<std::shared_ptr<const TCertificadoGuardado>> candidatos;
-  const auto [inicio, fim] = fPorTitular.equal_range(c->x509.sEmissor);
+  const auto [inicio, fim] = fPorTitular.equal_range(c->x509.sEmissorComparado);
   for (auto it = inicio; it != fim; ++it) {
     candidatos.push_back(it->second);
   }
   for (const auto& e : extras) {
-    if (e->x509.sTitular == c->x509.sEmissor && !fPorResumo.contains(e->sResumo)) {
+    if (e->x509.sTitularComparado == c->x509.sEmissorComparado &&
+        !fPorResumo.contains(e->sResumo)) {
       candidatos.push_back(e);
     }
   }
@@ -251,6 +231,31 @@ std::optional<std::string> TCadeiaIcp::ValidoEm(const TCaminhoCadeia& caminho,
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> CertificadosDoArquivo(std::string_view sBytes) {
+  constexpr std::string_view kInicio = "-----BEGIN CERTIFICATE-----";
+  constexpr std::string_view kFim = "-----END CERTIFICATE-----";
+  std::vector<std::string> ders;
+  if (sBytes.find(kInicio) == std::string_view::npos) {
+    if (!sBytes.empty()) {
+      ders.emplace_back(sBytes);
+    }
+    return ders;
+  }
+  for (std::size_t i = sBytes.find(kInicio); i != std::string_view::npos;
+       i = sBytes.find(kInicio, i)) {
+    i += kInicio.size();
+    const std::size_t iFim = sBytes.find(kFim, i);
+    if (iFim == std::string_view::npos) {
+      break;
+    }
+    if (std::optional<std::string> sDer = DecodificarBase64(sBytes.substr(i, iFim - i))) {
+      ders.push_back(std::move(*sDer));
+    }
+    i = iFim + kFim.size();
+  }
+  return ders;
 }
 
 std::shared_ptr<const TCadeiaIcp> CadeiaIcpEmbutida() {

@@ -97,7 +97,8 @@ class TCadeiaIcp {
 
   std::vector<std::shared_ptr<const TCertificadoGuardado>> fTodos;
   std::unordered_map<std::string, std::size_t> fPorResumo;
-  std::multimap<std::string_view, std::shared_ptr<const TCertificadoGuardado>> fPorTitular;
+  // By their subject as compared.
+  std::multimap<std::string, std::shared_ptr<const TCertificadoGuardado>> fPorTitular;
 
   mutable std::mutex fMutex;
   // Links already checked, by the child's and the parent's digests.
@@ -109,6 +110,9 @@ class TCadeiaIcp {
 std::shared_ptr<const TCadeiaIcp> CadeiaIcpEmbutida();
 // The built-in authorities and those of the user's bundles (the bytes of each file).
 std::shared_ptr<const TCadeiaIcp> CadeiaIcpCom(const std::vector<std::string>& arquivos);
+
+// The DER of every certificate in a file's bytes: PEM blocks, or the bytes themselves as DER.
+std::vector<std::string> CertificadosDoArquivo(std::string_view sBytes);
 
 // The built-in certificates as PEM text, one after another (made at build time).
 std::string_view CertificadosIcpEmbutidos();

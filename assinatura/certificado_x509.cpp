@@ -114,6 +114,73 @@ std::string NomeComum(std::string_view sNome) {
   return s;
 }
 
+void AcrescentarUtf8(std::string& s, std::uint32_t c) {
+  if (c < 0x80) {
+    s.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// A Name as compared: per attribute its type and its text made UTF-8, blanks collapsed, ASCII
+// letters lowered; a value of another kind as its bytes.
+std::string NomeComparado(std::string_view sNome) {
+  constexpr std::uint8_t kTeletex = 0x14;
+  constexpr std::uint8_t kBmp = 0x1E;
+  der::TLeitor rdns(sNome);
+  der::TElemento rdn;
+  std::string s;
+  while (rdns.Proximo(rdn)) {
+    der::TLeitor atributos(rdn.sConteudo);
+    der::TElemento atributo;
+    s.push_back('/');
+    while (atributos.Proximo(atributo)) {
+      der::TLeitor partes(atributo.sConteudo);
+      der::TElemento oid;
+      der::TElemento valor;
+      if (!partes.Proximo(oid) || !partes.Proximo(valor)) {
+        s.append(atributo.sInteiro);
+        continue;
+      }
+      s.append(oid.sInteiro);
+      std::string sTexto;
+      if (valor.iTag == der::kUtf8 || valor.iTag == der::kImprimivel || valor.iTag == der::kIa5 ||
+          valor.iTag == kTeletex) {
+        sTexto = std::string(valor.sConteudo);
+      } else if (valor.iTag == kBmp && valor.sConteudo.size() % 2 == 0) {
+        for (std::size_t i = 0; i < valor.sConteudo.size(); i += 2) {
+          AcrescentarUtf8(sTexto, static_cast<std::uint32_t>(
+                                      (static_cast<unsigned char>(valor.sConteudo[i]) << 8) |
+                                      static_cast<unsigned char>(valor.sConteudo[i + 1])));
+        }
+      } else {
+        s.append(valor.sInteiro);
+        continue;
+      }
+      s.push_back('=');
+      bool bBranco = false;
+      for (const char c : std::string_view(sTexto)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+          bBranco = true;
+          continue;
+        }
+        if (bBranco && s.back() != '=') {
+          s.push_back(' ');
+        }
+        bBranco = false;
+        s.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      }
+      s.push_back(';');
+    }
+  }
+  return s;
+}
+
 // SubjectPublicKeyInfo: the bits of an RSA key's modulus, 0 for any other key.
 std::size_t BitsDaChave(std::string_view sInfo) {
   der::TLeitor leitor(sInfo);
@@ -272,6 +339,8 @@ std::optional<TCertificadoX509> LerCertificadoX509(std::string_view sDer) {
   c.sTitular = titular.sInteiro;
   c.sNomeEmissor = NomeComum(emissor.sConteudo);
   c.sNomeTitular = NomeComum(titular.sConteudo);
+  c.sEmissorComparado = NomeComparado(emissor.sConteudo);
+  c.sTitularComparado = NomeComparado(titular.sConteudo);
   c.nBitsChave = BitsDaChave(chave.sConteudo);
   leitor.ProximoSe(der::Contexto(1, false), e);
   leitor.ProximoSe(der::Contexto(2, false), e);

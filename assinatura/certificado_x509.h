@@ -1,7 +1,7 @@
 // What a chain check needs of an X.509 certificate, read by our own DER reader within its bounds:
 // the signed part (tbsCertificate) with the algorithm and the value of its issuer's signature,
-// the issuer's and the subject's names as encoded (names are matched byte for byte, as
-// certification authorities copy them) and their common names for messages, the validity, whether
+// the issuer's and the subject's names (as encoded, and as compared) and their common names for
+// messages, the validity, whether
 // it is a certification authority (basicConstraints, keyUsage), its key identifiers and the size
 // of its RSA key. Nothing is judged here; what cannot be read gives nothing. Nothing here throws
 // except on exhausted memory.
@@ -29,6 +29,11 @@ struct TCertificadoX509 {
   TAlgoritmoCertificado algoritmo = TAlgoritmoCertificado::Outro;
   std::string sNomeEmissor;  // the issuer's commonName (UTF-8), or empty
   std::string sNomeTitular;  // the subject's
+  // The names as they are compared (RFC 5280, 7.1): each attribute's text in UTF-8, blanks
+  // collapsed and letters in lower case, whatever string type encoded it (authorities write
+  // their own name as UTF8String and their issuer's as PrintableString, or the other way).
+  std::string sEmissorComparado;
+  std::string sTitularComparado;
   // Validity, in seconds since 1970-01-01 UTC.
   std::int64_t iInicio = 0;
   std::int64_t iFim = 0;
@@ -37,7 +42,7 @@ struct TCertificadoX509 {
   std::optional<bool> bAssinaCertificados;
   std::size_t nBitsChave = 0;  // of an RSA key's modulus; 0 for other keys
 
-  bool AutoEmitido() const { return sEmissor == sTitular; }
+  bool AutoEmitido() const { return sEmissorComparado == sTitularComparado; }
 };
 
 // The certificate sDer (DER); none when its structure cannot be read.
