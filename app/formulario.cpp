@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "organize/cadeia_usuario.h"
 #include "organize/notas_execucao.h"
 #include "organize/relatorio.h"
 #include "validation/util_texto.h"
@@ -272,6 +273,56 @@ void TLogicaFormulario::DefinirPreferencias(TPreferencias* preferencias) {
       fEmpresa = LerEmpresa(sEmpresa, sErro);
     }
   }
+  // The user's authorities as kept; a file gone or unreadable since leaves the built-in ones
+  // (its name stays in the item, and the next runs say which authorities they did not know).
+  fCadeia.reset();
+  fsCadeia = fPreferencias != nullptr ? fPreferencias->LerCadeia() : std::string();
+  if (!fsCadeia.empty()) {
+    TCadeiaCarregada carregada = CarregarCadeia({CaminhoDeUtf8(fsCadeia)}, fOpcoes.Sistema());
+    if (carregada.sErro.empty()) {
+      fCadeia = std::move(carregada.cadeia);
+    }
+  }
+}
+
+std::string TLogicaFormulario::TextoMenuCadeia() const {
+  if (fsCadeia.empty()) {
+    return textos_janela::kMenuCadeia;
+  }
+  return Formatar(textos_janela::kMenuCadeiaDefinida,
+                  {Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(fsCadeia)))});
+}
+
+void TLogicaFormulario::PerguntarCadeia() {
+  ExecutarProtegido([&] {
+    if (!fPergunta) {
+      return;
+    }
+    const std::optional<std::u16string> sResposta =
+        fPergunta(Utf8ParaUtf16(textos_janela::kTituloCadeia),
+                  Utf8ParaUtf16(textos_janela::kPerguntaCadeia), Utf8ParaUtf16(fsCadeia));
+    if (!sResposta) {
+      return;  // cancelled: as it was
+    }
+    const std::string sTexto = Utf16ParaUtf8(*sResposta);
+    if (sTexto.find_first_not_of(" \t") == std::string::npos) {
+      fsCadeia.clear();
+      fCadeia.reset();
+    } else {
+      TCadeiaCarregada carregada = CarregarCadeia({CaminhoDeUtf8(sTexto)}, fOpcoes.Sistema());
+      if (!carregada.sErro.empty()) {
+        fVisao.MostrarErro(carregada.sErro);
+        return;
+      }
+      fsCadeia = sTexto;
+      fCadeia = std::move(carregada.cadeia);
+      fVisao.MostrarMensagem(Formatar(textos_janela::kCadeiaAcrescentada,
+                                      {std::to_string(carregada.nCertificados), sTexto}));
+    }
+    if (fPreferencias != nullptr) {
+      fPreferencias->GravarCadeia(fsCadeia);
+    }
+  });
 }
 
 std::string TLogicaFormulario::TextoMenuEmpresa() const {
@@ -331,6 +382,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bPorEmitente = Marcado(TItemMarcavel::PorEmitente);
     opcoes.bAssinaturas = Marcado(TItemMarcavel::Assinaturas);
     opcoes.empresa = fEmpresa;
+    opcoes.cadeia = fCadeia ? fCadeia : fOpcoes.cadeia;
     // The check is made with every run: "Salvar conferência…" may ask for it afterwards.
     opcoes.bConferencia = true;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);

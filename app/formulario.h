@@ -193,6 +193,10 @@ class TPreferencias {
   // The company's CNPJ or CPF, as kept ("Empresa"); empty when there is none.
   virtual std::string LerEmpresa() = 0;
   virtual void GravarEmpresa(const std::string& sEmpresa) = 0;
+  // The file or folder of the user's ICP-Brasil authorities, UTF-8, as kept ("CadeiaIcp");
+  // empty when there is none.
+  virtual std::string LerCadeia() = 0;
+  virtual void GravarCadeia(const std::string& sCadeia) = 0;
 };
 
 // The small dialog that asks for one line of text (sPergunta above the field, sAtual in it): what
@@ -257,6 +261,14 @@ class TLogicaFormulario {
   // "Empresa…", or "Empresa: 12.345.678/0001-95…" while a company is set.
   std::string TextoMenuEmpresa() const;
   void AlternarConteudo() { Alternar(TItemMarcavel::Conteudo); }
+  // "Certificados da ICP-Brasil…": asks for the file (ITI's .zip, a file of certificates) or the
+  // folder of the authorities the signature check adds to the built-in ones. Empty leaves only
+  // the built-in ones; one that cannot be read is refused in an error box and nothing changes;
+  // one that can is said in a box, used by the next runs and remembered for the next session.
+  void PerguntarCadeia();
+  // "Certificados da ICP-Brasil…", or "Certificados da ICP-Brasil: ACcompactado.zip…".
+  std::string TextoMenuCadeia() const;
+  const std::string& Cadeia() const { return fsCadeia; }
 
   int ExecucoesEmAndamento() const { return fnExecucoes; }
   bool CursorOcupado() const { return fbCursorOcupado; }
@@ -278,6 +290,8 @@ class TLogicaFormulario {
   TSeletorArquivo fSeletorRelatorio;
   TPerguntaTexto fPergunta;
   std::optional<TEmpresa> fEmpresa;
+  std::string fsCadeia;                          // the user's authorities' path, UTF-8
+  std::shared_ptr<const TCadeiaIcp> fCadeia;     // read from it; null: the built-in ones
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
   std::shared_ptr<const TConferenciaFeita> fUltimaConferencia;
   std::shared_ptr<TArquivosZip> fUltimoZip;  // the archives of the last run, read again for notes

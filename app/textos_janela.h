@@ -46,6 +46,18 @@ inline constexpr const char* kMenuEmpresa = "Empresa…";
 inline constexpr const char* kMenuEmpresaDefinida = "Empresa: %1…";
 inline constexpr const char* kTituloEmpresa = "Empresa";
 inline constexpr const char* kPerguntaEmpresa = "CNPJ ou CPF da empresa";
+// The authorities the signature check adds to the built-in ones (ITI's bundle): the menu item,
+// and once one is set, the item with its file's name; the dialog's question; what was added.
+inline constexpr const char* kMenuCadeia = "Certificados da ICP-Brasil…";
+// %1: the name of the file or folder.
+inline constexpr const char* kMenuCadeiaDefinida = "Certificados da ICP-Brasil: %1…";
+inline constexpr const char* kTituloCadeia = "Certificados da ICP-Brasil";
+inline constexpr const char* kPerguntaCadeia =
+    "Arquivo .zip das ACs baixado do ITI, arquivo de certificados ou pasta (vazio: só as ACs que "
+    "o Ordivax traz)";
+// %1: how many certificates of authorities were new, %2: the file or folder.
+inline constexpr const char* kCadeiaAcrescentada =
+    "%1 certificado(s) de AC acrescentado(s) de \"%2\" para a conferência das assinaturas.";
 // The dialog's button that leaves things as they were.
 inline constexpr const char* kCancelar = "Cancelar";
 // An error nobody expected met in a handler.

@@ -98,8 +98,7 @@ std::string DataNaForma(std::string_view sForma) {
     return {};
   }
   const std::string_view sIde = sForma.substr(iIde, iFimIde - iIde);
-  for (const std::string_view sNome : {"dhEmi", "dEmi"}) {
-    const std::string sAbre = "<" + std::string(sNome) + ">";
+  for (const std::string_view sAbre : {"<dhEmi>", "<dEmi>"}) {
     const std::size_t i = sIde.find(sAbre);
     if (i != std::string_view::npos) {
       const std::size_t iFim = sIde.find('<', i + sAbre.size());

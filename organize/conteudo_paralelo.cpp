@@ -7,6 +7,8 @@
 #include "conteudo/textos.h"
 #include "notas/preparar_xml.h"
 #include "validation/chave_acesso.h"
+#include "validation/documento_fiscal.h"
+#include "validation/util_texto.h"
 
 namespace ordivax {
 
@@ -114,9 +116,24 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
     r.assinatura = TVereditoAssinatura{
         false, MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna)};
   } else {
-    const TTrechoCaminho sChave =
-        fLeituras.registro->NomeDaEntrada(candidato.iEntrada).substr(0, kTamanhoChave);
-    r.assinatura = fLeituras.assinaturas->Verificar(preparado.sXml, Utf8DeCaminho(sChave));
+    const std::string sChave = Utf8DeCaminho(
+        fLeituras.registro->NomeDaEntrada(candidato.iEntrada).substr(0, kTamanhoChave));
+    TLeituraAssinatura leitura;
+    if (xml::LerXmlProprio(preparado.sXml, leitura)) {
+      r.assinatura = fLeituras.assinaturas->Verificar(preparado.sXml, sChave);
+      return;
+    }
+    r.assinatura = fLeituras.assinaturas->Verificar(preparado.sXml, sChave, leitura);
+    // The content that was verified says what the document is, whatever its name said.
+    const TEstruturaAssinatura& e = leitura.Estrutura();
+    if (r.assinatura->bValida && e.tipo == TEstruturaAssinatura::TTipo::Nota) {
+      r.tipoLido = TTipoDocumento::Nota;
+    } else if (r.assinatura->bValida && e.tipo == TEstruturaAssinatura::TTipo::Evento) {
+      const std::string_view sTipo = SemBrancosEmVolta(e.sTipoEvento);
+      r.tipoLido =
+          sTipo == kEventoCancelamento ? TTipoDocumento::Cancelamento : TTipoDocumento::Evento;
+      r.bCancelaLido = sTipo == kEventoCancelamento || sTipo == kEventoCancelamentoSubstituicao;
+    }
   }
 }
 

@@ -43,6 +43,10 @@ class TConteudoParalelo {
     std::optional<notas::TDestinatarioLido> destinatario;
     // The verdict of its signatures, when the run checks them.
     std::optional<TVereditoAssinatura> assinatura;
+    // What the content of a file recognised by its name is, when it was read for its signatures
+    // and they hold: the kind, and whether it takes its note's number out of use.
+    std::optional<TTipoDocumento> tipoLido;
+    bool bCancelaLido = false;
   };
 
   // A listed entry to read: to recognise it, or (bPeloNome) one the name rule recognised, read

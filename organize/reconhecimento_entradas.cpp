@@ -4,8 +4,29 @@
 #include <vector>
 
 #include "organize/reconhecer_nome.h"
+#include "organize/textos.h"
+#include "validation/util_texto.h"
 
 namespace ordivax {
+
+namespace {
+
+// How the report names a kind of document.
+std::string_view NomeDoTipo(TTipoDocumento tipo, bool bCancela) {
+  switch (tipo) {
+    case TTipoDocumento::Nota:
+      return textos_organizacao::kTipoNota;
+    case TTipoDocumento::Cancelamento:
+      return textos_organizacao::kTipoCancelamento;
+    case TTipoDocumento::Evento:
+      return bCancela ? textos_organizacao::kTipoCancelamento : textos_organizacao::kTipoEvento;
+    case TTipoDocumento::Inutilizacao:
+      break;
+  }
+  return textos_organizacao::kTipoInutilizacao;
+}
+
+}  // namespace
 
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
                                                  TFontesEntradas& fontes, bool bConteudo,
@@ -68,7 +89,16 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     d.tipo.reset();
     fFalhas.Falhar(static_cast<std::uint32_t>(I), *r.sFalha);
   } else if (d.tipo) {
-    return;  // recognised by name: only its recipient or its signatures were read
+    // Recognised by name: only its recipient or its signatures were read. When its verified
+    // content is of another kind (a correction letter named as a cancellation), the content
+    // decides, and the report says what the name said.
+    if (r.tipoLido && (*r.tipoLido != *d.tipo || r.bCancelaLido != d.bCancela)) {
+      d.iMotivo = fRegistro.IndiceMotivo(
+          Formatar(textos_organizacao::kNomeDizia, {std::string(NomeDoTipo(*d.tipo, d.bCancela))}));
+      d.tipo = r.tipoLido;
+      d.bCancela = r.bCancelaLido;
+    }
+    return;
   } else if (!r.reconhecimento.documento) {
     d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
   } else {

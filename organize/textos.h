@@ -48,6 +48,12 @@ inline constexpr std::string_view kInterrompido = "interrompido";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
 inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";
+// A document whose name said another kind than its content; %1: what the name said.
+inline constexpr std::string_view kNomeDizia = "o nome dizia %1";
+inline constexpr std::string_view kTipoNota = "nota";
+inline constexpr std::string_view kTipoCancelamento = "cancelamento";
+inline constexpr std::string_view kTipoEvento = "evento";
+inline constexpr std::string_view kTipoInutilizacao = "inutilização";
 // The authorities a user adds. %1: the path, %2: why it could not be read.
 inline constexpr std::string_view kCadeiaIlegivel =
     "Não foi possível ler os certificados de \"%1\": %2";

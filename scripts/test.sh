@@ -20,6 +20,9 @@ jobs=$(nproc)
 echo "== Formatação"
 scripts/formatar.sh --verificar
 
+echo "== As ACs da ICP-Brasil embutidas conferem com o seu registro"
+scripts/conferir-icp-brasil.sh
+
 echo "== Build normal"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"

@@ -11,6 +11,7 @@
 #include "tests/documentos_nfe.h"
 #include "tests/preferencias_de_teste.h"
 #include "tests/zip_de_teste.h"
+#include "validation/util_texto.h"
 
 namespace ordivax {
 namespace {
@@ -417,6 +418,69 @@ TEST(Formulario, SalvarNotasDaUltimaExecucao) {
   // The conferência's dialog offers what it saves.
   c.logica.SalvarConferencia();
   EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Conferência CSV (*.csv)"}));
+}
+
+}  // namespace
+}  // namespace ordivax
+
+namespace ordivax {
+namespace {
+
+std::string Assinado(const char* sNome) {
+  return teste::LerArquivo(std::filesystem::path(ORDIVAX_ASSINADOS) / sNome);
+}
+
+// "Certificados da ICP-Brasil…": a bundle that cannot be read is refused and changes nothing; one
+// that can is said, checks the next runs' signatures and is remembered; empty leaves the
+// built-in authorities only.
+TEST(Formulario, CertificadosDaIcpBrasil) {
+  TCenario c(0);
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / (kChave + "-procNFe.xml"), Assinado("nota.xml"));
+  teste::EscreverArquivo(c.tmp.Caminho() / "acs" / "raiz.crt", Assinado("ac-raiz.pem"));
+  teste::EscreverArquivo(c.tmp.Caminho() / "acs" / "ac.crt", Assinado("ac-ca.pem"));
+  TPreferenciasDeTeste preferencias;
+  preferencias.Definir(TItemMarcavel::Assinaturas, true);
+  c.logica.DefinirPreferencias(&preferencias);
+  std::u16string sResposta;
+  std::u16string sAtual;
+  c.logica.DefinirPerguntaTexto(
+      [&](std::u16string_view, std::u16string_view, std::u16string_view s) {
+        sAtual = s;
+        return std::optional<std::u16string>(sResposta);
+      });
+  EXPECT_EQ(c.logica.TextoMenuCadeia(), "Certificados da ICP-Brasil…");
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sStatus, "Organização concluída com 1 falha(s).");
+
+  sResposta = Texto(c.tmp, "nao-existe.zip");
+  c.logica.PerguntarCadeia();
+  ASSERT_EQ(c.visao.erros.size(), 1u);
+  EXPECT_EQ(c.visao.erros.back().rfind("Não foi possível ler os certificados de", 0), 0u);
+  EXPECT_EQ(preferencias.sCadeia, "");
+
+  sResposta = Texto(c.tmp, "acs");
+  c.logica.PerguntarCadeia();
+  EXPECT_EQ(c.visao.mensagens.back(), "2 certificado(s) de AC acrescentado(s) de \"" +
+                                          Utf16ParaUtf8(sResposta) +
+                                          "\" para a conferência das assinaturas.");
+  EXPECT_EQ(preferencias.sCadeia, Utf16ParaUtf8(sResposta));
+  EXPECT_EQ(c.logica.TextoMenuCadeia(), "Certificados da ICP-Brasil: acs…");
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+
+  // The next session finds it, shows it in the dialog, and an empty answer turns it off.
+  TLogicaFormulario outra(c.visao, nullptr);
+  outra.DefinirOpcoes(Em2026());
+  outra.DefinirPreferencias(&preferencias);
+  outra.DefinirPerguntaTexto([&](std::u16string_view, std::u16string_view, std::u16string_view s) {
+    sAtual = s;
+    return std::optional<std::u16string>(u"");
+  });
+  EXPECT_EQ(outra.Cadeia(), Utf16ParaUtf8(sResposta));
+  outra.PerguntarCadeia();
+  EXPECT_EQ(sAtual, sResposta);
+  EXPECT_EQ(preferencias.sCadeia, "");
+  EXPECT_EQ(outra.TextoMenuCadeia(), "Certificados da ICP-Brasil…");
 }
 
 }  // namespace

@@ -112,6 +112,23 @@ class TDigitaNaPergunta : public QObject {
 };
 
 // The texts of a menu's items, in their order.
+// Opens the window's menu as a right click does and picks the item with the keyboard, as a user
+// would: the menu closes and is deleted as in use.
+void EscolherNoMenu(QWidget& form, const char* sItem) {
+  const QPoint ponto(200, 100);
+  QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, form.mapToGlobal(ponto));
+  QCoreApplication::sendEvent(&form, &evento);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu != nullptr);
+  for (QAction* a : menu->actions()) {
+    if (a->text() == QString::fromUtf8(sItem)) {
+      menu->setActiveAction(a);
+    }
+  }
+  QVERIFY(menu->activeAction() != nullptr);
+  QTest::keyClick(menu, Qt::Key_Return);
+}
+
 QStringList TextosDoMenu(const QMenu& menu) {
   QStringList textos;
   for (const QAction* a : menu.actions()) {
@@ -409,7 +426,7 @@ class FrmOrdivaxTest : public QObject {
     TFechaCaixas caixas;
     TDigitaNaPergunta digita;
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
-    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa…"));
+    QVERIFY(Item(*menu, "Empresa…") != nullptr);
 
     digita.Digitar(QStringLiteral("11.222.333/0001-82"));
     Item(*menu, "Empresa…")->trigger();
@@ -424,7 +441,7 @@ class FrmOrdivaxTest : public QObject {
     Item(*menu, "Empresa…")->trigger();
     QCOMPARE(preferencias.sEmpresa, std::string("11222333000181"));
     menu.reset(form.CriarMenuContexto());
-    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa: 11.222.333/0001-81…"));
+    QVERIFY(Item(*menu, "Empresa: 11.222.333/0001-81…") != nullptr);
 
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
     form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
@@ -440,8 +457,45 @@ class FrmOrdivaxTest : public QObject {
     QCOMPARE(digita.sAtual, QStringLiteral("11.222.333/0001-81"));
     QCOMPARE(preferencias.sEmpresa, std::string());
     menu.reset(outro.CriarMenuContexto());
-    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Empresa…"));
+    QVERIFY(Item(*menu, "Empresa…") != nullptr);
     menu.reset();  // before its window
+  }
+
+  // "Certificados da ICP-Brasil…" chosen in the real menu, opened as a right click opens it and
+  // the item picked with the keyboard: its dialog comes once the menu has closed and gone; a
+  // bundle read is said in a box, remembered, and checks the next run's signatures.
+  void CertificadosDaIcpBrasilPeloMenu() {
+    ordivax::teste::TPastaTemporaria tmp;
+    const fs::path assinados = ORDIVAX_ASSINADOS;
+    const std::string kChave = "35260711222333000181550010000001231123456786";
+    ordivax::teste::EscreverArquivo(tmp.Caminho() / "o" / (kChave + "-procNFe.xml"),
+                                    ordivax::teste::LerArquivo(assinados / "nota.xml"));
+    const fs::path zip = tmp.Caminho() / "acs";
+    ordivax::teste::EscreverArquivo(zip / "raiz.crt",
+                                    ordivax::teste::LerArquivo(assinados / "ac-raiz.pem"));
+    ordivax::teste::EscreverArquivo(zip / "ac.crt",
+                                    ordivax::teste::LerArquivo(assinados / "ac-ca.pem"));
+    fs::create_directories(tmp.Caminho() / "d");
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    preferencias.Definir(ordivax::TItemMarcavel::Assinaturas, true);
+    TfrmOrdivax form(preferencias);
+    form.DefinirOpcoes(Em2026());
+    form.show();
+    TFechaCaixas caixas;
+    TDigitaNaPergunta digita;
+    digita.Digitar(QString::fromStdString(zip.string()));
+    EscolherNoMenu(form, "Certificados da ICP-Brasil…");
+    QTRY_COMPARE(preferencias.sCadeia, zip.string());
+    QCOMPARE(digita.sTitulo, QStringLiteral("Certificados da ICP-Brasil"));
+    QTRY_VERIFY(caixas.UltimaCaixa().sTexto.startsWith(QStringLiteral("2 certificado(s) de AC")));
+    std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
+    QVERIFY(Item(*menu, "Certificados da ICP-Brasil: acs…") != nullptr);
+    menu.reset();
+
+    form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "o").string()));
+    form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "d").string()));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(form.Label1->text(), QStringLiteral("Arquivos organizados com sucesso."));
   }
 
   void MenuDeContextoSimulaESalvaORelatorioAConferenciaEAsNotas() {
@@ -457,7 +511,8 @@ class FrmOrdivaxTest : public QObject {
                           QStringLiteral("Reconhecer também pelo conteúdo do XML"),
                           QStringLiteral("Abrir também arquivos .zip"),
                           QStringLiteral("Uma pasta para cada emitente"),
-                          QStringLiteral("Conferir as assinaturas"), QStringLiteral("Empresa…")}));
+                          QStringLiteral("Conferir as assinaturas"), QStringLiteral("Empresa…"),
+                          QStringLiteral("Certificados da ICP-Brasil…")}));
     // Nothing to save before the first run.
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());

@@ -496,7 +496,8 @@ const std::wstring kItens[] = {L"Simular…",
                                L"Abrir também arquivos .zip",
                                L"Uma pasta para cada emitente",
                                L"Conferir as assinaturas",
-                               L"Empresa…"};
+                               L"Empresa…",
+                               L"Certificados da ICP-Brasil…"};
 
 TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferencia) {
   // The same items in both menus, in the same order; nothing to save before the first run.
@@ -683,6 +684,58 @@ TEST_F(JanelaWin32, EmpresaDigitadaNoDialogo) {
   hMenu = form->CriarMenuContexto();
   EXPECT_TRUE(Posicao(hMenu, L"Empresa…"));
   DestroyMenu(hMenu);
+}
+
+// "Certificados da ICP-Brasil…" from the system menu, typed into as a user would: ITI's .zip of
+// authorities read in place, said in a box, shown in both menus, kept in the settings and used by
+// the next run's signature check; a new session finds it.
+TEST_F(JanelaWin32, CertificadosDaIcpBrasil) {
+  const fs::path assinados = ORDIVAX_ASSINADOS;
+  std::vector<teste::TMembroDeTeste> membros(2);
+  membros[0].sNome = "ICP-Brasil/raiz.crt";
+  membros[0].sConteudo = teste::LerArquivo(assinados / "ac-raiz.pem");
+  membros[1].sNome = "ICP-Brasil/ac.crt";
+  membros[1].sConteudo = teste::LerArquivo(assinados / "ac-ca.pem");
+  const fs::path zip = tmp.Caminho() / "ACcompactado.zip";
+  teste::EscreverArquivo(zip, teste::ZipDeTeste(membros));
+  const auto responder = [this](const std::wstring& sDigitar) {
+    gPergunta = {};
+    gPergunta.sDigitar = sDigitar;
+    const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarPergunta);
+    SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdCadeia, 0);
+    KillTimer(nullptr, iTimer);
+    Bombear();
+  };
+  responder(zip.wstring() + L".nao");
+  ASSERT_TRUE(gPergunta.bVista) << "o diálogo não apareceu: há um display?";
+  EXPECT_EQ(gPergunta.sTitulo, L"Certificados da ICP-Brasil");
+  EXPECT_EQ(UltimaCaixa().iEstilo, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(preferencias.sCadeia, "");
+
+  responder(zip.wstring());
+  EXPECT_EQ(preferencias.sCadeia, zip.string());
+  EXPECT_EQ(UltimaCaixa().sTexto.rfind(L"2 certificado(s) de AC acrescentado(s)", 0), 0u);
+  HMENU hMenu = form->CriarMenuContexto();
+  EXPECT_TRUE(Posicao(hMenu, L"Certificados da ICP-Brasil: ACcompactado.zip…"));
+  DestroyMenu(hMenu);
+  HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
+  SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSistema),
+               MAKELPARAM(0, 1));
+  EXPECT_TRUE(Posicao(hSistema, L"Certificados da ICP-Brasil: ACcompactado.zip…"));
+
+  // The next session's run checks the signatures against it.
+  TearDown();
+  preferencias.Definir(TItemMarcavel::Assinaturas, true);
+  AbrirJanela();
+  const std::string kNota = "35260711222333000181550010000001231123456786";
+  teste::EscreverArquivo(tmp.Caminho() / "o" / (kNota + "-procNFe.xml"),
+                         teste::LerArquivo(assinados / "nota.xml"));
+  fs::create_directories(tmp.Caminho() / "d");
+  Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
+  Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
+  Clicar(TIdControle::Button2);
+  EXPECT_TRUE(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
+                         (kNota + "-nfe.xml")));
 }
 
 // HKEY_CURRENT_USER\Software\Ordivax keeps each item under its name for the next session.

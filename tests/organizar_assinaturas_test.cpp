@@ -150,6 +150,23 @@ TEST(OrganizarAssinaturas, FalsificacoesNaoContam) {
   EXPECT_EQ(sCaixa.find(sDica), sCaixa.rfind(sDica));
 }
 
+// A correction letter named as a cancellation: read for its signature, it is filed as what its
+// content is, the report says what the name said, and no number is taken out of use.
+TEST(OrganizarAssinaturas, OConteudoVerificadoDecideOTipo) {
+  TCenario c;
+  EscreverArquivo(c.origem / (kChave + "_110111_01-procEventoNFe.xml"),
+                  Assinado("carta-de-correcao.xml"));
+  TOpcoesOrganizacao opcoes = ComAssinaturas(false);
+  opcoes.bConferencia = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  ASSERT_EQ(Situacoes(r, c.origem),
+            std::vector<std::string>{kChave + "_110111_01-procEventoNFe.xml: copiado (o nome dizia "
+                                              "cancelamento) -> " +
+                                     kChave + "-eve-cce.xml"});
+  ASSERT_TRUE(r.conferencia);
+  EXPECT_EQ(r.conferencia->totais.nCanceladas, 0u);
+}
+
 // Without the option nothing is checked: the altered note is filed as before.
 TEST(OrganizarAssinaturas, SemAOpcaoNadaMuda) {
   TCenario c;

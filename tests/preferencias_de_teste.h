@@ -21,8 +21,14 @@ class TPreferenciasDeTeste : public TPreferencias {
     sEmpresa = s;
     ++nGravacoes;
   }
+  std::string LerCadeia() override { return sCadeia; }
+  void GravarCadeia(const std::string& s) override {
+    sCadeia = s;
+    ++nGravacoes;
+  }
   bool Valor(TItemMarcavel item) { return fValores[item]; }
   std::string sEmpresa;
+  std::string sCadeia;
   void Definir(TItemMarcavel item, bool b) { fValores[item] = b; }
   int nGravacoes = 0;
 

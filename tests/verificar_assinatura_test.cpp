@@ -251,9 +251,11 @@ TEST(VerificarAssinatura, CertificadosDistintosSemLimiteDeMemoria) {
   const std::string sNota = Ler("nota.xml");
   for (int i = 0; i < 600; ++i) {
     // The same certificate written with other line breaks: another text, the same bytes.
-    std::string s = sNota;
-    const std::size_t iCert = s.find("<X509Certificate>") + 17 + static_cast<std::size_t>(i % 500);
-    s.insert(iCert, "\n");
+    const std::size_t iCert =
+        sNota.find("<X509Certificate>") + 17 + static_cast<std::size_t>(i % 500);
+    std::string s(sNota, 0, iCert);
+    s.push_back('\n');
+    s.append(sNota, iCert);
     ASSERT_TRUE(verificador.Verificar(s, Chave("nota.xml")).bValida) << i;
   }
 }

@@ -174,6 +174,10 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   }
   menu->addAction(QString::fromStdString(fLogica.TextoMenuEmpresa()), this,
                   [this] { fLogica.PerguntarEmpresa(); });
+  // Its dialog runs after the menu has closed and gone: nothing of the menu's is in use then.
+  QAction* cadeia = menu->addAction(QString::fromStdString(fLogica.TextoMenuCadeia()));
+  connect(cadeia, &QAction::triggered, this, [this] { fLogica.PerguntarCadeia(); },
+          Qt::QueuedConnection);
   return menu;
 }
 

@@ -20,4 +20,13 @@ void TPreferenciasQt::GravarEmpresa(const std::string& sEmpresa) {
   fConfiguracoes.sync();
 }
 
+std::string TPreferenciasQt::LerCadeia() {
+  return fConfiguracoes.value(QStringLiteral("CadeiaIcp"), QString()).toString().toStdString();
+}
+
+void TPreferenciasQt::GravarCadeia(const std::string& sCadeia) {
+  fConfiguracoes.setValue(QStringLiteral("CadeiaIcp"), QString::fromStdString(sCadeia));
+  fConfiguracoes.sync();
+}
+
 }  // namespace ordivax

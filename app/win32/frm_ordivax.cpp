@@ -204,6 +204,9 @@ bool TfrmOrdivax::ExecutarComando(UINT iComando) {
     case kCmdEmpresa:
       fLogica.PerguntarEmpresa();
       return true;
+    case kCmdCadeia:
+      fLogica.PerguntarCadeia();
+      return true;
     default:
       break;
   }

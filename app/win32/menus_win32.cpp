@@ -68,6 +68,7 @@ HMENU CriarMenuContexto(const TLogicaFormulario& logica) {
                 ComandoDoItem(item), Largo(std::string_view(TextoDoItem(item))).c_str());
   }
   AppendMenuW(hMenu, MF_STRING, kCmdEmpresa, Largo(logica.TextoMenuEmpresa()).c_str());
+  AppendMenuW(hMenu, MF_STRING, kCmdCadeia, Largo(logica.TextoMenuCadeia()).c_str());
   return hMenu;
 }
 
@@ -82,6 +83,8 @@ void AcrescentarAoMenuDoSistema(HMENU hSistema) {
   }
   AppendMenuW(hSistema, MF_STRING, kCmdEmpresa,
               Largo(std::string_view(textos_janela::kMenuEmpresa)).c_str());
+  AppendMenuW(hSistema, MF_STRING, kCmdCadeia,
+              Largo(std::string_view(textos_janela::kMenuCadeia)).c_str());
 }
 
 void AtualizarMenuDoSistema(HMENU hSistema, const TLogicaFormulario& logica) {
@@ -95,6 +98,8 @@ void AtualizarMenuDoSistema(HMENU hSistema, const TLogicaFormulario& logica) {
   }
   ModifyMenuW(hSistema, kCmdEmpresa, MF_BYCOMMAND | MF_STRING, kCmdEmpresa,
               Largo(logica.TextoMenuEmpresa()).c_str());
+  ModifyMenuW(hSistema, kCmdCadeia, MF_BYCOMMAND | MF_STRING, kCmdCadeia,
+              Largo(logica.TextoMenuCadeia()).c_str());
 }
 
 }  // namespace ordivax

@@ -22,6 +22,7 @@ enum : UINT {
   kCmdSalvarNotas = 0x0170,
   kCmdEmpresa = 0x0180,
   kCmdAssinaturas = 0x0190,
+  kCmdCadeia = 0x01A0,
 };
 
 // The command of a check item, and the item of a command.

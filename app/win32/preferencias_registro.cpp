@@ -1,6 +1,10 @@
 #include "app/win32/preferencias_registro.h"
 
+#include <cwchar>
 #include <string>
+
+#include "app/win32/texto_win32.h"
+#include "disco/caminho.h"
 
 namespace ordivax {
 
@@ -67,6 +71,29 @@ std::string TPreferenciasRegistro::LerEmpresa() {
 void TPreferenciasRegistro::GravarEmpresa(const std::string& sEmpresa) {
   const std::wstring sValor(sEmpresa.begin(), sEmpresa.end());  // ASCII: a CNPJ or CPF
   GravarValor(kValorEmpresa, REG_SZ, sValor.c_str(),
+              static_cast<DWORD>((sValor.size() + 1) * sizeof(wchar_t)));
+}
+
+std::string TPreferenciasRegistro::LerCadeia() {
+  DWORD nTamanho = 0;
+  if (RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorCadeia, RRF_RT_REG_SZ, nullptr,
+                   nullptr, &nTamanho) != ERROR_SUCCESS ||
+      nTamanho > 65536) {
+    return {};
+  }
+  std::wstring sValor(nTamanho / sizeof(wchar_t) + 1, L'\0');
+  nTamanho = static_cast<DWORD>(sValor.size() * sizeof(wchar_t));
+  if (RegGetValueW(HKEY_CURRENT_USER, kChavePreferencias, kValorCadeia, RRF_RT_REG_SZ, nullptr,
+                   sValor.data(), &nTamanho) != ERROR_SUCCESS) {
+    return {};
+  }
+  sValor.resize(wcsnlen(sValor.c_str(), sValor.size()));
+  return Utf8DeCaminho(sValor);
+}
+
+void TPreferenciasRegistro::GravarCadeia(const std::string& sCadeia) {
+  const std::wstring sValor = Largo(std::string_view(sCadeia));
+  GravarValor(kValorCadeia, REG_SZ, sValor.c_str(),
               static_cast<DWORD>((sValor.size() + 1) * sizeof(wchar_t)));
 }
 

@@ -1,5 +1,6 @@
 // The window's settings in the registry: one DWORD per check item, under its name, and the
-// company's CNPJ or CPF as a string (kValorEmpresa), in HKEY_CURRENT_USER\<kChavePreferencias>.
+// company's CNPJ or CPF as a string (kValorEmpresa) and the path of the user's ICP-Brasil
+// authorities (kValorCadeia), in HKEY_CURRENT_USER\<kChavePreferencias>.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,7 @@ inline constexpr const wchar_t* kValorZip = L"AbrirZip";
 inline constexpr const wchar_t* kValorPorEmitente = L"UmaPastaPorEmitente";
 inline constexpr const wchar_t* kValorAssinaturas = L"ConferirAssinaturas";
 inline constexpr const wchar_t* kValorEmpresa = L"Empresa";
+inline constexpr const wchar_t* kValorCadeia = L"CadeiaIcp";
 
 class TPreferenciasRegistro : public TPreferencias {
  public:
@@ -21,6 +23,8 @@ class TPreferenciasRegistro : public TPreferencias {
   void Gravar(TItemMarcavel item, bool bMarcado) override;
   std::string LerEmpresa() override;
   void GravarEmpresa(const std::string& sEmpresa) override;
+  std::string LerCadeia() override;
+  void GravarCadeia(const std::string& sCadeia) override;
 };
 
 }  // namespace ordivax

@@ -248,6 +248,20 @@ def main():
         chaves["cancelamento.xml"] = k
         f.gravar("cancelamento.xml",
                  f'<procEventoNFe xmlns="{NS}" versao="1.00">{evento}{ret}</procEventoNFe>')
+        # A correction letter of the note, by its issuer, with the authority's answer.
+        carta = (f'<evento xmlns="{NS}" versao="1.00"><infEvento Id="ID110110{k}01">'
+                 f'<cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>11222333000181</CNPJ>'
+                 f'<chNFe>{k}</chNFe><dhEvento>2026-07-12T09:00:00-03:00</dhEvento>'
+                 '<tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>'
+                 '<detEvento versao="1.00"><descEvento>Carta de Correcao</descEvento>'
+                 '<xCorrecao>Endereço do destinatário corrigido</xCorrecao></detEvento>'
+                 '</infEvento>')
+        carta = f.assinar(carta + modelo_assinatura(f"ID110110{k}01") + "</evento>", "infEvento",
+                          empresa)
+        ret_carta = ret.replace("<tpEvento>110111</tpEvento>", "<tpEvento>110110</tpEvento>")
+        chaves["carta-de-correcao.xml"] = k
+        f.gravar("carta-de-correcao.xml",
+                 f'<procEventoNFe xmlns="{NS}" versao="1.00">{carta}{ret_carta}</procEventoNFe>')
         # The same cancellation authored and signed by another company.
         alheio = f.assinar(evento_alheio.replace("ID110111", "ID110111") +
                            modelo_assinatura(f"ID110111{k}01") + "</evento>", "infEvento", outra)
