@@ -21,21 +21,24 @@ src="$pasta/assinadas-$n-$semente"
 dst="$pasta/dst-assinadas"
 
 # The tree of --notas, signed once (again when the generator or the signer changes).
+# The bench's own root, which signed the issuers' certificates: the run is told of it, as a user
+# adds ITI's bundle.
+cadeia="--cadeia '$src.ac.pem'"
 versao=$(cat bench/gerar_arvore.cpp bench/assinar_arvore.cpp tests/documentos_nfe.cpp | md5sum | cut -d' ' -f1)
 if [ "$(cat "$src.pronto" 2>/dev/null)" != "$versao" ]; then
   rm -rf "$src" "$src.pronto"
   build/default/bench/gerar_arvore "$src" "$n" "$semente" --notas
-  build/default/bench/assinar_arvore "$src"
+  build/default/bench/assinar_arvore "$src" "$src.ac.pem"
   echo "$versao" >"$src.pronto"
 fi
 
 preparo="rm -rf '$dst' && mkdir -p '$dst' && sync"
 python3 bench/intercalar.py "$execucoes" "$pasta/tempos-assinaturas-$n.json" \
-  "--conteudo --assinaturas" "$preparo" "'$cli' organizar --conteudo --assinaturas '$src' '$dst'" \
+  "--conteudo --assinaturas" "$preparo" "'$cli' organizar --conteudo --assinaturas $cadeia '$src' '$dst'" \
   "--conteudo" "$preparo" "'$cli' organizar --conteudo '$src' '$dst'"
 
 rm -rf "$dst" && mkdir -p "$dst"
-/usr/bin/time -v "$cli" organizar --conteudo --assinaturas "$src" "$dst" \
+/usr/bin/time -v "$cli" organizar --conteudo --assinaturas --cadeia "$src.ac.pem" "$src" "$dst" \
   2>"$pasta/memoria-assinaturas-$n.txt" >"$pasta/saida-assinaturas-$n.txt" || true
 rm -rf "$dst"
 pico_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$pasta/memoria-assinaturas-$n.txt")

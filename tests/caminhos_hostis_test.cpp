@@ -23,10 +23,13 @@ using teste::EscreverArquivo;
 
 const std::string kNFe07 = "35260711222333000181550010000001231123456786";
 
+// A path from text where '/' is the platform's separator and '|' the other kind ('\\' on POSIX
+// systems, '/' on Windows).
 TCaminho P(const std::string& s) {
+  constexpr TCaractereCaminho kOutro = kSeparador == '/' ? '\\' : '/';
   TCaminho c;
   for (const char ch : s) {
-    c.push_back(static_cast<TCaractereCaminho>(ch == '/' ? kSeparador : ch));
+    c.push_back(ch == '/' ? kSeparador : ch == '|' ? kOutro : static_cast<TCaractereCaminho>(ch));
   }
   return c;
 }
@@ -58,11 +61,8 @@ TEST(DiscoConfinado, SoNomesSimplesAbaixoDaPasta) {
       {"d/x.", false},
       {"d/x ", false},
       {std::string("d/a\0b", 5), false},
-#ifdef _WIN32
-      {"d/a/b", false},  // '/' is the other kind of separator there
-#else
-      {"d/a\\..\\..\\x", false},
-#endif
+      {"d/a|b", false},  // the other kind of separator
+      {"d/a|..|..|x", false},
   };
   for (const TCaso& c : casos) {
     EXPECT_EQ(AbaixoDaPasta(P("d"), P(c.sAlvo)), c.bDentro) << c.sAlvo;
