@@ -142,9 +142,9 @@ struct TVerificadorAssinaturas::TCertificado {
   std::shared_ptr<const TCertificadoGuardado> guardado;
   std::unique_ptr<cripto::TChavePublica> chave;
   TTitularCertificado titular;
-  // Its chain through the store alone, found at the first need.
-  std::mutex mutex;
-  std::optional<TCaminhoCadeia> caminho;
+  // Its chain through the store alone, found once at the first need and only read after.
+  std::once_flag caminhoFeito;
+  TCaminhoCadeia caminho;
 };
 
 struct TVerificadorAssinaturas::TAssinante {
@@ -224,22 +224,19 @@ std::optional<TVereditoAssinatura> TVerificadorAssinaturas::Assinante(
 std::optional<std::string> TVerificadorAssinaturas::Cadeia(const TAssinante& assinante,
                                                            std::int64_t iInstante) {
   TCertificado& c = *assinante.certificado;
-  TCaminhoCadeia caminho;
-  {
-    // Once per certificate: its links are checked once, whatever the number of its documents.
-    std::lock_guard trava(c.mutex);
-    if (!c.caminho) {
-      c.caminho = fCadeia->Caminho(c.guardado);
-    }
-    caminho = *c.caminho;
+  // Once per certificate: its links are checked once, whatever the number of its documents,
+  // and the documents after the first only read what was found.
+  std::call_once(c.caminhoFeito, [&] { c.caminho = fCadeia->Caminho(c.guardado); });
+  const TCaminhoCadeia* caminho = &c.caminho;
+  TCaminhoCadeia comIntermediarias;
+  if (!caminho->Valido() && !assinante.intermediarias.empty()) {
+    comIntermediarias = fCadeia->Caminho(c.guardado, assinante.intermediarias);
+    caminho = &comIntermediarias;
   }
-  if (!caminho.Valido() && !assinante.intermediarias.empty()) {
-    caminho = fCadeia->Caminho(c.guardado, assinante.intermediarias);
+  if (!caminho->Valido()) {
+    return caminho->sMotivo;
   }
-  if (!caminho.Valido()) {
-    return caminho.sMotivo;
-  }
-  if (std::optional<std::string> sVencido = TCadeiaIcp::ValidoEm(caminho, iInstante)) {
+  if (std::optional<std::string> sVencido = TCadeiaIcp::ValidoEm(*caminho, iInstante)) {
     return sVencido;
   }
   if (c.guardado->x509.nBitsChave < kBitsMinimos) {
@@ -356,16 +353,10 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     sEmitente =
         std::string(SemBrancosEmVolta(e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
   }
-  // Only the note's issuer takes its number out of use: a person by the whole CPF, a company
-  // by its CNPJ's root.
   const std::string_view sTipoEvento = SemBrancosEmVolta(e.sTipoEvento);
-  const bool bMesmoAutor = e.sCpfAutor.empty()
-                               ? sEmitente.size() == 14 &&
-                                     sEmitente.compare(0, kRaizCnpj, sDaChave, 0, kRaizCnpj) == 0
-                               : sEmitente == sDaChave;
   if (e.tipo == TTipo::Evento &&
       (sTipoEvento == kEventoCancelamento || sTipoEvento == kEventoCancelamentoSubstituicao) &&
-      !bMesmoAutor) {
+      !AutorEhOEmitente(sDaChave, e.sCnpjAutor, e.sCpfAutor)) {
     return Invalida(std::string(textos::kOutroAutor));
   }
   const TTitularCertificado& titular = assinante.certificado->titular;

@@ -452,17 +452,11 @@ class TReconhecedor final : public xml::TReceptorXml {
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
     const bool bCancelaNota =
         bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
-    // Only the note's issuer takes its number out of use: a company by its CNPJ's root (the head
-    // office cancels for its branches), a person by the whole CPF.
-    if (bCancelaNota) {
-      const std::string_view sEmitente = std::string_view(*fChaveEvento.s).substr(6, 14);
-      const bool bDoEmitente =
-          fAutorCpf.s ? sEmitente == "000" + *fAutorCpf.s
-                      : fAutorCnpj.s && fAutorCnpj.s->size() == 14 && sEmitente.size() == 14 &&
-                            sEmitente.substr(0, 8) == std::string_view(*fAutorCnpj.s).substr(0, 8);
-      if (!bDoEmitente || fAutorCnpj.bDivergente || fAutorCpf.bDivergente) {
-        return Recusa(textos_conteudo::kOutroAutor);
-      }
+    if (bCancelaNota &&
+        (!AutorEhOEmitente(std::string_view(*fChaveEvento.s).substr(6, 14),
+                           fAutorCnpj.s.value_or(std::string()), fAutorCpf.s.value_or(std::string())) ||
+         fAutorCnpj.bDivergente || fAutorCpf.bDivergente)) {
+      return Recusa(textos_conteudo::kOutroAutor);
     }
     TReconhecimentoXml r;
     r.documento = bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "notas/textos.h"
+#include "validation/documento_fiscal.h"
 #include "validation/util_texto.h"
 
 namespace ordivax::notas {
@@ -14,19 +15,10 @@ bool Um(std::string_view s, std::initializer_list<std::string_view> valores) {
   return std::find(valores.begin(), valores.end(), s) != valores.end();
 }
 
-// Only the note's issuer cancels it: a company by its CNPJ's root (the head office for its
-// branches), a person by the whole CPF.
 bool DoEmitente(const TEventoNota& evento) {
-  if (evento.sChave.size() != 44) {
-    return false;
-  }
-  const std::string_view sEmitente = std::string_view(evento.sChave).substr(6, 14);
-  const std::string_view sCnpj = SemBrancosEmVolta(evento.sAutorCnpj);
-  const std::string_view sCpf = SemBrancosEmVolta(evento.sAutorCpf);
-  if (!sCpf.empty()) {
-    return sEmitente == "000" + std::string(sCpf);
-  }
-  return sCnpj.size() == 14 && sCnpj.substr(0, 8) == sEmitente.substr(0, 8);
+  return evento.sChave.size() == 44 &&
+         AutorEhOEmitente(std::string_view(evento.sChave).substr(6, 14), evento.sAutorCnpj,
+                          evento.sAutorCpf);
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ enum class TTipoDocumento : std::uint8_t {
   Inutilizacao,  // a range of numbers declared unused
 };
 
+// Whether an event's author (its CNPJ, or its CPF; blanks around them allowed) is the issuer a
+// key names (its 14 characters: the CNPJ, or "000" and the CPF): a company by its CNPJ's root,
+// the first 8 characters (the head office acts for its branches), a person by the whole CPF. Only
+// the issuer takes a note's number out of use.
+bool AutorEhOEmitente(std::string_view sEmitenteDaChave, std::string_view sCnpjAutor,
+                      std::string_view sCpfAutor);
+
 // The ending of an organized copy's name, after the key: "-nfe.xml", "-eve-canc.xml",
 // "-eve-cce.xml" or "-inu.xml". Every ending closes with ".xml".
 std::u16string_view Terminacao(TTipoDocumento tipo);
