@@ -34,7 +34,8 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…",
   // "Salvar conferência…" and "Salvar notas…" (disabled before the first run or preview) and the
   // check items ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma
-  // pasta para cada emitente"), kept in the settings, then "Empresa…" (with the company, once
+  // pasta para cada emitente", "Conferir as assinaturas"), kept in the settings, then "Empresa…"
+  // (with the company, once one is set) and "Certificados da ICP-Brasil…" (with the file, once
   // one is set). The caller owns it.
   QMenu* CriarMenuContexto();
   // Runs a handler; an exception that escapes it is shown in an error box.

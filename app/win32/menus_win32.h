@@ -31,7 +31,8 @@ std::optional<TItemMarcavel> ItemDoComando(UINT iComando);
 
 // The context menu as it would open now (the caller destroys it): "Simular…", "Salvar
 // relatório…", "Salvar conferência…" and "Salvar notas…" (disabled before the first run or
-// preview), the check items, and "Empresa…" (with the company, once one is set).
+// preview), the check items, "Empresa…" (with the company, once one is set) and "Certificados da
+// ICP-Brasil…" (with the file, once one is set).
 HMENU CriarMenuContexto(const TLogicaFormulario& logica);
 // The same items appended to the system menu, once, after a separator.
 void AcrescentarAoMenuDoSistema(HMENU hSistema);
