@@ -290,8 +290,8 @@ class TLogicaFormulario {
   TSeletorArquivo fSeletorRelatorio;
   TPerguntaTexto fPergunta;
   std::optional<TEmpresa> fEmpresa;
-  std::string fsCadeia;                          // the user's authorities' path, UTF-8
-  std::shared_ptr<const TCadeiaIcp> fCadeia;     // read from it; null: the built-in ones
+  std::string fsCadeia;                       // the user's authorities' path, UTF-8
+  std::shared_ptr<const TCadeiaIcp> fCadeia;  // read from it; null: the built-in ones
   std::shared_ptr<const TRegistroOrganizacao> fUltimoRegistro;
   std::shared_ptr<const TConferenciaFeita> fUltimaConferencia;
   std::shared_ptr<TArquivosZip> fUltimoZip;  // the archives of the last run, read again for notes

@@ -90,8 +90,8 @@ std::size_t TCadeiaIcp::Acrescentar(std::string_view sBytes, bool bEmbutida) {
       continue;  // only authorities, each once
     }
     if (c->x509.AutoEmitido()) {
-      c->bAncora = !bEmbutida || std::ranges::find(kRaizesFixadas, Hex(c->sResumo)) !=
-                                     kRaizesFixadas.end();
+      c->bAncora =
+          !bEmbutida || std::ranges::find(kRaizesFixadas, Hex(c->sResumo)) != kRaizesFixadas.end();
     }
     fPorResumo.emplace(c->sResumo, fTodos.size());
     fPorTitular.emplace(c->x509.sTitularComparado, c);
@@ -218,7 +218,8 @@ TCaminhoCadeia TCadeiaIcp::Caminho(const std::shared_ptr<const TCertificadoGuard
   TFalhaCadeia falha;
   if (!Buscar(folha, lidos, 0, caminho, falha)) {
     caminho.certificados.clear();
-    caminho.sMotivo = falha.sMotivo.empty() ? std::string(textos::kCadeiaNaoConfere) : falha.sMotivo;
+    caminho.sMotivo =
+        falha.sMotivo.empty() ? std::string(textos::kCadeiaNaoConfere) : falha.sMotivo;
   }
   return caminho;
 }

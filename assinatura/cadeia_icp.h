@@ -51,7 +51,13 @@ struct TCaminhoCadeia {
 // The most telling of the failures met while looking for a chain: a self-signed leaf, then a
 // link that does not hold, then one that cannot be checked, then an authority not known.
 struct TFalhaCadeia {
-  enum TPeso : std::uint8_t { kNenhuma, kDesconhecida, kNaoVerificavel, kNaoConfere, kAutoassinado };
+  enum TPeso : std::uint8_t {
+    kNenhuma,
+    kDesconhecida,
+    kNaoVerificavel,
+    kNaoConfere,
+    kAutoassinado
+  };
   std::string sMotivo;
   TPeso peso = kNenhuma;
   void Registrar(std::string_view s, TPeso p) {

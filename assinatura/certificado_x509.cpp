@@ -228,8 +228,8 @@ void LerExtensao(std::string_view sOid, std::string_view sValor, TCertificadoX50
     der::TElemento ca;
     if (leitor.Proximo(e) && e.iTag == der::kSequencia) {
       der::TLeitor campos(e.sConteudo);
-      c.bAc = campos.ProximoSe(der::kBoolean, ca) && ca.sConteudo.size() == 1 &&
-              ca.sConteudo[0] != 0;
+      c.bAc =
+          campos.ProximoSe(der::kBoolean, ca) && ca.sConteudo.size() == 1 && ca.sConteudo[0] != 0;
     }
   } else if (der::OidIgual(sOid, kOidUsoChave)) {
     if (leitor.Proximo(e) && e.iTag == der::kCadeiaBits && !e.sConteudo.empty()) {
@@ -381,7 +381,8 @@ std::optional<std::int64_t> InstanteDoDocumento(std::string_view s) {
     } else if (sResto.size() == 6 && (sResto[0] == '+' || sResto[0] == '-') &&
                Digitos(sResto, 1, 2, iHoraFuso) && sResto[3] == ':' &&
                Digitos(sResto, 4, 2, iMinutoFuso) && iHoraFuso <= 14 && iMinutoFuso <= 59) {
-      iFuso = (sResto[0] == '-' ? -1 : 1) * static_cast<std::int64_t>(iHoraFuso * 3600 + iMinutoFuso * 60);
+      iFuso = (sResto[0] == '-' ? -1 : 1) *
+              static_cast<std::int64_t>(iHoraFuso * 3600 + iMinutoFuso * 60);
     } else if (!sResto.empty()) {
       return std::nullopt;
     }
@@ -394,9 +395,8 @@ std::optional<std::int64_t> InstanteDoDocumento(std::string_view s) {
 
 std::string DataParaMensagem(std::int64_t iInstante) {
   // Civil date of a day count (the inverse of DiasDesde1970).
-  const std::int64_t iDias = (iInstante - 3 * 3600 >= 0 ? iInstante - 3 * 3600
-                                                        : iInstante - 3 * 3600 - 86399) /
-                             86400;
+  const std::int64_t iDias =
+      (iInstante - 3 * 3600 >= 0 ? iInstante - 3 * 3600 : iInstante - 3 * 3600 - 86399) / 86400;
   const std::int64_t z = iDias + 719468;
   const std::int64_t iEra = (z >= 0 ? z : z - 146096) / 146097;
   const auto iDiaDaEra = static_cast<unsigned>(z - iEra * 146097);

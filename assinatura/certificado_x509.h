@@ -20,11 +20,11 @@ enum class TAlgoritmoCertificado : std::uint8_t { RsaSha1, RsaSha256, RsaSha512,
 
 struct TCertificadoX509 {
   // Views into the DER the certificate was read from, which must outlive this record.
-  std::string_view sAssinado;     // tbsCertificate: tag, length and value
-  std::string_view sAssinatura;   // signatureValue's bits
-  std::string_view sEmissor;      // issuer Name, as encoded
-  std::string_view sTitular;      // subject Name, as encoded
-  std::string_view sIdChave;      // subjectKeyIdentifier, when present
+  std::string_view sAssinado;        // tbsCertificate: tag, length and value
+  std::string_view sAssinatura;      // signatureValue's bits
+  std::string_view sEmissor;         // issuer Name, as encoded
+  std::string_view sTitular;         // subject Name, as encoded
+  std::string_view sIdChave;         // subjectKeyIdentifier, when present
   std::string_view sIdChaveEmissor;  // authorityKeyIdentifier's keyIdentifier, when present
   TAlgoritmoCertificado algoritmo = TAlgoritmoCertificado::Outro;
   std::string sNomeEmissor;  // the issuer's commonName (UTF-8), or empty

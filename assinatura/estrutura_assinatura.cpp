@@ -3,8 +3,8 @@
 #include <array>
 
 #include "assinatura/canonico.h"
-#include "conteudo/leitor_xml.h"
 #include "assinatura/textos.h"
+#include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
 
 namespace ordivax {

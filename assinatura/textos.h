@@ -51,7 +51,8 @@ inline constexpr std::string_view kProtocoloForaDoLugar = "protocolo fora do lug
 inline constexpr std::string_view kSegundoDocumento = "segundo documento";
 inline constexpr std::string_view kAssinaturaAMais = "assinatura a mais";
 inline constexpr std::string_view kAninhamento = "aninhamento profundo demais";
-inline constexpr std::string_view kValoresRepetidos = "SignedInfo, SignatureValue ou KeyInfo repetido";
+inline constexpr std::string_view kValoresRepetidos =
+    "SignedInfo, SignatureValue ou KeyInfo repetido";
 inline constexpr std::string_view kCertificadoSignatario = "certificado do signatário";
 
 }  // namespace ordivax::textos_assinatura

@@ -42,8 +42,8 @@ TVereditoAssinatura ForaDoPadrao(std::string_view sQue) {
 struct TPlano {
   TAlgoritmoResumo resumo = TAlgoritmoResumo::Sha1;
   TAlgoritmoResumo assinatura = TAlgoritmoResumo::Sha1;
-  std::string sResumo;       // DigestValue, decoded
-  std::string sValor;  // SignatureValue, decoded
+  std::string sResumo;  // DigestValue, decoded
+  std::string sValor;   // SignatureValue, decoded
 };
 
 // Nothing when the signature follows the standard (its plan filled); the reason otherwise.
@@ -329,8 +329,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     return Invalida(std::string(textos::kConteudoAlterado));
   }
   TAssinante assinante;
-  if (std::optional<TVereditoAssinatura> v = Assinante(e.emitente->assinatura->certificados,
-                                                       assinante)) {
+  if (std::optional<TVereditoAssinatura> v =
+          Assinante(e.emitente->assinatura->certificados, assinante)) {
     return *v;
   }
   // SignedInfo in the same context as the element whose digest matched.
@@ -339,8 +339,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       pedido.iRaizRecebida
           ? ResumoCanonico(sXml, pedido, plano.assinatura)
           : ResumoDaForma(sXml, formas, kFormaInformacao, pedido.iElemento, plano.assinatura);
-  if (!sResumoInfo || !assinante.certificado->chave->Verificar(plano.assinatura, *sResumoInfo,
-                                                               plano.sValor)) {
+  if (!sResumoInfo ||
+      !assinante.certificado->chave->Verificar(plano.assinatura, *sResumoInfo, plano.sValor)) {
     return Invalida(std::string(textos::kNaoConfere));
   }
 
@@ -367,9 +367,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     if (titular.sCnpj.empty() && titular.sCpf.empty()) {
       return ForaDoPadrao(textos::kCertificadoSemTitular);
     }
-    return Invalida(Formatar(
-        textos::kOutroCnpj,
-        {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj)}));
+    return Invalida(
+        Formatar(textos::kOutroCnpj,
+                 {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj)}));
   }
   // A certificate ICP-Brasil issued and that was valid when the document was signed: an
   // inutilização carries no date of its own, the authority's answer does.

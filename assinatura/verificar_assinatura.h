@@ -18,9 +18,9 @@
 
 #include <cstdint>
 #include <list>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,8 +72,7 @@ class TVerificadorAssinaturas {
   // The authority's signature over its answer, by a certificate of a CNPJ other than the
   // issuer's (sEmitente, as a key carries it), chained at iInstante, with the CA certificates
   // the issuer's signature carried as possible intermediates; the reason when not.
-  std::optional<std::string> VerificarResposta(std::string_view sXml,
-                                               const TEstruturaAssinatura& e,
+  std::optional<std::string> VerificarResposta(std::string_view sXml, const TEstruturaAssinatura& e,
                                                const TCanonicosNaLeitura& formas,
                                                std::string_view sEmitente, std::int64_t iInstante,
                                                const std::vector<std::string>& intermediarias);

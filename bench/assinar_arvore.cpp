@@ -90,8 +90,8 @@ X509* NovoCertificado(EVP_PKEY* chave, const std::string& sCn, X509* raiz, EVP_P
 }
 
 // An e-CNPJ of that CNPJ issued by the bench's root, in DER.
-std::string Certificado(EVP_PKEY* chave, const std::string& sCnpj, X509* raiz,
-                        EVP_PKEY* chaveRaiz, long iSerie) {
+std::string Certificado(EVP_PKEY* chave, const std::string& sCnpj, X509* raiz, EVP_PKEY* chaveRaiz,
+                        long iSerie) {
   X509* x = NovoCertificado(chave, "EMPRESA DE TESTE:" + sCnpj, raiz, chaveRaiz, sCnpj, iSerie);
   std::string s = Der(x);
   X509_free(x);

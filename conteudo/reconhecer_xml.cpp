@@ -452,10 +452,10 @@ class TReconhecedor final : public xml::TReceptorXml {
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
     const bool bCancelaNota =
         bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
-    if (bCancelaNota &&
-        (!AutorEhOEmitente(std::string_view(*fChaveEvento.s).substr(6, 14),
-                           fAutorCnpj.s.value_or(std::string()), fAutorCpf.s.value_or(std::string())) ||
-         fAutorCnpj.bDivergente || fAutorCpf.bDivergente)) {
+    if (bCancelaNota && (!AutorEhOEmitente(std::string_view(*fChaveEvento.s).substr(6, 14),
+                                           fAutorCnpj.s.value_or(std::string()),
+                                           fAutorCpf.s.value_or(std::string())) ||
+                         fAutorCnpj.bDivergente || fAutorCpf.bDivergente)) {
       return Recusa(textos_conteudo::kOutroAutor);
     }
     TReconhecimentoXml r;

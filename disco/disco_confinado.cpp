@@ -37,8 +37,9 @@ bool NomeDeDispositivo(TTrechoCaminho sNome) {
   }
   // COM0-COM9 and LPT0-LPT9 (and the superscript digits Windows also takes, which are not ASCII
   // and so never reach here as such).
-  return sMaiusculo.size() == 4 && (sMaiusculo.starts_with("COM") || sMaiusculo.starts_with("LPT")) &&
-         sMaiusculo[3] >= '0' && sMaiusculo[3] <= '9';
+  return sMaiusculo.size() == 4 &&
+         (sMaiusculo.starts_with("COM") || sMaiusculo.starts_with("LPT")) && sMaiusculo[3] >= '0' &&
+         sMaiusculo[3] <= '9';
 }
 
 // One component of the relative part: a plain name.

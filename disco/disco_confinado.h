@@ -37,8 +37,7 @@ class TDiscoConfinado final : public TSistemaArquivos {
   TStatus LerArquivo(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
                      bool& bGrandeDemais) override;
   TStatus LerParaCopiar(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,
-                        bool& bGrandeDemais,
-                        std::optional<TAtributosArquivo>& atributos) override;
+                        bool& bGrandeDemais, std::optional<TAtributosArquivo>& atributos) override;
   TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
                      const TAtributosArquivo& atributos, const TCaminho& sDestino) override;
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;

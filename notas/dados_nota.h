@@ -94,8 +94,8 @@ struct TEventoNota {
   std::string sChave;  // chNFe
   std::string sTipo;   // tpEvento
   std::string sSequencia;
-  std::string sData;    // dhEvento
-  std::string sStatus;  // the answer's cStat; empty without an answer
+  std::string sData;       // dhEvento
+  std::string sStatus;     // the answer's cStat; empty without an answer
   std::string sAutorCnpj;  // infEvento's CNPJ, or
   std::string sAutorCpf;   // its CPF
 };

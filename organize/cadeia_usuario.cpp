@@ -26,7 +26,8 @@ std::string Minusculo(std::string s) {
 }
 
 bool TerminaEm(const std::string& sNome, std::string_view sFim) {
-  return sNome.size() >= sFim.size() && sNome.compare(sNome.size() - sFim.size(), sFim.size(), sFim) == 0;
+  return sNome.size() >= sFim.size() &&
+         sNome.compare(sNome.size() - sFim.size(), sFim.size(), sFim) == 0;
 }
 
 bool DeCertificado(const std::string& sNome) {
@@ -79,10 +80,9 @@ class TCarga {
     zip::TLeitorMemoria leitor(std::make_shared<const std::string>(std::move(sBytes)));
     std::vector<zip::TMembroZip> membros;
     std::vector<std::pair<std::uint32_t, std::string>> nomes;
-    if (const zip::TMotivo motivo =
-            zip::LerDiretorio(leitor, membros, [&](std::uint32_t i, std::string_view s) {
-              nomes.emplace_back(i, std::string(s));
-            })) {
+    if (const zip::TMotivo motivo = zip::LerDiretorio(
+            leitor, membros,
+            [&](std::uint32_t i, std::string_view s) { nomes.emplace_back(i, std::string(s)); })) {
       Falhar(sNome, *motivo);
       return;
     }

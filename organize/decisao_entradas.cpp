@@ -172,8 +172,7 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
   // A cancellation whose signature fails takes no number out of use; a note still uses its
   // number, whatever was done to its file.
   const bool bRecusada = assinatura && !assinatura->bValida;
-  if (fConferencia != nullptr &&
-      (d.tipo == TTipoDocumento::Nota || (d.bCancela && !bRecusada))) {
+  if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || (d.bCancela && !bRecusada))) {
     fConferencia->AcrescentarChave(I, sChave, d.bCancela);
   }
   if (bRecusada) {

@@ -113,8 +113,7 @@ TEST(CadeiaIcp, AsAutoridadesEmbutidasComoORegistroDiz) {
 // A root the program carries is an anchor only when its digest is pinned: the same certificate
 // given as built in, with a byte changed, anchors nothing.
 TEST(CadeiaIcp, RaizSoPelaFixacao) {
-  const std::string sPem =
-      Ler(fs::path(ORDIVAX_ICP) / "raizes" / "icp-brasil-raiz-v5.pem");
+  const std::string sPem = Ler(fs::path(ORDIVAX_ICP) / "raizes" / "icp-brasil-raiz-v5.pem");
   TCadeiaIcp embutida;
   EXPECT_EQ(embutida.Acrescentar(sPem, true), 1u);
   EXPECT_EQ(embutida.Ancoras(), 1u);

@@ -95,8 +95,7 @@ TEST(DiscoConfinado, RecusaEscreverForaENaoTocaNada) {
 TEST(CaminhosHostis, EmitenteDaInutilizacaoNaoViraPasta) {
   const std::vector<std::string> emitentes = {
       "../../../../xy",  // 14 characters, as the schema's length asks
-      "..\\..\\..\\..\\xy",
-      "/tmp/ordivax-x",
+      "..\\..\\..\\..\\xy", "/tmp/ordivax-x",
       "1122233300018a",  // the check digits are digits
       "11222333000182",  // a wrong check digit
       "11222333/00181",
@@ -112,8 +111,7 @@ TEST(CaminhosHostis, EmitenteDaInutilizacaoNaoViraPasta) {
         inutilizacao.sEmitente = sEmitente;
         EscreverArquivo(c.origem / "a" / "inutilizacao.xml",
                         teste::InutilizacaoAceita(inutilizacao));
-        EscreverArquivo(c.origem / "b" / (kNFe07 + "-procNFe.xml"),
-                        teste::NotaAutorizada(kNFe07));
+        EscreverArquivo(c.origem / "b" / (kNFe07 + "-procNFe.xml"), teste::NotaAutorizada(kNFe07));
         TOpcoesOrganizacao opcoes;
         opcoes.bConteudo = true;
         opcoes.bPorEmitente = bPorEmitente;
@@ -121,8 +119,7 @@ TEST(CaminhosHostis, EmitenteDaInutilizacaoNaoViraPasta) {
         const TResultadoOrganizacao r = c.Organizar(opcoes);
         const std::vector<std::string> situacoes = teste::Situacoes(r, c.origem);
         ASSERT_EQ(situacoes.size(), 2u);
-        EXPECT_EQ(situacoes[0].rfind("a/inutilizacao.xml: não reconhecido", 0), 0u)
-            << situacoes[0];
+        EXPECT_EQ(situacoes[0].rfind("a/inutilizacao.xml: não reconhecido", 0), 0u) << situacoes[0];
         // Nothing was made beside the destination, whatever the rest of the run did.
         std::vector<std::string> fora;
         for (const auto& e : fs::directory_iterator(c.tmp.Caminho())) {
@@ -131,8 +128,8 @@ TEST(CaminhosHostis, EmitenteDaInutilizacaoNaoViraPasta) {
         std::sort(fora.begin(), fora.end());
         EXPECT_EQ(fora, (std::vector<std::string>{"destino", "origem"}));
         if (!bAssinaturas) {
-          EXPECT_TRUE(fs::exists(c.destino / "11222333000181" / "NFe" / "202607" /
-                                 (kNFe07 + "-nfe.xml")));
+          EXPECT_TRUE(
+              fs::exists(c.destino / "11222333000181" / "NFe" / "202607" / (kNFe07 + "-nfe.xml")));
         }
         for (const auto& e : fs::recursive_directory_iterator(c.destino)) {
           EXPECT_EQ(e.path().lexically_normal().string().rfind(c.destino.string(), 0), 0u);

@@ -146,9 +146,10 @@ TEST(Canonizar, FormasEscritas) {
             "<infNFe xmlns=\"" + kNs +
                 "\" Id=\"NFe1\" versao=\"4.00\"><a a=\"1\" b=\"2\">x &amp; y<c></c></a></infNFe>");
   // A namespace's value is escaped as an attribute's (libxml2 writes it as stored: "&#38;").
-  EXPECT_EQ(*Nosso("<resNFe xmlns=\"http://www.portalfiscal&amp;inf.br:ortalfisc/nfe\">Fe></resNFe>",
-                   {0, true, std::nullopt}),
-            "<resNFe xmlns=\"http://www.portalfiscal&amp;inf.br:ortalfisc/nfe\">Fe&gt;</resNFe>");
+  EXPECT_EQ(
+      *Nosso("<resNFe xmlns=\"http://www.portalfiscal&amp;inf.br:ortalfisc/nfe\">Fe></resNFe>",
+             {0, true, std::nullopt}),
+      "<resNFe xmlns=\"http://www.portalfiscal&amp;inf.br:ortalfisc/nfe\">Fe&gt;</resNFe>");
   EXPECT_FALSE(Nosso(sDoc, {9, true, std::nullopt}));          // no such element
   EXPECT_FALSE(Nosso("<a><b></a>", {1, true, std::nullopt}));  // not well-formed
 }

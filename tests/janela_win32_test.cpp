@@ -734,8 +734,8 @@ TEST_F(JanelaWin32, CertificadosDaIcpBrasil) {
   Digitar(TIdControle::Edit1, (tmp.Caminho() / "o").string());
   Digitar(TIdControle::Edit2, (tmp.Caminho() / "d").string());
   Clicar(TIdControle::Button2);
-  EXPECT_TRUE(fs::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
-                         (kNota + "-nfe.xml")));
+  EXPECT_TRUE(
+      fs::exists(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" / (kNota + "-nfe.xml")));
 }
 
 // HKEY_CURRENT_USER\Software\Ordivax keeps each item under its name for the next session.

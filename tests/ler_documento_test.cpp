@@ -174,10 +174,8 @@ TEST(LerDocumento, OProtocoloDaNotaEhODepoisDela) {
   const std::string sReal = sNota.substr(iProt, sNota.find("</protNFe>") + 10 - iProt);
   std::string sFalso = sReal;
   sFalso.replace(sFalso.find("<cStat>302"), 10, "<cStat>100");
-  const std::string sAntes =
-      std::string(sNota).insert(sNota.find("<NFe"), sFalso);
-  const std::string sDentro =
-      std::string(sNota).insert(sNota.find("</infNFe>") + 9, sFalso);
+  const std::string sAntes = std::string(sNota).insert(sNota.find("<NFe"), sFalso);
+  const std::string sDentro = std::string(sNota).insert(sNota.find("</infNFe>") + 9, sFalso);
   for (const std::string& s : {sAntes, sDentro}) {
     const TDocumentoLido lido = LerDocumento(s);
     EXPECT_TRUE(lido.nota.bProtocolo);

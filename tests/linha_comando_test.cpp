@@ -124,7 +124,8 @@ TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
   teste::EscreverArquivo(zip, teste::ZipDeTeste(membros));
 
   for (const std::vector<std::string>& cadeia :
-       {std::vector<std::string>{"--cadeia", pasta.string()}, {"--cadeia", zip.string()},
+       {std::vector<std::string>{"--cadeia", pasta.string()},
+        {"--cadeia", zip.string()},
         {"--cadeia", (assinados / "ac-raiz.pem").string(), "--cadeia",
          (assinados / "ac-ca.pem").string()}}) {
     SCOPED_TRACE(cadeia[1]);
@@ -141,8 +142,9 @@ TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
   // Without the bundle the test root is no anchor.
   r = Executar({"assinatura", sNota});
   EXPECT_EQ(r.iCodigo, 1);
-  EXPECT_EQ(r.sSaida, sNota + "\tcertificado fora da ICP-Brasil: AC desconhecida (AC DE TESTE) — "
-                              "atualize a cadeia\n");
+  EXPECT_EQ(r.sSaida, sNota +
+                          "\tcertificado fora da ICP-Brasil: AC desconhecida (AC DE TESTE) — "
+                          "atualize a cadeia\n");
   // A bundle that cannot be read stops before anything.
   r = Executar({"assinatura", sNota, "--cadeia", (tmp.Caminho() / "nao-existe.zip").string()});
   EXPECT_EQ(r.iCodigo, 1);

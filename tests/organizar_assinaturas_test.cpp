@@ -137,10 +137,12 @@ TEST(OrganizarAssinaturas, FalsificacoesNaoContam) {
   const TResultadoOrganizacao r = c.Organizar(opcoes);
   const std::vector<std::string> s = Situacoes(r, c.origem);
   ASSERT_EQ(s.size(), 5u);
-  EXPECT_EQ(s[0], "a/autoassinada.xml: assinatura inválida (certificado fora da ICP-Brasil: "
-                  "autoassinado)");
-  EXPECT_EQ(s[2], "b/" + kChave + "_110111_01-procEventoNFe.xml: assinatura inválida (evento de "
-                  "outro autor)");
+  EXPECT_EQ(s[0],
+            "a/autoassinada.xml: assinatura inválida (certificado fora da ICP-Brasil: "
+            "autoassinado)");
+  EXPECT_EQ(s[2], "b/" + kChave +
+                      "_110111_01-procEventoNFe.xml: assinatura inválida (evento de "
+                      "outro autor)");
   EXPECT_EQ(r.Contar(TSituacao::Copiado), 1u);
   ASSERT_TRUE(r.conferencia);
   EXPECT_EQ(r.conferencia->totais.nCanceladas, 0u);
@@ -160,8 +162,9 @@ TEST(OrganizarAssinaturas, OConteudoVerificadoDecideOTipo) {
   opcoes.bConferencia = true;
   const TResultadoOrganizacao r = c.Organizar(opcoes);
   ASSERT_EQ(Situacoes(r, c.origem),
-            std::vector<std::string>{kChave + "_110111_01-procEventoNFe.xml: copiado (o nome dizia "
-                                              "cancelamento) -> " +
+            std::vector<std::string>{kChave +
+                                     "_110111_01-procEventoNFe.xml: copiado (o nome dizia "
+                                     "cancelamento) -> " +
                                      kChave + "-eve-cce.xml"});
   ASSERT_TRUE(r.conferencia);
   EXPECT_EQ(r.conferencia->totais.nCanceladas, 0u);

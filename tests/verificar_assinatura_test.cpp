@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,8 +92,8 @@ std::vector<TCaso> Casos() {
   const std::string sSemAssinatura =
       sNota.substr(0, iAssinatura) + sNota.substr(sNota.find("</Signature>") + 12);
   const std::string sOutraChave = Chave("nota-sha256.xml");
-  const std::string sProtocolo = sNota.substr(sNota.find("<protNFe"),
-                                              sNota.find("</protNFe>") + 10 - sNota.find("<protNFe"));
+  const std::string sProtocolo =
+      sNota.substr(sNota.find("<protNFe"), sNota.find("</protNFe>") + 10 - sNota.find("<protNFe"));
   std::string sProtocoloFalso = sProtocolo.substr(0, sProtocolo.find("<Signature")) + "</protNFe>";
   sProtocoloFalso = Trocar(sProtocoloFalso, "<nProt>135260000000001", "<nProt>999999999999999");
   std::string sFundo;
@@ -104,10 +104,9 @@ std::vector<TCaso> Casos() {
     sFundo += "</x>";
   }
   // The authority's certificate beside the signer's: it serves as an intermediate.
-  const std::string sComAc =
-      Trocar(sNota, "</X509Certificate>",
-             "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-ca.pem")) +
-                 "</X509Certificate>");
+  const std::string sComAc = Trocar(
+      sNota, "</X509Certificate>",
+      "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-ca.pem")) + "</X509Certificate>");
   return {
       {"nota autorizada", sNota, kChave, ""},
       {"atributos em outra ordem, aspas simples",
@@ -236,8 +235,9 @@ TEST(VerificarAssinatura, SemACadeiaDoUsuario) {
              "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-ca.pem")) +
                  "</X509Certificate><X509Certificate>" + Base64DoPem(Ler("ac-raiz.pem")) +
                  "</X509Certificate>");
-  EXPECT_EQ(embutida.Verificar(sComRaiz, Chave("nota.xml")).sMotivo,
-            "certificado fora da ICP-Brasil: AC desconhecida (AC RAIZ DE TESTE) — atualize a cadeia");
+  EXPECT_EQ(
+      embutida.Verificar(sComRaiz, Chave("nota.xml")).sMotivo,
+      "certificado fora da ICP-Brasil: AC desconhecida (AC RAIZ DE TESTE) — atualize a cadeia");
   // The root alone in the user's bundle: the authority then comes from the document.
   TVerificadorAssinaturas raiz(CadeiaIcpCom({Ler("ac-raiz.pem")}));
   EXPECT_EQ(raiz.Verificar(Ler("nota.xml"), Chave("nota.xml")).sMotivo,

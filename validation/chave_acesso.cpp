@@ -70,7 +70,8 @@ bool CnpjNaForma(std::string_view sCnpj) {
 }
 
 bool CpfNaForma(std::string_view sCpf) {
-  if (sCpf.size() != 11 || !std::ranges::all_of(sCpf, [](char c) { return c >= '0' && c <= '9'; })) {
+  if (sCpf.size() != 11 ||
+      !std::ranges::all_of(sCpf, [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
   return ValidaCPF(std::u16string(sCpf.begin(), sCpf.end()));

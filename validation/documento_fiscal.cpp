@@ -17,8 +17,8 @@ bool AutorEhOEmitente(std::string_view sEmitenteDaChave, std::string_view sCnpjA
   if (!sCpfAutor.empty()) {
     return sEmitenteDaChave == "000" + std::string(sCpfAutor);
   }
-  return sCnpjAutor.size() == 14 && sCnpjAutor.substr(0, kRaizCnpj) ==
-                                        sEmitenteDaChave.substr(0, kRaizCnpj);
+  return sCnpjAutor.size() == 14 &&
+         sCnpjAutor.substr(0, kRaizCnpj) == sEmitenteDaChave.substr(0, kRaizCnpj);
 }
 
 std::u16string_view Terminacao(TTipoDocumento tipo) {

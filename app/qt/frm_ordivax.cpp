@@ -176,8 +176,9 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
                   [this] { fLogica.PerguntarEmpresa(); });
   // Its dialog runs after the menu has closed and gone: nothing of the menu's is in use then.
   QAction* cadeia = menu->addAction(QString::fromStdString(fLogica.TextoMenuCadeia()));
-  connect(cadeia, &QAction::triggered, this, [this] { fLogica.PerguntarCadeia(); },
-          Qt::QueuedConnection);
+  connect(
+      cadeia, &QAction::triggered, this, [this] { fLogica.PerguntarCadeia(); },
+      Qt::QueuedConnection);
   return menu;
 }
 

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
   Chave(ordivax::Utf8ParaUtf16(sEntrada.substr(0, 44)), ordivax::TTipoDocumento::Nota);
   if (nTamanho >= 58) {
     const std::string_view sCnpj = sEntrada.substr(44, 14);
-    if (ordivax::CnpjNaForma(sCnpj) || (sCnpj.starts_with("000") && ordivax::CpfNaForma(sCnpj.substr(3)))) {
+    if (ordivax::CnpjNaForma(sCnpj) ||
+        (sCnpj.starts_with("000") && ordivax::CpfNaForma(sCnpj.substr(3)))) {
       ExigirDentro(ordivax::Utf8ParaUtf16(sCnpj), u"35260711222333000181550010000001231123456786",
                    ordivax::TTipoDocumento::Nota, 26, 7, true);
     }

@@ -16,8 +16,8 @@
 namespace {
 
 bool Dentro(std::string_view sParte, std::string_view sTudo) {
-  return sParte.empty() ||
-         (sParte.data() >= sTudo.data() && sParte.data() + sParte.size() <= sTudo.data() + sTudo.size());
+  return sParte.empty() || (sParte.data() >= sTudo.data() &&
+                            sParte.data() + sParte.size() <= sTudo.data() + sTudo.size());
 }
 
 }  // namespace
