@@ -259,12 +259,16 @@ std::vector<std::string> CertificadosDoArquivo(std::string_view sBytes) {
   return ders;
 }
 
+std::shared_ptr<TCadeiaIcp> NovaCadeiaIcp() {
+  auto c = std::make_shared<TCadeiaIcp>();
+  for (const std::string_view sPem : CertificadosIcpEmbutidos()) {
+    c->Acrescentar(sPem, true);
+  }
+  return c;
+}
+
 std::shared_ptr<const TCadeiaIcp> CadeiaIcpEmbutida() {
-  static const std::shared_ptr<const TCadeiaIcp> cadeia = [] {
-    auto c = std::make_shared<TCadeiaIcp>();
-    c->Acrescentar(CertificadosIcpEmbutidos(), true);
-    return c;
-  }();
+  static const std::shared_ptr<const TCadeiaIcp> cadeia = NovaCadeiaIcp();
   return cadeia;
 }
 
@@ -272,8 +276,7 @@ std::shared_ptr<const TCadeiaIcp> CadeiaIcpCom(const std::vector<std::string>& a
   if (arquivos.empty()) {
     return CadeiaIcpEmbutida();
   }
-  auto c = std::make_shared<TCadeiaIcp>();
-  c->Acrescentar(CertificadosIcpEmbutidos(), true);
+  std::shared_ptr<TCadeiaIcp> c = NovaCadeiaIcp();
   for (const std::string& s : arquivos) {
     c->Acrescentar(s);
   }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -112,6 +113,8 @@ class TCadeiaIcp {
   mutable std::unordered_map<std::string, std::shared_ptr<const cripto::TChavePublica>> fChaves;
 };
 
+// A new store of the built-in authorities, to which a user's may be added before it is shared.
+std::shared_ptr<TCadeiaIcp> NovaCadeiaIcp();
 // The authorities built into the program: ICP-Brasil's roots and intermediates. Made once.
 std::shared_ptr<const TCadeiaIcp> CadeiaIcpEmbutida();
 // The built-in authorities and those of the user's bundles (the bytes of each file).
@@ -120,7 +123,7 @@ std::shared_ptr<const TCadeiaIcp> CadeiaIcpCom(const std::vector<std::string>& a
 // The DER of every certificate in a file's bytes: PEM blocks, or the bytes themselves as DER.
 std::vector<std::string> CertificadosDoArquivo(std::string_view sBytes);
 
-// The built-in certificates as PEM text, one after another (made at build time).
-std::string_view CertificadosIcpEmbutidos();
+// The built-in certificates, each file's PEM text (made at build time).
+std::span<const std::string_view> CertificadosIcpEmbutidos();
 
 }  // namespace ordivax

@@ -132,8 +132,7 @@ TCadeiaCarregada CarregarCadeia(const std::vector<TCaminho>& caminhos, TSistemaA
     carregada.cadeia = CadeiaIcpEmbutida();
     return carregada;
   }
-  auto cadeia = std::make_shared<TCadeiaIcp>();
-  cadeia->Acrescentar(CertificadosIcpEmbutidos(), true);
+  std::shared_ptr<TCadeiaIcp> cadeia = NovaCadeiaIcp();
   TCarga carga(sistema, *cadeia);
   for (const TCaminho& s : caminhos) {
     carga.Caminho(s);
