@@ -214,7 +214,7 @@ std::size_t BitsDaChave(std::string_view sInfo) {
     return 0;
   }
   std::size_t nBits = s.size() * 8;
-  for (auto c = static_cast<unsigned char>(s.front()); (c & 0x80) == 0; c <<= 1) {
+  for (unsigned c = static_cast<unsigned char>(s.front()); (c & 0x80u) == 0; c <<= 1) {
     --nBits;
   }
   return nBits;

@@ -43,10 +43,11 @@ PACOTES_JANELA="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core qt6-
 # virtual display, the release packages (NSIS installer, .deb with its computed dependencies),
 # the tools that make the test archives (Info-ZIP, Python's zipfile, bsdtar, 7-Zip), and the
 # independent reader of the notes workbook (openpyxl), and the tools that make the signed test
-# documents (openssl, xmlsec1). libxlsxwriter for the Windows programs is
-# built from Debian's source package (scripts/xlsxwriter-mingw.sh), which dpkg-dev fetches.
+# documents (openssl, xmlsec1), and valgrind, which watches the Qt window's memory. libxlsxwriter
+# for the Windows programs is built from Debian's source package (scripts/xlsxwriter-mingw.sh),
+# which dpkg-dev fetches.
 PACOTES_TESTE="clang-format clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 googletest xvfb xauth fonts-wine nsis unzip dpkg-dev file zip python3 libarchive-tools
-  7zip locales python3-openpyxl openssl xmlsec1"
+  7zip locales python3-openpyxl openssl xmlsec1 valgrind"
 # Benchmarks.
 PACOTES_BENCH="hyperfine time libbenchmark-dev"

@@ -37,6 +37,11 @@ cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$jobs" | tee -a "$registro"
 
+# The window's tests again under valgrind: what Qt itself (not built with AddressSanitizer) does
+# with memory already freed, a menu deleted while its item's work went on, say.
+echo "== A janela Qt sob o valgrind"
+valgrind --error-exitcode=9 -q build/default/tests/ordivax_app_tests >/dev/null
+
 echo "== Build com ThreadSanitizer: os testes da execução, cujas cópias rodam em outras threads"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target ordivax_organize_tests ordivax_formulario_tests \

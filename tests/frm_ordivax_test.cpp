@@ -64,6 +64,8 @@ class TFechaCaixas : public QObject {
     fTimer.start(20);
   }
   std::vector<TCaixa> fCaixas;
+  // The text of the box closed last; empty before the first.
+  QString UltimoTexto() const { return fCaixas.empty() ? QString() : fCaixas.back().sTexto; }
   // The box closed last.
   const TCaixa& UltimaCaixa() const {
     if (fCaixas.empty()) {
@@ -127,6 +129,12 @@ void EscolherNoMenu(QWidget& form, const char* sItem) {
   }
   QVERIFY(menu->activeAction() != nullptr);
   QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Triggers an item of a menu made by CriarMenuContexto and lets its queued work run.
+void Acionar(QAction* acao) {
+  acao->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 QStringList TextosDoMenu(const QMenu& menu) {
@@ -429,7 +437,7 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(Item(*menu, "Empresa…") != nullptr);
 
     digita.Digitar(QStringLiteral("11.222.333/0001-82"));
-    Item(*menu, "Empresa…")->trigger();
+    Acionar(Item(*menu, "Empresa…"));
     QCOMPARE(digita.sTitulo, QStringLiteral("Empresa"));
     QCOMPARE(digita.sPergunta, QStringLiteral("CNPJ ou CPF da empresa"));
     QCOMPARE(caixas.UltimaCaixa().sTexto,
@@ -438,7 +446,7 @@ class FrmOrdivaxTest : public QObject {
     QCOMPARE(preferencias.nGravacoes, 0);
 
     digita.Digitar(QStringLiteral("11.222.333/0001-81"));
-    Item(*menu, "Empresa…")->trigger();
+    Acionar(Item(*menu, "Empresa…"));
     QCOMPARE(preferencias.sEmpresa, std::string("11222333000181"));
     menu.reset(form.CriarMenuContexto());
     QVERIFY(Item(*menu, "Empresa: 11.222.333/0001-81…") != nullptr);
@@ -453,7 +461,7 @@ class FrmOrdivaxTest : public QObject {
     TfrmOrdivax outro(preferencias);
     menu.reset(outro.CriarMenuContexto());
     digita.Digitar(QString(""));
-    Item(*menu, "Empresa: 11.222.333/0001-81…")->trigger();
+    Acionar(Item(*menu, "Empresa: 11.222.333/0001-81…"));
     QCOMPARE(digita.sAtual, QStringLiteral("11.222.333/0001-81"));
     QCOMPARE(preferencias.sEmpresa, std::string());
     menu.reset(outro.CriarMenuContexto());
@@ -487,7 +495,7 @@ class FrmOrdivaxTest : public QObject {
     EscolherNoMenu(form, "Certificados da ICP-Brasil…");
     QTRY_COMPARE(preferencias.sCadeia, zip.string());
     QCOMPARE(digita.sTitulo, QStringLiteral("Certificados da ICP-Brasil"));
-    QTRY_VERIFY(caixas.UltimaCaixa().sTexto.startsWith(QStringLiteral("2 certificado(s) de AC")));
+    QTRY_VERIFY(caixas.UltimoTexto().startsWith(QStringLiteral("2 certificado(s) de AC")));
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
     QVERIFY(Item(*menu, "Certificados da ICP-Brasil: acs…") != nullptr);
     menu.reset();
@@ -498,11 +506,16 @@ class FrmOrdivaxTest : public QObject {
     QCOMPARE(form.Label1->text(), QStringLiteral("Arquivos organizados com sucesso."));
   }
 
+  // Each item chosen in the real menu, as a user chooses it (the menu opened as a right click
+  // opens it, closed and deleted as in use): its work, dialogs included, runs once the menu is
+  // gone, so nothing of the menu's is touched after it (under AddressSanitizer a use of the
+  // deleted menu fails the test).
   void MenuDeContextoSimulaESalvaORelatorioAConferenciaEAsNotas() {
     ordivax::teste::TPastaTemporaria tmp;
     ordivax::teste::TPreferenciasDeTeste preferencias;
     TfrmOrdivax form(preferencias);
     form.DefinirOpcoes(Em2026());
+    form.show();
     PrepararPastas(tmp, form, 1);
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
     QCOMPARE(TextosDoMenu(*menu),
@@ -517,35 +530,39 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar notas…")->isEnabled());
+    menu.reset();
 
     TFechaCaixas fecha;
-    Item(*menu, "Simular…")->trigger();
+    EscolherNoMenu(form, "Simular…");
     // A preview says what would happen.
     const QString sResumo = QStringLiteral(
         "1 listado: 1 a copiar, 0 iguais ao existente, 0 não reconhecidos, 0 com chave inválida, "
         "0 falhas");
-    QCOMPARE(fecha.UltimaCaixa().sTexto, sResumo);
+    QTRY_COMPARE(fecha.UltimoTexto(), sResumo);
     QCOMPARE(form.Label1->toolTip(), sResumo);
     QVERIFY(fs::is_empty(tmp.Caminho() / "d"));  // a preview writes nothing
 
     menu.reset(form.CriarMenuContexto());
     QVERIFY(Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(Item(*menu, "Salvar conferência…")->isEnabled());
+    menu.reset();
     fs::path arquivo = tmp.Caminho() / "relatorio.csv";
     form.DefinirSeletorRelatorio(
         [&](QWidget*, const QString&) { return QString::fromStdString(arquivo.string()); });
-    Item(*menu, "Salvar relatório…")->trigger();
+    EscolherNoMenu(form, "Salvar relatório…");
+    QTRY_VERIFY(fs::exists(arquivo));
     QVERIFY(ordivax::teste::LerArquivo(arquivo).find(";a copiar;") != std::string::npos);
     // The preview's check, the same a run would give.
     arquivo = tmp.Caminho() / "conferencia.csv";
-    Item(*menu, "Salvar conferência…")->trigger();
+    EscolherNoMenu(form, "Salvar conferência…");
+    QTRY_VERIFY(fs::exists(arquivo));
     QVERIFY(ordivax::teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n") !=
             std::string::npos);
-    // The preview's notes, read from their sources when asked, as a workbook.
-    QVERIFY(Item(*menu, "Salvar notas…")->isEnabled());
+    // The preview's notes, read from their sources when asked, as a workbook: the reading lets
+    // the window handle its events, the menu's deletion among them.
     arquivo = tmp.Caminho() / "notas.xlsx";
-    Item(*menu, "Salvar notas…")->trigger();
-    QCOMPARE(form.Label1->text(), QStringLiteral("Notas gravadas."));
+    EscolherNoMenu(form, "Salvar notas…");
+    QTRY_COMPARE(form.Label1->text(), QStringLiteral("Notas gravadas."));
     QCOMPARE(ordivax::teste::LerArquivo(arquivo).substr(0, 2), std::string("PK"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }

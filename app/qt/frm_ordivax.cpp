@@ -156,29 +156,34 @@ void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
 
 QMenu* TfrmOrdivax::CriarMenuContexto() {
   auto* menu = new QMenu(this);
-  menu->addAction(QString::fromUtf8(textos_janela::kMenuSimular), this, &TfrmOrdivax::Simular);
-  QAction* salvar = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarRelatorio), this,
-                                    &TfrmOrdivax::SalvarRelatorio);
-  salvar->setEnabled(fLogica.TemRelatorio());
-  QAction* conferencia = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarConferencia),
-                                         this, [this] { fLogica.SalvarConferencia(); });
-  conferencia->setEnabled(fLogica.TemConferencia());
-  QAction* notas = menu->addAction(QString::fromUtf8(textos_janela::kMenuSalvarNotas), this,
-                                   [this] { fLogica.SalvarNotas(); });
-  notas->setEnabled(fLogica.TemNotas());
+  // What an item does runs once the menu has closed and been deleted: a run, a dialog or the
+  // notes' reading let the window handle its events, the menu's deferred deletion among them,
+  // and the menu must not be in use then.
+  const auto depois = [this, menu](const char* sTexto, std::function<void()> trabalho) {
+    QAction* acao = menu->addAction(QString::fromUtf8(sTexto));
+    connect(acao, &QAction::triggered, this, std::move(trabalho), Qt::QueuedConnection);
+    return acao;
+  };
+  depois(textos_janela::kMenuSimular, [this] { Simular(); });
+  depois(textos_janela::kMenuSalvarRelatorio, [this] {
+    SalvarRelatorio();
+  })->setEnabled(fLogica.TemRelatorio());
+  depois(textos_janela::kMenuSalvarConferencia, [this] {
+    fLogica.SalvarConferencia();
+  })->setEnabled(fLogica.TemConferencia());
+  depois(textos_janela::kMenuSalvarNotas, [this] {
+    fLogica.SalvarNotas();
+  })->setEnabled(fLogica.TemNotas());
   for (TItemMarcavel item : kItensMarcaveis) {
     QAction* acao = menu->addAction(QString::fromUtf8(TextoDoItem(item)));
     acao->setCheckable(true);
     acao->setChecked(fLogica.Marcado(item));
     connect(acao, &QAction::triggered, this, [this, item] { fLogica.Alternar(item); });
   }
-  menu->addAction(QString::fromStdString(fLogica.TextoMenuEmpresa()), this,
-                  [this] { fLogica.PerguntarEmpresa(); });
-  // Its dialog runs after the menu has closed and gone: nothing of the menu's is in use then.
-  QAction* cadeia = menu->addAction(QString::fromStdString(fLogica.TextoMenuCadeia()));
-  connect(
-      cadeia, &QAction::triggered, this, [this] { fLogica.PerguntarCadeia(); },
-      Qt::QueuedConnection);
+  const std::string sEmpresa = fLogica.TextoMenuEmpresa();
+  depois(sEmpresa.c_str(), [this] { fLogica.PerguntarEmpresa(); });
+  const std::string sCadeia = fLogica.TextoMenuCadeia();
+  depois(sCadeia.c_str(), [this] { fLogica.PerguntarCadeia(); });
   return menu;
 }
 
