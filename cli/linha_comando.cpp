@@ -171,10 +171,16 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       return TCodigoSaida::Recusado;
     }
   }
+  // A workbook named without an extension is a workbook, as the window's save dialog makes it.
+  std::string sNotas = pedido.sNotas;
+  if (pedido.bNotas &&
+      Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(sNotas))).find('.') == std::string::npos) {
+    sNotas += ".xlsx";
+  }
   if (pedido.bNotas) {
-    const TStatus status = TestarNotas(CaminhoDeUtf8(pedido.sNotas), opcoes.Sistema());
+    const TStatus status = TestarNotas(CaminhoDeUtf8(sNotas), opcoes.Sistema());
     if (!status.bOk) {
-      NaoGravado(erro, textos::kNotasNaoGravadas, pedido.sNotas, status.sErro);
+      NaoGravado(erro, textos::kNotasNaoGravadas, sNotas, status.sErro);
       return TCodigoSaida::Recusado;
     }
   }
@@ -193,6 +199,11 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   }
   saida.flush();
   TCodigoSaida codigo = CodigoDeSaida(r.fim);
+  // A run refused before it started (a folder missing) has nothing to say: the outputs of an
+  // earlier run stay as they were.
+  if (r.fim == TFimOrganizacao::EntradaInvalida) {
+    return codigo;
+  }
   // A run that went well but whose report or check is lost did not do what was asked.
   const auto perdido = [&](std::string_view sQue, const std::string& sArquivo,
                            const TStatus& status) {
@@ -219,10 +230,10 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       TJanelaConsole janela(saida, erro, bTerminal);
       TOpcoesNotas opcoesNotas;
       opcoesNotas.sistema = &opcoes.Sistema();
-      status = GravarNotas(r, CaminhoDeUtf8(pedido.sNotas), janela, opcoesNotas);
+      status = GravarNotas(r, CaminhoDeUtf8(sNotas), janela, opcoesNotas);
     }
     if (!status.bOk) {
-      perdido(textos::kNotasNaoGravadas, pedido.sNotas, status);
+      perdido(textos::kNotasNaoGravadas, sNotas, status);
     }
   }
   return codigo;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,13 +326,12 @@ TEST(LinhaComandoOrganizar, RelatorioQueNaoPodeSerGravadoEhRecusadoAntes) {
       << r.sErro;
   EXPECT_TRUE(fs::is_empty(tmp.Caminho() / "destino"));
 
-  // A run that stops at its input check leaves a report of one line that says so.
+  // A run that stops at its input check started nothing: it writes no report, and says why.
   const fs::path relatorio = tmp.Caminho() / "r.csv";
-  Executar({"organizar", "--relatorio", relatorio.string(), "", "x"});
-  EXPECT_EQ(
-      teste::LerArquivo(relatorio),
-      "\xEF\xBB\xBForigem;situacao;chave;destino;motivo\r\n;interrompido;;;Informe a pasta de "
-      "origem\r\n");
+  const Saida recusada = Executar({"organizar", "--relatorio", relatorio.string(), "", "x"});
+  EXPECT_EQ(recusada.iCodigo, 1);
+  EXPECT_NE(recusada.sSaida.find("Informe a pasta de origem"), std::string::npos);
+  EXPECT_FALSE(fs::exists(relatorio));
 }
 
 // With --zip the notes inside an archive are organized straight from it, and the archive is
@@ -391,6 +391,42 @@ TEST(LinhaComandoOrganizar, Conferencia) {
   EXPECT_EQ(r.iCodigo, 1);
   EXPECT_NE(r.sErro.find("Não foi possível gravar a conferência "), std::string::npos);
   EXPECT_EQ(r.sSaida, "");
+}
+
+// The outputs of a good run survive a run refused before it started; a workbook named without an
+// extension is a workbook.
+TEST(LinhaComandoOrganizar, SaidasSoDeUmaExecucaoQueComecou) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = tmp.Caminho() / "destino";
+  fs::create_directories(destino);
+  teste::EscreverArquivo(origem / (kValida + "-procNFe.xml"), teste::NotaAutorizada(kValida));
+  const fs::path saidas = tmp.Caminho() / "saidas";
+  fs::create_directories(saidas);
+  const std::vector<std::string> opcoes = {
+      "--relatorio",   (saidas / "relatorio.csv").string(), "--conferencia",
+      (saidas / "conferencia.csv").string(), "--notas", (saidas / "notas").string()};
+  std::vector<std::string> args = {"organizar"};
+  args.insert(args.end(), opcoes.begin(), opcoes.end());
+  args.push_back(origem.string());
+  args.push_back(destino.string());
+  Saida r = Executar(args);
+  ASSERT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_FALSE(fs::exists(saidas / "notas"));
+  ASSERT_TRUE(fs::exists(saidas / "notas.xlsx"));
+  EXPECT_EQ(teste::LerArquivo(saidas / "notas.xlsx").substr(0, 2), "PK");
+  const std::map<std::string, std::string> antes = teste::Arvore(saidas);
+
+  for (const fs::path& faltando : {tmp.Caminho() / "sem-destino", tmp.Caminho() / "sem-origem"}) {
+    std::vector<std::string> recusado = {"organizar"};
+    recusado.insert(recusado.end(), opcoes.begin(), opcoes.end());
+    const bool bOrigem = faltando.filename() == "sem-origem";
+    recusado.push_back((bOrigem ? faltando : origem).string());
+    recusado.push_back((bOrigem ? destino : faltando).string());
+    r = Executar(recusado);
+    EXPECT_EQ(r.iCodigo, 1) << faltando;
+    EXPECT_EQ(teste::Arvore(saidas), antes) << faltando;
+  }
 }
 
 }  // namespace
