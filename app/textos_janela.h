@@ -53,8 +53,7 @@ inline constexpr const char* kMenuCadeia = "Certificados da ICP-Brasil…";
 inline constexpr const char* kMenuCadeiaDefinida = "Certificados da ICP-Brasil: %1…";
 inline constexpr const char* kTituloCadeia = "Certificados da ICP-Brasil";
 inline constexpr const char* kPerguntaCadeia =
-    "Arquivo .zip das ACs baixado do ITI, arquivo de certificados ou pasta (vazio: só as ACs que "
-    "o Ordivax traz)";
+    "Arquivo .zip do ITI, de certificados ou pasta (vazio: só as do Ordivax)";
 // %1: how many certificates of authorities were new, %2: the file or folder.
 inline constexpr const char* kCadeiaAcrescentada =
     "%1 certificado(s) de AC acrescentado(s) de \"%2\" para a conferência das assinaturas.";

@@ -696,7 +696,10 @@ TEST_F(JanelaWin32, CertificadosDaIcpBrasil) {
   membros[0].sConteudo = teste::LerArquivo(assinados / "ac-raiz.pem");
   membros[1].sNome = "ICP-Brasil/ac.crt";
   membros[1].sConteudo = teste::LerArquivo(assinados / "ac-ca.pem");
-  const fs::path zip = tmp.Caminho() / "ACcompactado.zip";
+  // Deep enough that the path is longer than a CNPJ's field would take.
+  const fs::path zip =
+      tmp.Caminho() / "Downloads do escritório de contabilidade" / "2027" / "ACcompactado.zip";
+  ASSERT_GT(zip.wstring().size(), 80u);
   teste::EscreverArquivo(zip, teste::ZipDeTeste(membros));
   const auto responder = [this](const std::wstring& sDigitar) {
     gPergunta = {};
@@ -713,7 +716,7 @@ TEST_F(JanelaWin32, CertificadosDaIcpBrasil) {
   EXPECT_EQ(preferencias.sCadeia, "");
 
   responder(zip.wstring());
-  EXPECT_EQ(preferencias.sCadeia, zip.string());
+  EXPECT_EQ(preferencias.sCadeia, Utf16ParaUtf8(zip.u16string()));
   EXPECT_EQ(UltimaCaixa().sTexto.rfind(L"2 certificado(s) de AC acrescentado(s)", 0), 0u);
   HMENU hMenu = form->CriarMenuContexto();
   EXPECT_TRUE(Posicao(hMenu, L"Certificados da ICP-Brasil: ACcompactado.zip…"));

@@ -403,9 +403,9 @@ TEST(LinhaComandoOrganizar, SaidasSoDeUmaExecucaoQueComecou) {
   teste::EscreverArquivo(origem / (kValida + "-procNFe.xml"), teste::NotaAutorizada(kValida));
   const fs::path saidas = tmp.Caminho() / "saidas";
   fs::create_directories(saidas);
-  const std::vector<std::string> opcoes = {
-      "--relatorio",   (saidas / "relatorio.csv").string(), "--conferencia",
-      (saidas / "conferencia.csv").string(), "--notas", (saidas / "notas").string()};
+  const std::vector<std::string> opcoes = {"--relatorio",   (saidas / "relatorio.csv").string(),
+                                           "--conferencia", (saidas / "conferencia.csv").string(),
+                                           "--notas",       (saidas / "notas").string()};
   std::vector<std::string> args = {"organizar"};
   args.insert(args.end(), opcoes.begin(), opcoes.end());
   args.push_back(origem.string());

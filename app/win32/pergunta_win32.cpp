@@ -1,6 +1,7 @@
 #include "app/win32/pergunta_win32.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "app/textos_janela.h"
@@ -12,13 +13,14 @@ namespace ordivax {
 namespace {
 
 // In dialog units.
-constexpr short kLargura = 220;
+constexpr short kLargura = 300;
 constexpr short kAltura = 64;
 constexpr short kMargem = 7;
 constexpr short kLarguraBotao = 50;
 constexpr short kAlturaBotao = 14;
-// The field: a CNPJ or CPF with its punctuation fits many times over; longer is refused.
-constexpr WPARAM kMaximoCaracteres = 64;
+// The field: a path as long as Windows takes one (the file of the user's authorities); a CNPJ or
+// CPF fits many times over.
+constexpr WPARAM kMaximoCaracteres = 32767;
 
 // Predefined window classes of a dialog template, by atom.
 constexpr WORD kClasseBotao = 0x0080;
@@ -102,10 +104,11 @@ INT_PTR CALLBACK ProcDialogo(HWND hDialogo, UINT iMensagem, WPARAM wParam, LPARA
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         auto* estado = reinterpret_cast<TEstado*>(GetWindowLongPtrW(hDialogo, DWLP_USER));
-        wchar_t sTexto[kMaximoCaracteres + 1] = {};
-        GetDlgItemTextW(hDialogo, kIdPerguntaCampo, sTexto, static_cast<int>(std::size(sTexto)));
-        const std::wstring_view s(sTexto);
-        estado->sResposta.assign(s.begin(), s.end());
+        HWND hCampo = GetDlgItem(hDialogo, kIdPerguntaCampo);
+        std::wstring sTexto(static_cast<std::size_t>(GetWindowTextLengthW(hCampo)) + 1, L'\0');
+        sTexto.resize(static_cast<std::size_t>(
+            GetWindowTextW(hCampo, sTexto.data(), static_cast<int>(sTexto.size()))));
+        estado->sResposta.assign(sTexto.begin(), sTexto.end());
         EndDialog(hDialogo, IDOK);
         return TRUE;
       }
