@@ -9,8 +9,12 @@ namespace ordivax::textos_assinatura {
 inline constexpr std::string_view kSemAssinatura = "sem assinatura";
 inline constexpr std::string_view kConteudoAlterado = "conteúdo alterado depois de assinado";
 inline constexpr std::string_view kNaoConfere = "assinatura não confere com o certificado";
-// %1: the root (8 characters) of the CNPJ, or the CPF, the certificate was issued to.
-inline constexpr std::string_view kOutroCnpj = "certificado de outro CNPJ: %1";
+// %1: the root (8 characters) of the CNPJ, or the CPF, the certificate was issued to; %2: the
+// issuer's, which it should have been.
+inline constexpr std::string_view kOutroCnpj = "certificado de outro CNPJ: %1 (o do emitente é %2)";
+// A file that is no XML at all (a PDF, say), and XML that is no fiscal document.
+inline constexpr std::string_view kNaoEhXml = "não é XML";
+inline constexpr std::string_view kNaoEhDocumentoFiscal = "não é documento fiscal";
 // %1: what is out of the standard.
 inline constexpr std::string_view kForaDoPadrao = "assinatura fora do padrão: %1";
 // The signer's certificate against ICP-Brasil's authorities.

@@ -9,6 +9,7 @@
 #include "assinatura/estrutura_assinatura.h"
 #include "assinatura/textos.h"
 #include "assinatura/titular_certificado.h"
+#include "conteudo/reconhecer_xml.h"
 #include "validation/documento_fiscal.h"
 #include "validation/util_texto.h"
 
@@ -138,6 +139,17 @@ std::optional<std::string> ResumoDaForma(std::string_view sXml, const TCanonicos
 
 }  // namespace
 
+std::string MotivoIlegivel(std::string_view sXml, const xml::TPosicaoXml& falha) {
+  if (sXml.starts_with("\xEF\xBB\xBF")) {
+    sXml.remove_prefix(3);
+  }
+  const std::size_t i = sXml.find_first_not_of(" \t\r\n");
+  if (i == std::string_view::npos || sXml[i] != '<') {
+    return std::string(textos::kNaoEhXml);
+  }
+  return MotivoMalformado(falha.iLinha, falha.iColuna);
+}
+
 struct TVerificadorAssinaturas::TCertificado {
   std::shared_ptr<const TCertificadoGuardado> guardado;
   std::unique_ptr<cripto::TChavePublica> chave;
@@ -248,8 +260,8 @@ std::optional<std::string> TVerificadorAssinaturas::Cadeia(const TAssinante& ass
 TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
                                                        std::string_view sChave) {
   TLeituraAssinatura leitura;
-  if (xml::LerXmlProprio(sXml, leitura)) {
-    return Invalida(std::string(textos::kSemAssinatura));  // not well-formed: nothing is known
+  if (const std::optional<xml::TErroXml> erro = xml::LerXmlProprio(sXml, leitura)) {
+    return Invalida(MotivoIlegivel(sXml, erro->posicao));  // nothing is known
   }
   return Verificar(sXml, sChave, leitura);
 }
@@ -270,6 +282,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   // needed only where the digest asks for the form as the authority received it.
   const TEstruturaAssinatura& e = leitura.Estrutura();
   const TCanonicosNaLeitura& formas = leitura.Formas();
+  if (e.tipo == TTipo::Nenhum) {
+    return Invalida(std::string(textos::kNaoEhDocumentoFiscal));
+  }
   if (!e.emitente || !e.emitente->assinatura) {
     return Invalida(std::string(textos::kSemAssinatura));
   }
@@ -367,9 +382,13 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
     if (titular.sCnpj.empty() && titular.sCpf.empty()) {
       return ForaDoPadrao(textos::kCertificadoSemTitular);
     }
+    // The root it should have had: the issuer's, or a person's whole CPF.
+    const bool bPessoa =
+        (!e.sCpfAutor.empty() || !titular.sCpf.empty()) && sEmitente.starts_with("000");
     return Invalida(
         Formatar(textos::kOutroCnpj,
-                 {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj)}));
+                 {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj),
+                  bPessoa ? sEmitente.substr(3) : sEmitente.substr(0, kRaizCnpj)}));
   }
   // A certificate ICP-Brasil issued and that was valid when the document was signed: an
   // inutilização carries no date of its own, the authority's answer does.

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "assinatura/cadeia_icp.h"
+#include "conteudo/leitor_xml.h"
 
 namespace ordivax {
 
@@ -41,6 +42,10 @@ struct TVereditoAssinatura {
   bool bValida = false;
   std::string sMotivo;  // empty when valid
 };
+
+// Why a document that is not well-formed XML (the reader stopped at falha) cannot be checked:
+// "não é XML" when it does not even begin as XML (a PDF, say), "XML malformado…" otherwise.
+std::string MotivoIlegivel(std::string_view sXml, const xml::TPosicaoXml& falha);
 
 class TVerificadorAssinaturas {
  public:

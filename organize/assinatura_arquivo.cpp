@@ -23,7 +23,7 @@ TVereditoAssinatura VerificarArquivo(const TCaminho& sArquivo, TVerificadorAssin
     return {false, *preparado.sRecusa};
   }
   if (preparado.falha) {
-    return {false, MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna)};
+    return {false, MotivoIlegivel(sConteudo, *preparado.falha)};
   }
   // A document recognition takes (authorised, with its protocol) against the key it reads; any
   // other (a note as its issuer sent it) against the key its own Id names.

@@ -113,8 +113,7 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
   if (preparado.sRecusa) {
     r.assinatura = TVereditoAssinatura{false, *preparado.sRecusa};
   } else if (preparado.falha) {
-    r.assinatura = TVereditoAssinatura{
-        false, MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna)};
+    r.assinatura = TVereditoAssinatura{false, MotivoIlegivel(sConteudo, *preparado.falha)};
   } else {
     const std::string sChave = Utf8DeCaminho(
         fLeituras.registro->NomeDaEntrada(candidato.iEntrada).substr(0, kTamanhoChave));

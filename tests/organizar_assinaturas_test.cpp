@@ -65,9 +65,7 @@ TEST(OrganizarAssinaturas, OQueFalhaNaoEhCopiado) {
   EXPECT_EQ(s[2].substr(0, 36), "b/inutilizacao.xml: copiado -> 35261");
   EXPECT_EQ(s[3],
             "c/NFe" + kChave + ".xml: assinatura inválida (conteúdo alterado depois de assinado)");
-  const std::string sMalformado =
-      "d/" + kChave + "-procNFe.xml: assinatura inválida (XML malformado na linha 1";
-  EXPECT_EQ(s[4].substr(0, sMalformado.size()), sMalformado);
+  EXPECT_EQ(s[4], "d/" + kChave + "-procNFe.xml: assinatura inválida (não é XML)");
   EXPECT_EQ(LinhaResumo(r),
             "5 listados: 3 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
             "inválida, 2 com assinatura inválida, 0 falhas");
