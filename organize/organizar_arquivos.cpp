@@ -109,7 +109,7 @@ class TOrganizacao {
     TFontesEntradas fontes(fSistema, *registro, zip.get());
     TReconhecimentoEntradas reconhecimento(*registro, falhas, fontes, fOpcoes.bConteudo,
                                            fOpcoes.nCopiasSimultaneas, !fOpcoes.bSimular, pEmpresa,
-                                           assinaturas ? &*assinaturas : nullptr);
+                                           assinaturas ? &*assinaturas : nullptr, fOpcoes.relogio);
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {

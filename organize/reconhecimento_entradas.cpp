@@ -5,6 +5,8 @@
 
 #include "organize/reconhecer_nome.h"
 #include "organize/textos.h"
+#include "validation/chave_acesso.h"
+#include "validation/conversao.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -32,7 +34,8 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
                                                  TFontesEntradas& fontes, bool bConteudo,
                                                  unsigned nSimultaneas, bool bCopiar,
                                                  const TRelacaoEmpresa* empresa,
-                                                 TVerificadorAssinaturas* assinaturas)
+                                                 TVerificadorAssinaturas* assinaturas,
+                                                 const TRelogio& relogio)
     : fRegistro(registro),
       fFalhas(falhas),
       fbNomesDeUmaVez(bConteudo || empresa != nullptr || assinaturas != nullptr) {
@@ -41,6 +44,15 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
   }
   const TListaCaminhos& sArquivos = registro.arquivos;
   std::vector<TConteudoParalelo::TCandidato> candidatos;
+  TValidaChaveNFe validaChave(u"", relogio);
+  const auto chaveValida = [&](std::size_t i) {
+    try {
+      validaChave.SetChaveNFe(Utf16DeCaminho(registro.TrechoChave(i)));
+      return !validaChave.GetResultado().HasError;
+    } catch (const EConvertError&) {
+      return false;
+    }
+  };
   for (std::size_t i = 0; i < sArquivos.Count(); ++i) {
     TDecisao& d = registro.decisoes[i];
     if (d.bFixa) {
@@ -49,7 +61,12 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
     d.tipo = ReconhecerPeloNome(sArquivos[i]);
     d.bCancela = CancelaPeloNome(d.tipo, sArquivos[i]);
     const auto iEntrada = static_cast<std::uint32_t>(i);
-    if (bConteudo && !d.tipo && TerminaEm(registro.NomeDaEntrada(i), ".xml")) {
+    if (bConteudo && TerminaEm(registro.NomeDaEntrada(i), ".xml") && (!d.tipo || !chaveValida(i))) {
+      if (d.tipo) {
+        fNomesSemChave.emplace(i, std::pair(*d.tipo, d.bCancela));
+        d.tipo.reset();
+        d.bCancela = false;
+      }
       candidatos.push_back({iEntrada, false, false});
       continue;
     }
@@ -100,10 +117,19 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     }
     return;
   } else if (!r.reconhecimento.documento) {
+    if (const auto it = fNomesSemChave.find(I); it != fNomesSemChave.end()) {
+      // Not a document by its content either: its name's key is refused, as without content.
+      d.tipo = it->second.first;
+      d.bCancela = it->second.second;
+      return;
+    }
     d.iMotivo = fRegistro.IndiceMotivo(r.reconhecimento.sMotivo);
   } else {
     d.tipo = *r.reconhecimento.documento;
     d.bCancela = r.reconhecimento.bCancelaNota;
+    if (fNomesSemChave.contains(I)) {
+      d.iMotivo = fRegistro.IndiceMotivo(std::string(textos_organizacao::kPeloConteudo));
+    }
     fRegistro.chavesDoConteudo.Acrescentar(CaminhoDeUtf8(r.reconhecimento.sChave));
     d.iChave = static_cast<std::uint32_t>(fRegistro.chavesDoConteudo.Count());
     if (r.reconhecimento.inutilizacao) {

@@ -1,6 +1,8 @@
 // How each listed entry is recognised, once, in listing order: by the texts of its path, or, when
 // the run asks for it and the name rule passed a ".xml" file over, by its XML content, read ahead
-// on worker threads. The kind, the key read from the content and the reason of a refusal go into
+// on worker threads; in that mode a ".xml" whose name the rule recognises but whose name does not
+// begin with a valid key ("NFe<chave>-procNFe.xml") is read for its content too before it is
+// refused. The kind, the key read from the content and the reason of a refusal go into
 // the entry's decision; a file that cannot be read fails with the system's reason. When the run
 // files for a company, another issuer's note is read for its recipient too, whatever recognised
 // it, and with signatures to check, every recognised document's are checked on the readers.
@@ -9,11 +11,14 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "organize/conteudo_paralelo.h"
 #include "organize/falhas.h"
 #include "organize/fontes_entradas.h"
 #include "organize/registro_organizacao.h"
+#include "validation/relogio.h"
 
 namespace ordivax {
 
@@ -24,10 +29,12 @@ class TReconhecimentoEntradas {
   // with bConteudo, and the notes of other issuers it recognised with a company. Entries settled
   // when listed are left as they are. bCopiar: what is recognised will be copied (not a
   // preview), so the bytes read are kept for the copies.
+  // relogio: the clock the keys of names are validated by.
   TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TFontesEntradas& fontes,
                           bool bConteudo, unsigned nSimultaneas, bool bCopiar,
                           const TRelacaoEmpresa* empresa = nullptr,
-                          TVerificadorAssinaturas* assinaturas = nullptr);
+                          TVerificadorAssinaturas* assinaturas = nullptr,
+                          const TRelogio& relogio = AnoAtualLocal);
 
   // Settles how entry I is recognised. Called once per entry, in listing order.
   void Reconhecer(std::size_t I);
@@ -52,6 +59,9 @@ class TReconhecimentoEntradas {
   std::size_t fiGuardado = 0;                             // the entry fGuardado belongs to
   std::optional<notas::TDestinatarioLido> fDestinatario;  // of entry fiGuardado
   std::optional<TVereditoAssinatura> fAssinatura;         // of entry fiGuardado
+  // Entries the name rule recognised with no valid key in the name, read for their content:
+  // their kind by the name, which is theirs again should the content not be recognised.
+  std::unordered_map<std::size_t, std::pair<TTipoDocumento, bool>> fNomesSemChave;
 };
 
 }  // namespace ordivax

@@ -48,6 +48,10 @@ inline constexpr std::string_view kInterrompido = "interrompido";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
 inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";
+// A ".xml" whose name the name rule took but does not begin with a valid key, recognised by its
+// content.
+inline constexpr std::string_view kPeloConteudo =
+    "reconhecido pelo conteúdo (o nome não começa com uma chave válida)";
 // A document whose name said another kind than its content; %1: what the name said.
 inline constexpr std::string_view kNomeDizia = "o nome dizia %1";
 inline constexpr std::string_view kTipoNota = "nota";

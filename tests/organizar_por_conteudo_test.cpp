@@ -104,6 +104,32 @@ TEST(OrganizarPorConteudo, CadaArquivoComSeuDestinoOuMotivo) {
 // A document recognised by its content is copied from the bytes read to recognise it (where the
 // disk gives their attributes: not on Windows), and the copy is the file's own: same bytes and
 // modification time, so that a re-run finds every target equal. A preview keeps nothing.
+// A name the rule recognises but that does not begin with a key ("NFe<chave>-procNFe.xml", a
+// number before the key) does not hide the note from content mode: it is read before it is
+// refused, and the report says the content recognised it. What its content does not make a
+// document is refused for its name's key, as without the option.
+TEST(OrganizarPorConteudo, NomeSemChaveValidaEhLidoPeloConteudo) {
+  TCenario c;
+  EscreverArquivo(c.origem / "a" / ("NFe" + kNFe07 + "-procNFe.xml"), NotaAutorizada(kNFe07));
+  EscreverArquivo(c.origem / "b" / ("031-" + kNFe08 + "-procNFe.xml"), NotaAutorizada(kNFe08));
+  EscreverArquivo(c.origem / "c" / (kDigitoErrado + "-procNFe.xml"), "não é XML");
+  const std::vector<std::string> esperadas = {
+      "a/NFe" + kNFe07 + "-procNFe.xml: copiado (reconhecido pelo conteúdo (o nome não começa " +
+          "com uma chave válida)) -> " + kNFe07 + "-nfe.xml",
+      "b/031-" + kNFe08 + "-procNFe.xml: copiado (reconhecido pelo conteúdo (o nome não começa " +
+          "com uma chave válida)) -> " + kNFe08 + "-nfe.xml",
+      "c/" + kDigitoErrado + "-procNFe.xml: chave inválida (A chave informada é inválida.)",
+  };
+  const TResultadoOrganizacao r = c.Organizar(PorConteudo());
+  EXPECT_EQ(Situacoes(r, c.origem), esperadas);
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 2u);
+  // Without the option, the name alone decides: the first name's key is refused, and stops the
+  // run as the issuer's key.
+  TCenario sem;
+  EscreverArquivo(sem.origem / "a" / ("NFe" + kNFe07 + "-procNFe.xml"), NotaAutorizada(kNFe07));
+  EXPECT_EQ(sem.Organizar().fim, TFimOrganizacao::EmitenteInvalido);
+}
+
 TEST(OrganizarPorConteudo, CopiaFeitaDosBytesLidosIgualADoArquivo) {
   TCenario c;
   EscreverPastaMista(c.origem);
