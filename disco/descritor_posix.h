@@ -1,15 +1,23 @@
-// What the POSIX disk code shares: the system's text for an error number, and a file descriptor
+// What the POSIX disk code shares: the text for an error number, and a file descriptor
 // closed when it goes out of scope.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "disco/erros_comuns.h"
+
 namespace ordivax {
 
+// The common ones in Portuguese, the rest as the system says them.
 inline std::string TextoErro(int iErro) {
+  if (const std::optional<TErroComum> erro = ErroComum(static_cast<std::uint32_t>(iErro))) {
+    return std::string(TextoDoErro(*erro));
+  }
   return std::system_category().message(iErro);
 }
 

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "disco/erros_comuns.h"
 #include "disco/sistema_arquivos.h"
 #include "disco/textos.h"
 #include "validation/util_texto.h"
@@ -53,6 +55,10 @@ std::wstring CaminhoEstendido(const std::wstring& sCaminho) {
 namespace {
 
 std::string TextoErro(DWORD iErro) {
+  // The common ones in Portuguese, whatever the language of this Windows; the rest as it says.
+  if (const std::optional<TErroComum> erro = ErroComum(iErro)) {
+    return std::string(TextoDoErro(*erro));
+  }
   wchar_t* pTexto = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -161,9 +167,10 @@ DWORD CriarPastas(const std::wstring& sPasta) {
   DWORD iErro = GetLastError();
   if (iErro == ERROR_ALREADY_EXISTS) {
     const DWORD iAtributos = GetFileAttributesW(sPasta.c_str());
+    // Something that is not a folder has the name: that is what the user is to hear.
     return iAtributos != INVALID_FILE_ATTRIBUTES && (iAtributos & FILE_ATTRIBUTE_DIRECTORY) != 0
                ? ERROR_SUCCESS
-               : ERROR_ALREADY_EXISTS;
+               : ERROR_DIRECTORY;
   }
   const std::size_t iSeparador = sPasta.find_last_of(L'\\');
   if (iErro != ERROR_PATH_NOT_FOUND || iSeparador == std::wstring::npos ||

@@ -426,9 +426,7 @@ TEST(OrganizarArquivos, DestinoSomenteLeitura) {
   EXPECT_EQ(r.fim, TFimOrganizacao::ComFalhas);
   EXPECT_EQ(r.nFalhas, 3u);  // both issuer folders and the file
   const std::string sCaixa = c.janela.fOps[c.janela.fOps.size() - 2];
-  EXPECT_TRUE(sCaixa.find("Permission denied") != std::string::npos ||
-              sCaixa.find("Operation not permitted") != std::string::npos)
-      << sCaixa;
+  EXPECT_NE(sCaixa.find("permissão negada"), std::string::npos) << sCaixa;
   EXPECT_EQ(c.janela.fOps[c.janela.fOps.size() - 3],
             "Status: Organização concluída com 3 falha(s).");
 }
