@@ -9,6 +9,7 @@
 #include "assinatura/ja_canonico.h"
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
+#include "validation/memoria_da_thread.h"
 
 namespace ordivax {
 
@@ -56,8 +57,8 @@ class TBuffer {
   // What the thread keeps between documents: more than any NF-e document's form.
   static constexpr std::size_t kGuardarAte = std::size_t{1} << 20;
   static std::string& Reserva() {
-    thread_local std::string s;
-    return s;
+    thread_local std::string* p = nullptr;
+    return MemoriaDaThread(p, [] { return new std::string(); });
   }
 
   std::string fs;  // its first fn bytes are the buffer's

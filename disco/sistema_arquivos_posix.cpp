@@ -15,6 +15,7 @@
 #include "disco/gravar_novo_posix.h"
 #include "disco/sistema_arquivos.h"
 #include "disco/textos.h"
+#include "validation/memoria_da_thread.h"
 
 namespace ordivax {
 
@@ -233,8 +234,10 @@ ssize_t LerTudo(int fd, char* buf, std::size_t nTamanho) {
 TStatus ConteudosIguais(int a, int b, std::size_t nTamanho, bool& bIguais) {
   bIguais = false;
   constexpr std::size_t kBloco = std::size_t{1} << 16;
-  thread_local std::vector<char> bufA(kBloco);
-  thread_local std::vector<char> bufB(kBloco);
+  thread_local std::vector<char>* pBufA = nullptr;
+  thread_local std::vector<char>* pBufB = nullptr;
+  std::vector<char>& bufA = MemoriaDaThread(pBufA, [] { return new std::vector<char>(kBloco); });
+  std::vector<char>& bufB = MemoriaDaThread(pBufB, [] { return new std::vector<char>(kBloco); });
   for (std::size_t nFeito = 0; nFeito < nTamanho;) {
     const std::size_t nBloco = std::min(kBloco, nTamanho - nFeito);
     const ssize_t na = LerTudo(a, bufA.data(), nBloco);
@@ -459,7 +462,9 @@ class TSistemaPosix : public TSistemaArquivos {
                       const TCaminho& sDestino) override {
     // Like any new file: read and write for all, less what the umask takes away.
     return GravarNovo(sDestino, 0666, Timespec(modificacao), [&](int dst) {
-      thread_local std::vector<char> buffer(std::size_t{1} << 17);
+      thread_local std::vector<char>* pBuffer = nullptr;
+      std::vector<char>& buffer =
+          MemoriaDaThread(pBuffer, [] { return new std::vector<char>(std::size_t{1} << 17); });
       for (;;) {
         std::size_t n = 0;
         if (TStatus status = fluxo.Ler(buffer.data(), buffer.size(), n); !status.bOk) {

@@ -14,6 +14,7 @@
 #include "disco/erros_comuns.h"
 #include "disco/sistema_arquivos.h"
 #include "disco/textos.h"
+#include "validation/memoria_da_thread.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -191,8 +192,10 @@ DWORD CriarPastas(const std::wstring& sPasta) {
 TStatus ConteudosIguais(HANDLE a, HANDLE b, bool& bIguais) {
   bIguais = false;
   constexpr DWORD kBloco = 1u << 16;
-  thread_local std::vector<char> bufA(kBloco);
-  thread_local std::vector<char> bufB(kBloco);
+  thread_local std::vector<char>* pBufA = nullptr;
+  thread_local std::vector<char>* pBufB = nullptr;
+  std::vector<char>& bufA = MemoriaDaThread(pBufA, [] { return new std::vector<char>(kBloco); });
+  std::vector<char>& bufB = MemoriaDaThread(pBufB, [] { return new std::vector<char>(kBloco); });
   for (;;) {
     DWORD na = 0;
     DWORD nb = 0;
@@ -549,7 +552,9 @@ class TSistemaWindows : public TSistemaArquivos {
         }
       }
       THandle arquivo(h);
-      thread_local std::vector<char> buffer(std::size_t{1} << 17);
+      thread_local std::vector<char>* pBuffer = nullptr;
+      std::vector<char>& buffer =
+          MemoriaDaThread(pBuffer, [] { return new std::vector<char>(std::size_t{1} << 17); });
       for (;;) {
         std::size_t n = 0;
         status = fluxo.Ler(buffer.data(), buffer.size(), n);

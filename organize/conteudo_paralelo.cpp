@@ -8,6 +8,7 @@
 #include "notas/preparar_xml.h"
 #include "validation/chave_acesso.h"
 #include "validation/documento_fiscal.h"
+#include "validation/memoria_da_thread.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -30,7 +31,10 @@ TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandi
   n = static_cast<unsigned>(std::min<std::size_t>(n, fEntradas.size()));
   fTrabalhadores.reserve(n);
   for (unsigned i = 0; i < n; ++i) {
-    fTrabalhadores.emplace_back([this] { Trabalhar(); });
+    fTrabalhadores.emplace_back([this] {
+      Trabalhar();
+      LiberarMemoriaDaThread();
+    });
   }
 }
 
@@ -47,7 +51,8 @@ TConteudoParalelo::~TConteudoParalelo() {
 
 TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   // One buffer per thread, reused from file to file.
-  thread_local std::string sConteudo;
+  thread_local std::string* pConteudo = nullptr;
+  std::string& sConteudo = MemoriaDaThread(pConteudo, [] { return new std::string(); });
   TResultado r;
   try {
     bool bGrandeDemais = false;

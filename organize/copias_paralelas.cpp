@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "validation/memoria_da_thread.h"
+
 namespace ordivax {
 
 TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular)
@@ -13,7 +15,10 @@ TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultanea
   fnLimiteFila = 256 * std::size_t{nSimultaneas};
   if (nSimultaneas > 1) {
     for (unsigned i = 0; i < nSimultaneas; ++i) {
-      fTrabalhadores.emplace_back([this] { Trabalhar(); });
+      fTrabalhadores.emplace_back([this] {
+        Trabalhar();
+        LiberarMemoriaDaThread();
+      });
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "validation/memoria_da_thread.h"
+
 namespace ordivax {
 
 namespace {
@@ -32,8 +34,10 @@ TStatus LerBloco(TFluxoLeitura& fluxo, char* buf, std::size_t n, std::size_t& nL
 TStatus FluxosIguais(TFluxoLeitura& a, TFluxoLeitura& b, bool& bIguais) {
   bIguais = false;
   constexpr std::size_t kBloco = std::size_t{1} << 16;
-  thread_local std::vector<char> bufA(kBloco);
-  thread_local std::vector<char> bufB(kBloco);
+  thread_local std::vector<char>* pBufA = nullptr;
+  thread_local std::vector<char>* pBufB = nullptr;
+  std::vector<char>& bufA = MemoriaDaThread(pBufA, [] { return new std::vector<char>(kBloco); });
+  std::vector<char>& bufB = MemoriaDaThread(pBufB, [] { return new std::vector<char>(kBloco); });
   for (;;) {
     std::size_t na = 0;
     std::size_t nb = 0;

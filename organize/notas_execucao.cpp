@@ -20,6 +20,7 @@
 #include "notas/textos.h"
 #include "organize/fontes_entradas.h"
 #include "organize/relatorio.h"
+#include "validation/memoria_da_thread.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -199,7 +200,10 @@ class TLeituraNotas {
     } parada{trabalhadores, mutex, mudou, bParar};
     if (fnSimultaneas > 1) {
       for (unsigned t = 0; t < std::min<std::size_t>(fnSimultaneas, n); ++t) {
-        trabalhadores.emplace_back(trabalhar);
+        trabalhadores.emplace_back([&trabalhar] {
+          trabalhar();
+          LiberarMemoriaDaThread();
+        });
       }
     }
     for (std::size_t k = 0; k < n; ++k) {
