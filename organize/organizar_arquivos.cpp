@@ -171,9 +171,17 @@ class TOrganizacao {
     if (!fSistema.DiretorioExiste(fsDestino)) {
       return Recusar(textos::kDestinoNaoExiste);
     }
-    fIdDestino = PastaDeFora();
+    // The destination is never a source: listed again, its own copies would be passed over as
+    // not recognised or, recognising by content, taken for sources (a numbered copy listed first
+    // written over its plain-named sibling before that one is read). Its folder is left out of
+    // the listing; being the source itself, it is refused when recognising by content, and
+    // otherwise keeps the copies beside the sources, as ever.
+    fIdDestino = IdDaPasta(fsDestino);
     if (fIdDestino && IdDaPasta(fsOrigem) == fIdDestino) {
-      return Recusar(textos::kDestinoEhOrigem);
+      if (fOpcoes.bConteudo) {
+        return Recusar(textos::kDestinoEhOrigem);
+      }
+      fIdDestino.reset();
     }
     return std::nullopt;
   }
@@ -186,13 +194,6 @@ class TOrganizacao {
     }
     const TIdPasta id = busca->Id();
     return id == TIdPasta{} ? std::nullopt : std::optional<TIdPasta>(id);
-  }
-
-  // Recognising by content, the destination must never be a source: a numbered copy listed first
-  // could otherwise be written over its plain-named sibling before that one is read. Its folder
-  // is left out of the listing; being the source itself, it is refused with the inputs.
-  std::optional<TIdPasta> PastaDeFora() {
-    return fOpcoes.bConteudo ? IdDaPasta(fsDestino) : std::nullopt;
   }
 
   // Leaves the files this run's caller writes (the report, the check) out of its own listing,

@@ -314,10 +314,18 @@ TEST(OrganizarArquivos, DestinoComSeparadorFinalEDentroDaOrigem) {
   const TCaminho sDestino = destino.native() + kSeparador;
   EXPECT_EQ(c.Organizar(c.origem.native(), sDestino).fim, TFimOrganizacao::Sucesso);
   EXPECT_EQ(c.janela.fOps[3], "Maximo: 1");
-  // Copies of a run are not in its listing; a later run lists them but never recognises them.
+  // Copies of a run are not in its listing, nor in a later run's: the destination is never a
+  // source.
   EXPECT_EQ(c.Organizar(c.origem.native(), sDestino).fim, TFimOrganizacao::Sucesso);
-  EXPECT_EQ(c.janela.fOps[3], "Maximo: 2");
+  EXPECT_EQ(c.janela.fOps[3], "Maximo: 1");
   EXPECT_EQ(Arvore(destino).size(), 2u);
+  // The destination the source itself: the copies stand beside the sources, as ever.
+  TCenario mesma;
+  mesma.Arquivo("a/" + kNFe07 + "-procNFe.xml", "nfe");
+  EXPECT_EQ(mesma.Organizar(mesma.origem.native(), mesma.origem.native()).fim,
+            TFimOrganizacao::Sucesso);
+  EXPECT_TRUE(
+      fs::exists(mesma.origem / "11222333000181" / "NFe" / "202607" / (kNFe07 + "-nfe.xml")));
 }
 
 TEST(OrganizarArquivos, OrigemFicaIntacta) {
