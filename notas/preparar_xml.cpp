@@ -21,7 +21,15 @@ struct TDeclaracao {
 
 TDeclaracao LerDeclaracao(std::string_view s) {
   TDeclaracao d;
-  const std::size_t iFim = s.substr(0, 5) == "<?xml" ? s.find("?>") : std::string_view::npos;
+  // "<?xml" and a blank, up to its own "?>", with no markup inside: "<?xml0…" or a declaration
+  // left open is none (a later "?>" must not make the text up to it a declaration, to be
+  // dropped when the rest is converted).
+  const bool bDeclaracao = s.size() > 5 && s.substr(0, 5) == "<?xml" &&
+                           (s[5] == ' ' || s[5] == '\t' || s[5] == '\r' || s[5] == '\n');
+  std::size_t iFim = bDeclaracao ? s.find("?>") : std::string_view::npos;
+  if (iFim != std::string_view::npos && s.substr(1, iFim).find('<') != std::string_view::npos) {
+    iFim = std::string_view::npos;
+  }
   if (iFim != std::string_view::npos) {
     d.nTamanho = iFim + 2;
     d.sCodificacao = CodificacaoDeclarada(s.substr(0, iFim)).value_or(std::string_view());

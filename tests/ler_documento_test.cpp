@@ -141,6 +141,10 @@ TEST(LerDocumento, OQueNaoPodeSerLidoFicaNaObservacao) {
        "codificação não suportada: UTF-16", ""},
       {"DOCTYPE", "<!DOCTYPE nfeProc [<!ENTITY x \"y\">]>" + sNota.substr(sNota.find("<nfeProc")),
        "XML de outro tipo", ""},
+      // Not a declaration ("xml0"), left open: the ISO-8859-1 it names converts nothing, and
+      // the garbage before the real note is not dropped with it.
+      {"declaração falsa", "<?xml0 encoding=\"ISO-8859-1\"\x16" + sNota,
+       "XML malformado na linha 1, coluna ", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.sNome);
