@@ -335,24 +335,28 @@ void TLogicaFormulario::PerguntarEmpresa() {
     if (!fPergunta) {
       return;
     }
-    const std::optional<std::u16string> sResposta =
-        fPergunta(Utf8ParaUtf16(textos_janela::kTituloEmpresa),
-                  Utf8ParaUtf16(textos_janela::kPerguntaEmpresa),
-                  fEmpresa ? Utf8ParaUtf16(fEmpresa->Formatada()) : std::u16string());
-    if (!sResposta) {
-      return;  // cancelled: as it was
-    }
-    const std::string sTexto = Utf16ParaUtf8(*sResposta);
-    if (sTexto.find_first_not_of(" \t") == std::string::npos) {
-      fEmpresa.reset();
-    } else {
+    // After an error the dialog comes back with what was typed, to be mended.
+    std::u16string sInicial = fEmpresa ? Utf8ParaUtf16(fEmpresa->Formatada()) : std::u16string();
+    for (;;) {
+      const std::optional<std::u16string> sResposta =
+          fPergunta(Utf8ParaUtf16(textos_janela::kTituloEmpresa),
+                    Utf8ParaUtf16(textos_janela::kPerguntaEmpresa), sInicial);
+      if (!sResposta) {
+        return;  // cancelled: as it was
+      }
+      const std::string sTexto = Utf16ParaUtf8(*sResposta);
+      if (sTexto.find_first_not_of(" \t") == std::string::npos) {
+        fEmpresa.reset();
+        break;
+      }
       std::string sErro;
       std::optional<TEmpresa> empresa = LerEmpresa(sTexto, sErro);
-      if (!empresa) {
-        fVisao.MostrarErro(sErro);
-        return;
+      if (empresa) {
+        fEmpresa = std::move(empresa);
+        break;
       }
-      fEmpresa = std::move(empresa);
+      fVisao.MostrarErro(sErro);
+      sInicial = *sResposta;
     }
     if (fPreferencias != nullptr) {
       fPreferencias->GravarEmpresa(fEmpresa ? fEmpresa->sNumero : std::string());
@@ -385,15 +389,13 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.cadeia = fCadeia ? fCadeia : fOpcoes.cadeia;
     // The check is made with every run: "Salvar conferência…" may ask for it afterwards.
     opcoes.bConferencia = true;
+    opcoes.bResumoNaCaixa = true;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
     fUltimaConferencia = r.conferencia;
     fUltimoZip = r.zip;
     fsUltimoResumo = LinhaResumo(r);
     fVisao.DefinirDicaStatus(fsUltimoResumo);
-    if (bSimular && !fsUltimoResumo.empty()) {
-      fVisao.MostrarMensagem(fsUltimoResumo);
-    }
   });
   --fnExecucoes;
   if (fnExecucoes == 0 && fbFecharAoTerminar) {

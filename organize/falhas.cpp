@@ -23,6 +23,7 @@ void TFalhas::Falhar(std::uint32_t I, const std::string& sMotivo) {
 void TFalhas::RecusarAssinatura(std::uint32_t I, const std::string& sMotivo) {
   fRegistro.decisoes[I].situacao = TSituacao::AssinaturaInvalida;
   fRegistro.decisoes[I].iMotivo = fRegistro.IndiceMotivo(sMotivo);
+  ++fnRecusadas;
   Registrar(std::uint64_t{I} + 1, fRegistro.arquivos[I],
             std::string(textos_organizacao::kAssinaturaInvalida) + ": " + sMotivo);
   const std::string_view sAc = textos_assinatura::kAcDesconhecida;

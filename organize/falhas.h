@@ -27,7 +27,11 @@ class TFalhas {
   // Something outside any entry failed (an issuer's folder): counted and listed first.
   void RegistrarPasta(TTrechoCaminho sPasta, const std::string& sMotivo);
 
+  // Everything listed in the box: failures and refused signatures.
   std::size_t Total() const { return fnTotal; }
+  // The failures alone: a document refused for its signatures did not fail.
+  std::size_t Falhas() const { return fnTotal - fnRecusadas; }
+  std::size_t Recusadas() const { return fnRecusadas; }
   // The message box's text: the first failures, one per line, in listing order, and how many
   // more there were; when a signer's authority was not known, how to add ITI's bundle.
   std::string Relatorio() const;
@@ -37,6 +41,7 @@ class TFalhas {
 
   TRegistroOrganizacao& fRegistro;
   std::size_t fnTotal = 0;
+  std::size_t fnRecusadas = 0;
   bool fbAcDesconhecida = false;
   std::vector<std::pair<std::uint64_t, std::string>> fPrimeiras;
 };

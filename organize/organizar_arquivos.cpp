@@ -113,10 +113,13 @@ class TOrganizacao {
     std::u16string sCnpj;
     if (const std::optional<std::string> sErro =
             AcharEmitente(reconhecimento, validaChave, sCnpj)) {
-      fJanela.ShowMessage(*sErro);
+      fResultado.bNadaReconhecido =
+          std::none_of(registro->decisoes.begin(), registro->decisoes.end(),
+                       [](const TDecisao& d) { return d.tipo.has_value(); });
       registro->decisoes.clear();
       registro->sInterrompido = *sErro;
       fResultado.fim = TFimOrganizacao::EmitenteInvalido;
+      fJanela.ShowMessage(*sErro);
       return fResultado;
     }
     if (empresa) {
@@ -318,25 +321,45 @@ class TOrganizacao {
     decisao.Concluir();
   }
 
-  // The counts, the status line and, when something failed, the box that lists it.
+  // The counts, the status line and, when something failed, the box that lists it. For the
+  // window the box also begins with the summary and the options, and comes whenever a document
+  // was set aside (a bad key, another company's, a refused signature) or a preview ends.
   void Concluir(const TFalhas& falhas) {
     for (const TDecisao& d : fRegistro->decisoes) {
       ++fResultado.nPorSituacao[static_cast<std::size_t>(d.situacao)];
     }
     fResultado.nCopiados = fResultado.Contar(TSituacao::Copiado);
-    fResultado.nFalhas = falhas.Total();
+    fResultado.nFalhas = falhas.Falhas();
     if (fOpcoes.bSimular) {
       fJanela.DefinirStatus(std::string(textos::kSimulacaoConcluida));
-    } else if (falhas.Total() == 0) {
-      fJanela.DefinirStatus(std::string(textos::kSucesso));
-    } else {
+    } else if (falhas.Falhas() > 0) {
       fJanela.DefinirStatus(
-          Formatar(textos::kConcluidaComFalhas, {std::to_string(falhas.Total())}));
-    }
-    if (falhas.Total() > 0) {
-      fJanela.ShowMessage(falhas.Relatorio());
+          Formatar(textos::kConcluidaComFalhas, {std::to_string(falhas.Falhas())}));
+    } else if (falhas.Recusadas() > 0) {
+      fJanela.DefinirStatus(
+          Formatar(textos::kConcluidaComRecusadas, {std::to_string(falhas.Recusadas())}));
+    } else {
+      fJanela.DefinirStatus(std::string(textos::kSucesso));
     }
     fResultado.fim = falhas.Total() == 0 ? TFimOrganizacao::Sucesso : TFimOrganizacao::ComFalhas;
+    if (!fOpcoes.bResumoNaCaixa) {
+      if (falhas.Total() > 0) {
+        fJanela.ShowMessage(falhas.Relatorio());
+      }
+      return;
+    }
+    const bool bPostos = fResultado.Contar(TSituacao::ChaveInvalida) > 0 ||
+                         fResultado.Contar(TSituacao::DeOutraEmpresa) > 0;
+    if (fOpcoes.bSimular || bPostos || falhas.Total() > 0) {
+      std::string s = LinhaResumo(fResultado);
+      if (const std::string sOpcoes = LinhaOpcoes(fOpcoes); !sOpcoes.empty()) {
+        s += "\n" + sOpcoes;
+      }
+      if (falhas.Total() > 0) {
+        s += "\n\n" + falhas.Relatorio();
+      }
+      fJanela.ShowMessage(s);
+    }
   }
 
   const TCaminho& fsOrigem;

@@ -85,6 +85,10 @@ struct TOpcoesOrganizacao {
   bool bConferencia = false;
   // Another file the listing leaves out (the check this run's caller writes).
   TCaminho sNaoListarConferencia{};
+  // The box at the end begins with the summary line and the options in force, and comes also
+  // when documents were set aside or a preview ends (the window's; a terminal prints the summary
+  // itself).
+  bool bResumoNaCaixa = false;
 
   TSistemaArquivos& Sistema() const {
     return sistema != nullptr ? *sistema : SistemaArquivosPadrao();

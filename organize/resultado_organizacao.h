@@ -23,6 +23,8 @@ struct TResultadoOrganizacao {
   std::size_t nListados = 0;
   std::size_t nCopiados = 0;
   std::size_t nFalhas = 0;  // files, and the issuer's folders, that failed
+  // The run stopped before copying because nothing listed was a fiscal document.
+  bool bNadaReconhecido = false;
   std::array<std::size_t, kNumSituacoes> nPorSituacao{};  // listed files by situation
   std::shared_ptr<const TRegistroOrganizacao> registro;
   // The check of the numbering, when asked and the run went to its end.

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "organize/organizar_arquivos.h"
 #include "organize/textos.h"
+#include "validation/util_texto.h"
 
 namespace ordivax {
 
@@ -16,6 +18,10 @@ std::string Plural(std::size_t n, std::string_view sSingular, std::string_view s
 
 std::string LinhaResumo(const TResultadoOrganizacao& r) {
   namespace t = textos_organizacao;
+  if (r.fim == TFimOrganizacao::EmitenteInvalido) {
+    return Plural(r.nListados, t::kListado, t::kListados) + ": " +
+           std::string(r.bNadaReconhecido ? t::kNenhumReconhecido : t::kNadaCopiado);
+  }
   if (r.nListados == 0) {
     return {};
   }
@@ -44,6 +50,31 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
                          ", "
                    : std::string()) +
          Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas);
+}
+
+std::string LinhaOpcoes(const TOpcoesOrganizacao& opcoes) {
+  namespace t = textos_organizacao;
+  std::string s;
+  const auto acrescentar = [&](const std::string& sOpcao) {
+    s += s.empty() ? "" : ", ";
+    s += sOpcao;
+  };
+  if (opcoes.empresa) {
+    acrescentar(Formatar(t::kOpcaoEmpresa, {opcoes.empresa->Formatada()}));
+  }
+  if (opcoes.bPorEmitente) {
+    acrescentar(std::string(t::kOpcaoPorEmitente));
+  }
+  if (opcoes.bConteudo) {
+    acrescentar(std::string(t::kOpcaoConteudo));
+  }
+  if (opcoes.bZip) {
+    acrescentar(std::string(t::kOpcaoZip));
+  }
+  if (opcoes.bAssinaturas) {
+    acrescentar(std::string(t::kOpcaoAssinaturas));
+  }
+  return s.empty() ? s : Formatar(t::kOpcoes, {s});
 }
 
 }  // namespace ordivax

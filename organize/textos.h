@@ -19,6 +19,22 @@ inline constexpr std::string_view kSimulacaoConcluida =
     "Simulação concluída: nada foi gravado no destino.";
 // %1: the number of files that failed.
 inline constexpr std::string_view kConcluidaComFalhas = "Organização concluída com %1 falha(s).";
+// A run whose only trouble was documents refused for their signatures, which did not fail.
+// %1: how many.
+inline constexpr std::string_view kConcluidaComRecusadas =
+    "Organização concluída: %1 com assinatura inválida.";
+// The summary of a run that stopped before copying: nothing listed was a fiscal document, or
+// the issuer's key was refused.
+inline constexpr std::string_view kNenhumReconhecido = "nenhum documento fiscal reconhecido";
+inline constexpr std::string_view kNadaCopiado = "nada copiado";
+// The options a run was made with, in one line. %1: them, separated by commas.
+inline constexpr std::string_view kOpcoes = "Opções: %1";
+// %1: the company's CNPJ or CPF, punctuated.
+inline constexpr std::string_view kOpcaoEmpresa = "empresa %1";
+inline constexpr std::string_view kOpcaoPorEmitente = "uma pasta para cada emitente";
+inline constexpr std::string_view kOpcaoConteudo = "também pelo conteúdo";
+inline constexpr std::string_view kOpcaoZip = "também arquivos .zip";
+inline constexpr std::string_view kOpcaoAssinaturas = "assinaturas conferidas";
 // %1: failures beyond those listed in the message box.
 inline constexpr std::string_view kEMais = "e mais %1.";
 // %1: the folder that could not be created.

@@ -313,6 +313,31 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
 }
 
+// A run for another company sets every note aside: the box at the end says so in the
+// summary's words and names the options in force, as does the preview's.
+TEST(Formulario, CaixaDoFimTemOResumoEAsOpcoes) {
+  TCenario c(2);
+  c.logica.DefinirPerguntaTexto([](std::u16string_view, std::u16string_view, std::u16string_view) {
+    return std::optional<std::u16string>(u"99.888.777/0001-00");
+  });
+  c.logica.PerguntarEmpresa();
+  c.logica.Alternar(TItemMarcavel::Conteudo);
+  c.logica.Button2Click();
+  ASSERT_EQ(c.visao.mensagens.size(), 1u);
+  EXPECT_EQ(c.visao.mensagens[0].substr(0, c.visao.mensagens[0].find('\n')),
+            "2 listados: 0 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 2 de outra empresa, 0 falhas");
+  EXPECT_NE(c.visao.mensagens[0].find("\nOpções: empresa 99.888.777/0001-00, também pelo conteúdo"),
+            std::string::npos)
+      << c.visao.mensagens[0];
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+
+  c.logica.Simular();
+  ASSERT_EQ(c.visao.mensagens.size(), 2u);
+  EXPECT_EQ(c.visao.mensagens[1].rfind("2 listados: 0 a copiar,", 0), 0u);
+  EXPECT_NE(c.visao.mensagens[1].find("\nOpções: empresa 99.888.777/0001-00"), std::string::npos);
+}
+
 using teste::TPreferenciasDeTeste;
 
 // "Reconhecer também pelo conteúdo do XML": off by default, read from the settings when the
@@ -338,7 +363,8 @@ TEST(Formulario, ReconhecerPeloConteudoEhLembrado) {
   EXPECT_FALSE(preferencias.Valor(TItemMarcavel::Conteudo));
   EXPECT_EQ(preferencias.nGravacoes, 1);
   c.logica.Simular();  // by name nothing is recognised now
-  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 a copiar", 0), 0u);
+  EXPECT_EQ(c.visao.mensagens.back(), "A chave de acesso deve conter 44 caracteres.");
+  EXPECT_EQ(c.visao.sDica, "1 listado: nenhum documento fiscal reconhecido");
 }
 
 // "Abrir também arquivos .zip": its own setting, and the runs that follow open archives.
@@ -352,7 +378,7 @@ TEST(Formulario, AbrirZipEhLembradoEUsado) {
   c.logica.DefinirPreferencias(&preferencias);
   EXPECT_FALSE(c.logica.Marcado(TItemMarcavel::Zip));
   c.logica.Simular();
-  EXPECT_EQ(c.visao.mensagens.back().rfind("1 listado: 0 a copiar", 0), 0u);
+  EXPECT_EQ(c.visao.sDica, "1 listado: nenhum documento fiscal reconhecido");
 
   c.logica.Alternar(TItemMarcavel::Zip);
   EXPECT_TRUE(preferencias.Valor(TItemMarcavel::Zip));
@@ -450,7 +476,7 @@ TEST(Formulario, CertificadosDaIcpBrasil) {
       });
   EXPECT_EQ(c.logica.TextoMenuCadeia(), "Certificados da ICP-Brasil…");
   c.logica.Button2Click();
-  EXPECT_EQ(c.visao.sStatus, "Organização concluída com 1 falha(s).");
+  EXPECT_EQ(c.visao.sStatus, "Organização concluída: 1 com assinatura inválida.");
 
   sResposta = Texto(c.tmp, "nao-existe.zip");
   c.logica.PerguntarCadeia();

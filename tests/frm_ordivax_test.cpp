@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,9 +87,11 @@ class TDigitaNaPergunta : public QObject {
     connect(&fTimer, &QTimer::timeout, this, [this] {
       auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
       if (dialogo == nullptr || dialogo->objectName() != QLatin1String("dlgPergunta") ||
-          fsDigitar.isNull()) {
+          fFila.empty() || dialogo == fUltimo) {
         return;
       }
+      fUltimo = dialogo;
+      const QString fsDigitar = fFila.takeFirst();
       auto* campo = dialogo->findChild<QLineEdit*>();
       sTitulo = dialogo->windowTitle();
       sPergunta = dialogo->labelText();
@@ -100,17 +103,17 @@ class TDigitaNaPergunta : public QObject {
         QTest::keyClicks(campo, fsDigitar);
       }
       QTest::keyClick(campo, Qt::Key_Return);
-      fsDigitar = QString();
     });
     fTimer.start(20);
   }
-  // What the next dialog gets typed ("" empties its field).
-  void Digitar(const QString& s) { fsDigitar = s.isNull() ? QString("") : s; }
+  // What the next dialog gets typed ("" empties its field); each call, one more dialog.
+  void Digitar(const QString& s) { fFila.append(s.isNull() ? QString("") : s); }
   QString sTitulo, sPergunta, sAtual;
 
  private:
   QTimer fTimer;
-  QString fsDigitar;
+  QStringList fFila;
+  QPointer<QInputDialog> fUltimo;
 };
 
 // The texts of a menu's items, in their order.
@@ -436,17 +439,16 @@ class FrmOrdivaxTest : public QObject {
     std::unique_ptr<QMenu> menu(form.CriarMenuContexto());
     QVERIFY(Item(*menu, "Empresa…") != nullptr);
 
+    // The refused text comes back in the dialog, mended there.
     digita.Digitar(QStringLiteral("11.222.333/0001-82"));
+    digita.Digitar(QStringLiteral("11.222.333/0001-81"));
     Acionar(Item(*menu, "Empresa…"));
     QCOMPARE(digita.sTitulo, QStringLiteral("Empresa"));
     QCOMPARE(digita.sPergunta, QStringLiteral("CNPJ ou CPF da empresa"));
     QCOMPARE(caixas.UltimaCaixa().sTexto,
              QStringLiteral("CNPJ ou CPF da empresa inválido: 11.222.333/0001-82"));
     QCOMPARE(caixas.UltimaCaixa().icone, QMessageBox::Critical);
-    QCOMPARE(preferencias.nGravacoes, 0);
-
-    digita.Digitar(QStringLiteral("11.222.333/0001-81"));
-    Acionar(Item(*menu, "Empresa…"));
+    QCOMPARE(digita.sAtual, QStringLiteral("11.222.333/0001-82"));
     QCOMPARE(preferencias.sEmpresa, std::string("11222333000181"));
     menu.reset(form.CriarMenuContexto());
     QVERIFY(Item(*menu, "Empresa: 11.222.333/0001-81…") != nullptr);

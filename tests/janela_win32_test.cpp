@@ -599,29 +599,34 @@ TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
 }
 
 // The company's dialog, found and typed into from a timer as a user would: the field's text
-// selected and typed over, then Enter.
+// selected and typed over, then Enter. Each dialog that comes gets the next text.
 struct TPerguntaVista {
   std::wstring sTitulo;
   std::wstring sPergunta;
-  std::wstring sAtual;
-  std::wstring sDigitar;
+  std::wstring sAtual;  // of the last dialog
+  std::vector<std::wstring> digitar;
+  std::size_t nVistas = 0;
+  HWND hUltima = nullptr;
   bool bVista = false;
 };
 TPerguntaVista gPergunta;
 
 BOOL CALLBACK DigitarNaPergunta(HWND h, LPARAM) {
   HWND hCampo = GetDlgItem(h, kIdPerguntaCampo);
-  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || hCampo == nullptr || gPergunta.bVista) {
+  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || hCampo == nullptr ||
+      h == gPergunta.hUltima || gPergunta.nVistas >= gPergunta.digitar.size()) {
     return TRUE;
   }
   gPergunta.bVista = true;
+  gPergunta.hUltima = h;
+  const std::wstring& sDigitar = gPergunta.digitar[gPergunta.nVistas++];
   gPergunta.sTitulo = Texto(h);
   gPergunta.sPergunta = Texto(GetDlgItem(h, kIdPerguntaTexto));
   gPergunta.sAtual = Texto(hCampo);
   SetFocus(hCampo);
   SendMessageW(hCampo, EM_SETSEL, 0, -1);
   SendMessageW(hCampo, WM_CLEAR, 0, 0);
-  for (const wchar_t c : gPergunta.sDigitar) {
+  for (const wchar_t c : sDigitar) {
     SendMessageW(hCampo, WM_CHAR, c, 1);
   }
   PostMessageW(hCampo, WM_KEYDOWN, VK_RETURN, 1);
@@ -633,27 +638,29 @@ void CALLBACK ProcurarPergunta(HWND, UINT, UINT_PTR, DWORD) {
   EnumThreadWindows(GetCurrentThreadId(), DigitarNaPergunta, 0);
 }
 
-// "Empresa…", typed into in both menus: an invalid one refused in an error box, a valid one shown
-// in the items, kept in the settings and used by the runs, an empty one turning it off.
+// "Empresa…", typed into in both menus: an invalid one refused in an error box and the dialog
+// back with the text typed, a valid one shown in the items, kept in the settings and used by
+// the runs, an empty one turning it off.
 TEST_F(JanelaWin32, EmpresaDigitadaNoDialogo) {
-  const auto responder = [this](const std::wstring& sDigitar, UINT iComando) {
+  const auto responder = [this](std::vector<std::wstring> digitar, UINT iComando) {
     gPergunta = {};
-    gPergunta.sDigitar = sDigitar;
+    gPergunta.digitar = std::move(digitar);
     const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarPergunta);
     SendMessageW(form->Handle(), WM_SYSCOMMAND, iComando, 0);
     KillTimer(nullptr, iTimer);
     Bombear();
   };
-  responder(L"11.222.333/0001-82", kCmdEmpresa);
+  responder({L"11.222.333/0001-82", L""}, kCmdEmpresa);
   ASSERT_TRUE(gPergunta.bVista) << "o diálogo não apareceu: há um display?";
   EXPECT_EQ(gPergunta.sTitulo, L"Empresa");
   EXPECT_EQ(gPergunta.sPergunta, L"CNPJ ou CPF da empresa");
-  EXPECT_EQ(gPergunta.sAtual, L"");
   EXPECT_EQ(UltimaCaixa().sTexto, L"CNPJ ou CPF da empresa inválido: 11.222.333/0001-82");
   EXPECT_EQ(UltimaCaixa().iEstilo, static_cast<UINT>(MB_OK | MB_ICONERROR));
-  EXPECT_EQ(preferencias.nGravacoes, 0);
+  // Back with what was typed, to be mended.
+  EXPECT_EQ(gPergunta.nVistas, 2u);
+  EXPECT_EQ(gPergunta.sAtual, L"11.222.333/0001-82");
 
-  responder(L"11.222.333/0001-81", kCmdEmpresa);
+  responder({L"11.222.333/0001-81"}, kCmdEmpresa);
   EXPECT_EQ(preferencias.sEmpresa, "11222333000181");
   HMENU hMenu = form->CriarMenuContexto();
   EXPECT_TRUE(Posicao(hMenu, L"Empresa: 11.222.333/0001-81…"));
@@ -678,7 +685,7 @@ TEST_F(JanelaWin32, EmpresaDigitadaNoDialogo) {
   // A new session finds it, shows it in the dialog, and an empty field turns it off.
   TearDown();
   AbrirJanela();
-  responder(L"", kCmdEmpresa);
+  responder({L""}, kCmdEmpresa);
   EXPECT_EQ(gPergunta.sAtual, L"11.222.333/0001-81");
   EXPECT_EQ(preferencias.sEmpresa, "");
   hMenu = form->CriarMenuContexto();

@@ -209,7 +209,9 @@ TEST(LinhaComandoOrganizar, CodigosDeSaidaPorDesfecho) {
 
   r = Executar({"organizar", (tmp.Caminho() / "vazia").string(), destino.string()});
   EXPECT_EQ(r.iCodigo, 2);
-  EXPECT_EQ(r.sSaida, "Organizando Arquivos\nA chave de acesso deve conter 44 caracteres.\n");
+  EXPECT_EQ(r.sSaida,
+            "Organizando Arquivos\nA chave de acesso deve conter 44 caracteres.\n"
+            "0 listados: nenhum documento fiscal reconhecido\n");
   // Error messages of the argument parser are Portuguese too.
   r = Executar({"organizar", o});
   EXPECT_EQ(r.iCodigo, 64);

@@ -73,7 +73,9 @@ TEST(OrganizarAssinaturas, OQueFalhaNaoEhCopiado) {
                 "NFe" + kChave + ".xml: assinatura inválida: conteúdo alterado depois de assinado"),
             std::string::npos)
       << c.janela.UltimaMensagem();
-  EXPECT_EQ(c.janela.UltimoStatus(), "Organização concluída com 2 falha(s).");
+  // Refused documents did not fail: the status says what they are.
+  EXPECT_EQ(c.janela.UltimoStatus(), "Organização concluída: 2 com assinatura inválida.");
+  EXPECT_EQ(r.nFalhas, 0u);
   // Only the good note's copy, not the altered one over it.
   EXPECT_EQ(Arvore(c.destino).at("11222333000181/NFe/202607/" + kChave + "-nfe.xml"),
             Assinado("nota.xml"));
