@@ -122,7 +122,7 @@ void TLogicaFormulario::SalvarRelatorio() {
     return;
   }
   Salvar(textos_janela::kTituloSalvarRelatorio, textos_janela::kFiltroRelatorio,
-         textos_janela::kRelatorioNaoGravado, [&] { return TextoRelatorio(*fUltimoRegistro); });
+         textos_janela::kSugestaoRelatorio, textos_janela::kRelatorioNaoGravado, [&] { return TextoRelatorio(*fUltimoRegistro); });
 }
 
 void TLogicaFormulario::SalvarConferencia() {
@@ -130,7 +130,7 @@ void TLogicaFormulario::SalvarConferencia() {
     return;
   }
   Salvar(textos_janela::kTituloSalvarConferencia, textos_janela::kFiltroConferencia,
-         textos_janela::kConferenciaNaoGravada, [&] {
+         textos_janela::kSugestaoConferencia, textos_janela::kConferenciaNaoGravada, [&] {
            return TextoConferencia(fUltimaConferencia ? *fUltimaConferencia : TConferenciaFeita{});
          });
 }
@@ -144,7 +144,8 @@ void TLogicaFormulario::SalvarNotas() {
     const std::u16string sArquivo =
         fSeletorRelatorio
             ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarNotas),
-                                {textos_janela::kFiltroPlanilha, textos_janela::kFiltroCsv})
+                                {textos_janela::kFiltroPlanilha, textos_janela::kFiltroCsv},
+                                Sugestao(textos_janela::kSugestaoNotas))
             : u"";
     if (sArquivo.empty()) {
       return;
@@ -191,11 +192,29 @@ std::string_view ExtensaoDoFiltro(std::string_view sFiltro) {
   return sFiltro.substr(i + 2, j - i - 2);
 }
 
-void TLogicaFormulario::Salvar(const char* sTitulo, const char* sFiltro, const char* sNaoGravado,
+std::u16string TLogicaFormulario::Sugestao(std::string_view sNome) {
+  std::u16string sPasta = fVisao.TextoDoCampo(TCampo::Destino);
+  if (sPasta.empty() || !fOpcoes.Sistema().DiretorioExiste(CaminhoDoCampo(sPasta))) {
+    return Utf8ParaUtf16(sNome);
+  }
+#ifdef _WIN32
+  constexpr std::u16string_view kSeparadores = u"\\/";
+#else
+  constexpr std::u16string_view kSeparadores = u"/";
+#endif
+  if (kSeparadores.find(sPasta.back()) == std::u16string_view::npos) {
+    sPasta.push_back(static_cast<char16_t>(kSeparador));
+  }
+  return sPasta + Utf8ParaUtf16(sNome);
+}
+
+void TLogicaFormulario::Salvar(const char* sTitulo, const char* sFiltro, std::string_view sNome,
+                               const char* sNaoGravado,
                                const std::function<std::string()>& texto) {
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
-        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo), {sFiltro}) : u"";
+        fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo), {sFiltro}, Sugestao(sNome))
+                          : u"";
     if (sArquivo.empty()) {
       return;
     }

@@ -157,10 +157,11 @@ class TVisaoFormulario {
 using TSeletorPasta = std::function<std::u16string(std::u16string_view sTitulo)>;
 // The save dialog: the file's path, or empty on cancel. filtros are the kinds of file offered,
 // "Descrição (*.ext)", the first chosen at first; a name typed without an extension gets the
-// chosen kind's.
+// chosen kind's. sSugestao is the path it opens with: a name, in the destination folder when
+// that is one.
 using TFiltrosArquivo = std::vector<std::string_view>;
-using TSeletorArquivo =
-    std::function<std::u16string(std::u16string_view sTitulo, const TFiltrosArquivo& filtros)>;
+using TSeletorArquivo = std::function<std::u16string(
+    std::u16string_view sTitulo, const TFiltrosArquivo& filtros, std::u16string_view sSugestao)>;
 
 // The extension of a filter "Descrição (*.ext)": ".ext"; empty when it names none.
 std::string_view ExtensaoDoFiltro(std::string_view sFiltro);
@@ -280,7 +281,10 @@ class TLogicaFormulario {
   class TJanela;
   void SelecionarPasta(TCampo campo, const char* sTitulo);
   // A file of the last run written where the save dialog says; a failure in an error box.
-  void Salvar(const char* sTitulo, const char* sFiltro, const char* sNaoGravado,
+  // The name offered by a save dialog, in the destination folder when its field names one.
+  std::u16string Sugestao(std::string_view sNome);
+  void Salvar(const char* sTitulo, const char* sFiltro, std::string_view sNome,
+              const char* sNaoGravado,
               const std::function<std::string()>& texto);
   void DefinirCursor(TCursor cursor);
   void Executar(bool bSimular);

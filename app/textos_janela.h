@@ -57,6 +57,10 @@ inline constexpr const char* kPerguntaCadeia =
 // %1: how many certificates of authorities were new, %2: the file or folder.
 inline constexpr const char* kCadeiaAcrescentada =
     "%1 certificado(s) de AC acrescentado(s) de \"%2\" para a conferência das assinaturas.";
+// The names the save dialogs offer, in the destination folder.
+inline constexpr const char* kSugestaoRelatorio = "relatorio.csv";
+inline constexpr const char* kSugestaoConferencia = "conferencia.csv";
+inline constexpr const char* kSugestaoNotas = "notas.xlsx";
 // The dialog's button that leaves things as they were.
 inline constexpr const char* kCancelar = "Cancelar";
 // An error nobody expected met in a handler.

@@ -293,9 +293,15 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
 
   // The report of the preview goes where the save dialog says; a cancelled dialog writes none.
   std::u16string sArquivo;
+  std::u16string sSugerido;
   c.logica.DefinirSeletorRelatorio(
-      [&](std::u16string_view, const TFiltrosArquivo&) { return sArquivo; });
+      [&](std::u16string_view, const TFiltrosArquivo&, std::u16string_view sSugestao) {
+        sSugerido = sSugestao;
+        return sArquivo;
+      });
   c.logica.SalvarRelatorio();
+  // The dialog opens in the destination, with the usual name.
+  EXPECT_EQ(sSugerido, Texto(c.tmp, "d/relatorio.csv"));
   sArquivo = Texto(c.tmp, "relatorio.csv");
   c.logica.SalvarRelatorio();
   const std::string sRelatorio = teste::LerArquivo(c.tmp.Caminho() / "relatorio.csv");
@@ -393,7 +399,8 @@ TEST(Formulario, AbrirZipEhLembradoEUsado) {
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
   TCenario c(1);
   c.logica.Button2Click();
-  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&) {
+  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&,
+                                       std::u16string_view) {
     return Texto(c.tmp, "nao-existe/relatorio.csv");
   });
   c.logica.SalvarRelatorio();
@@ -408,10 +415,13 @@ TEST(Formulario, SalvarNotasDaUltimaExecucao) {
   TCenario c(2);
   TFiltrosArquivo oferecidos;
   std::u16string sArquivo = Texto(c.tmp, "notas.xlsx");
-  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo& filtros) {
-    oferecidos = filtros;
-    return sArquivo;
-  });
+  std::u16string sSugerido;
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo& filtros, std::u16string_view sSugestao) {
+        oferecidos = filtros;
+        sSugerido = sSugestao;
+        return sArquivo;
+      });
   EXPECT_FALSE(c.logica.TemNotas());
   c.logica.SalvarNotas();
   EXPECT_TRUE(oferecidos.empty());  // no dialog before the first run
@@ -427,6 +437,7 @@ TEST(Formulario, SalvarNotasDaUltimaExecucao) {
   };
   c.logica.SalvarNotas();
   EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Pasta de trabalho do Excel (*.xlsx)", "CSV (*.csv)"}));
+  EXPECT_EQ(sSugerido, Texto(c.tmp, "d/notas.xlsx"));
   EXPECT_FALSE(bFechou);
   EXPECT_EQ(c.visao.nFechamentos, 1);  // once the reading was over
   EXPECT_EQ(c.visao.sStatus, "Notas gravadas.");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -319,6 +320,46 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(fs::exists(tmp.Caminho() / "destino" / "11222333000181" / "NFe" / "202607" /
                        (kChave + "-nfe.xml")));
+  }
+
+  // The save dialogs themselves, chosen in the menu: each opens in the destination folder with
+  // its usual name typed in.
+  void DialogosDeGravarAbremNoDestino() {
+    ordivax::teste::TPastaTemporaria tmp;
+    ordivax::teste::EscreverArquivo(tmp.Caminho() / "origem" / (kChave + "-procNFe.xml"), "nfe");
+    fs::create_directories(tmp.Caminho() / "destino");
+    ordivax::teste::TPreferenciasDeTeste preferencias;
+    TfrmOrdivax form(preferencias);
+    form.DefinirOpcoes(Em2026());
+    form.show();
+    form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "origem").string()));
+    form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "destino").string()));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    for (const auto& [sItem, sNome] :
+         {std::pair{"Salvar relatório…", "relatorio.csv"},
+          std::pair{"Salvar conferência…", "conferencia.csv"},
+          std::pair{"Salvar notas…", "notas.xlsx"}}) {
+      QString sPasta;
+      QString sCampo;
+      QTimer timer;
+      connect(&timer, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialogo == nullptr) {
+          return;
+        }
+        sPasta = dialogo->directory().absolutePath();
+        auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        sCampo = campo != nullptr ? campo->text() : QString();
+        dialogo->reject();
+      });
+      timer.start(20);
+      EscolherNoMenu(form, sItem);
+      QTRY_VERIFY(!sPasta.isEmpty());
+      QCOMPARE(sPasta, QDir(QString::fromStdString((tmp.Caminho() / "destino").string()))
+                           .absolutePath());
+      QCOMPARE(sCampo, QString::fromUtf8(sNome));
+    }
+    QVERIFY(!fs::exists(tmp.Caminho() / "destino" / "notas.xlsx"));  // cancelled: none written
   }
 
   void FalhaDeEntradaMostraCaixaEDepoisStatus() {

@@ -535,22 +535,28 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   EXPECT_FALSE(Desabilitado(hMenu, L"Salvar notas…"));
   DestroyMenu(hMenu);
   fs::path arquivo = tmp.Caminho() / "relatório.csv";
+  std::u16string sSugerido;
   form->DefinirSeletorRelatorio(
-      [&](std::u16string_view, const TFiltrosArquivo&) { return arquivo.u16string(); });
+      [&](std::u16string_view, const TFiltrosArquivo&, std::u16string_view sSugestao) {
+        sSugerido = sSugestao;
+        return arquivo.u16string();
+      });
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarRelatorio, 0);
   const std::string sTexto = teste::LerArquivo(arquivo);
   EXPECT_NE(sTexto.find(";a copiar;"), std::string::npos);
   EXPECT_NE(sTexto.find(";igual ao existente;"), std::string::npos);
   arquivo = tmp.Caminho() / "conferência.csv";
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarConferencia, 0);
+  EXPECT_EQ(fs::path(sSugerido).filename(), "conferencia.csv");
   EXPECT_NE(teste::LerArquivo(arquivo).find(";1;emitidas;202607;\r\n"), std::string::npos);
   // The notes, read now from the preview's sources, as a workbook whose name the system's code
   // page must carry to the library that writes it.
   TFiltrosArquivo oferecidos;
-  form->DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo& filtros) {
-    oferecidos = filtros;
-    return arquivo.u16string();
-  });
+  form->DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo& filtros, std::u16string_view) {
+        oferecidos = filtros;
+        return arquivo.u16string();
+      });
   arquivo = tmp.Caminho() / "notas de março.xlsx";
   SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdSalvarNotas, 0);
   EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Pasta de trabalho do Excel (*.xlsx)", "CSV (*.csv)"}));

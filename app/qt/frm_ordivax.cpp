@@ -55,12 +55,13 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
         return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
       }) {
   fLogica.DefinirSeletorRelatorio(
-      [this](std::u16string_view sTitulo, const TFiltrosArquivo& filtros) {
+      [this](std::u16string_view sTitulo, const TFiltrosArquivo& filtros,
+             std::u16string_view sSugestao) {
         QStringList lista;
         for (std::string_view sFiltro : filtros) {
           lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
         }
-        return SelecionarArquivo(this, Texto(sTitulo), lista).toStdU16String();
+        return SelecionarArquivo(this, Texto(sTitulo), lista, Texto(sSugestao)).toStdU16String();
       });
   fLogica.DefinirPerguntaTexto([this](std::u16string_view sTitulo, std::u16string_view sPergunta,
                                       std::u16string_view sAtual) -> std::optional<std::u16string> {
@@ -149,7 +150,8 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
 
 void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
   fLogica.DefinirSeletorRelatorio(
-      [this, seletor = std::move(seletor)](std::u16string_view sTitulo, const TFiltrosArquivo&) {
+      [this, seletor = std::move(seletor)](std::u16string_view sTitulo, const TFiltrosArquivo&,
+                                           std::u16string_view) {
         return seletor(this, Texto(sTitulo)).toStdU16String();
       });
 }

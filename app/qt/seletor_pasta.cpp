@@ -15,10 +15,11 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto) {
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog));
 }
 
-QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros) {
+QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros,
+                          const QString& sSugestao) {
   QString sEscolhido = filtros.isEmpty() ? QString() : filtros.front();
   QString sArquivo =
-      QFileDialog::getSaveFileName(pai, sTitulo, QString(), filtros.join(QStringLiteral(";;")),
+      QFileDialog::getSaveFileName(pai, sTitulo, sSugestao, filtros.join(QStringLiteral(";;")),
                                    &sEscolhido, QFileDialog::DontUseNativeDialog);
   if (!sArquivo.isEmpty() && QFileInfo(sArquivo).suffix().isEmpty()) {
     sArquivo += QString::fromUtf8(ExtensaoDoFiltro(sEscolhido.toStdString()));

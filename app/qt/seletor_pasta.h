@@ -17,7 +17,8 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
 
 // The save dialog of a file (the report, the check, the notes) of one of the kinds filtros offers
 // ("Descrição (*.ext)"): its path, the chosen kind's extension added when none was typed; empty
-// on cancel.
-QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros);
+// on cancel. It opens at sSugestao (a folder and a name).
+QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros,
+                          const QString& sSugestao = QString());
 
 }  // namespace ordivax

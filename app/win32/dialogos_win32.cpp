@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "app/textos_janela.h"
@@ -33,7 +34,7 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 }
 
 std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
-                                 const TFiltrosArquivo& filtros) {
+                                 const TFiltrosArquivo& filtros, std::u16string_view sSugestao) {
   const std::wstring sTexto = Largo(sTitulo);
   // "Descrição (*.ext)", its pattern, ... and an empty one at the end.
   std::wstring sFiltro;
@@ -48,6 +49,9 @@ std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
   const std::wstring sPadrao =
       filtros.empty() ? std::wstring() : Largo(ExtensaoDoFiltro(filtros.front()).substr(1));
   std::wstring sArquivo(32768, L'\0');  // long paths too
+  // It opens at the suggestion: its folder, and its name in the field.
+  std::copy_n(sSugestao.begin(), std::min(sSugestao.size(), sArquivo.size() - 1),
+              sArquivo.begin());
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hDono;

@@ -21,8 +21,9 @@ using TCaixaMensagem = std::function<int(HWND hDono, const std::wstring& sTexto,
 std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo);
 
 // The save dialog of a file of one of the kinds filtros offers ("Descrição (*.ext)"), the chosen
-// kind's extension added when none is typed; empty on cancel.
+// kind's extension added when none is typed; empty on cancel. It opens at sSugestao (a folder
+// and a name).
 std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
-                                 const TFiltrosArquivo& filtros);
+                                 const TFiltrosArquivo& filtros, std::u16string_view sSugestao);
 
 }  // namespace ordivax

@@ -155,8 +155,9 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
                       reinterpret_cast<DWORD_PTR>(this));
   }
   fLogica.DefinirSeletorRelatorio(
-      [this](std::u16string_view sTituloDialogo, const TFiltrosArquivo& filtros) {
-        return SelecionarArquivo(fhWnd, sTituloDialogo, filtros);
+      [this](std::u16string_view sTituloDialogo, const TFiltrosArquivo& filtros,
+             std::u16string_view sSugestao) {
+        return SelecionarArquivo(fhWnd, sTituloDialogo, filtros, sSugestao);
       });
 
   // The status line's tooltip: the summary of the last run or preview.
