@@ -716,7 +716,7 @@ TEST_F(JanelaWin32, CertificadosDaIcpBrasil) {
   teste::EscreverArquivo(zip, teste::ZipDeTeste(membros));
   const auto responder = [this](const std::wstring& sDigitar) {
     gPergunta = {};
-    gPergunta.sDigitar = sDigitar;
+    gPergunta.digitar = {sDigitar};
     const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarPergunta);
     SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdCadeia, 0);
     KillTimer(nullptr, iTimer);
