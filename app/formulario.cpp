@@ -122,7 +122,8 @@ void TLogicaFormulario::SalvarRelatorio() {
     return;
   }
   Salvar(textos_janela::kTituloSalvarRelatorio, textos_janela::kFiltroRelatorio,
-         textos_janela::kSugestaoRelatorio, textos_janela::kRelatorioNaoGravado, [&] { return TextoRelatorio(*fUltimoRegistro); });
+         textos_janela::kSugestaoRelatorio, textos_janela::kRelatorioNaoGravado,
+         [&] { return TextoRelatorio(*fUltimoRegistro); });
 }
 
 void TLogicaFormulario::SalvarConferencia() {
@@ -209,8 +210,7 @@ std::u16string TLogicaFormulario::Sugestao(std::string_view sNome) {
 }
 
 void TLogicaFormulario::Salvar(const char* sTitulo, const char* sFiltro, std::string_view sNome,
-                               const char* sNaoGravado,
-                               const std::function<std::string()>& texto) {
+                               const char* sNaoGravado, const std::function<std::string()>& texto) {
   ExecutarProtegido([&] {
     const std::u16string sArquivo =
         fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo), {sFiltro}, Sugestao(sNome))

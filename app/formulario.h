@@ -284,8 +284,7 @@ class TLogicaFormulario {
   // The name offered by a save dialog, in the destination folder when its field names one.
   std::u16string Sugestao(std::string_view sNome);
   void Salvar(const char* sTitulo, const char* sFiltro, std::string_view sNome,
-              const char* sNaoGravado,
-              const std::function<std::string()>& texto);
+              const char* sNaoGravado, const std::function<std::string()>& texto);
   void DefinirCursor(TCursor cursor);
   void Executar(bool bSimular);
 

@@ -67,11 +67,13 @@ const std::array<TColuna, kNumColunasNotas> kColunasNotas = {{
     {"valor", F::Dinheiro},        {"bc_ibs_cbs", F::Dinheiro},   {"ibs", F::Dinheiro},
     {"cbs", F::Dinheiro},          {"protocolo", F::Codigo},      {"autorizacao", F::DataHora},
     {"situacao", F::Texto},        {"cancelamento", F::DataHora}, {"cartas_correcao", F::Inteiro},
-    {"arquivo", F::Texto},         {"observacao", F::Texto},
+    {"arquivo", F::Texto},         {"organizacao", F::Texto},     {"assinatura", F::Texto},
+    {"observacao", F::Texto},
 }};
 
 const std::array<TColuna, kNumColunasItens> kColunasItens = {{
     {"chave", F::Codigo},
+    {"organizacao", F::Texto},
     {"numero", F::Inteiro},
     {"item", F::Inteiro},
     {"codigo", F::Codigo},
@@ -106,7 +108,7 @@ std::string CpfMascarado(std::string_view sCpf) {
 }
 
 TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sOperacao,
-                 std::string_view sArquivo) {
+                 std::string_view sArquivo, const TOrganizacaoNota& organizacao) {
   TLinha l;
   l.reserve(kNumColunasNotas);
   l.push_back(nota.sChave);
@@ -137,15 +139,28 @@ TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::str
                                                         : std::string());
   l.push_back(std::to_string(eventos != nullptr ? eventos->nCartasCorrecao : 0));
   l.emplace_back(sArquivo);
-  l.push_back(nota.sObservacao);
+  l.emplace_back(organizacao.sSituacao);
+  l.push_back(organizacao.sAssinatura);
+  if (organizacao.sObservacao.empty() || nota.sObservacao.empty()) {
+    l.push_back(organizacao.sObservacao + nota.sObservacao);
+  } else {
+    l.push_back(organizacao.sObservacao + "; " + nota.sObservacao);
+  }
   return l;
 }
 
-TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item) {
-  return {nota.sChave, nota.sNumero,   item.sItem,    item.sCodigo,     item.sDescricao,
-          item.sNcm,   item.sCfop,     item.sUnidade, item.sQuantidade, item.sValorUnitario,
-          item.sValor, item.sDesconto, item.sCst,     item.sBcIcms,     item.sAliquotaIcms,
-          item.sIcms,  item.sIcmsSt,   item.sIpi,     item.sPis,        item.sCofins};
+TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item, std::string_view sSituacao) {
+  return {nota.sChave,         std::string(sSituacao),
+          nota.sNumero,        item.sItem,
+          item.sCodigo,        item.sDescricao,
+          item.sNcm,           item.sCfop,
+          item.sUnidade,       item.sQuantidade,
+          item.sValorUnitario, item.sValor,
+          item.sDesconto,      item.sCst,
+          item.sBcIcms,        item.sAliquotaIcms,
+          item.sIcms,          item.sIcmsSt,
+          item.sIpi,           item.sPis,
+          item.sCofins};
 }
 
 }  // namespace ordivax::notas

@@ -30,18 +30,29 @@ struct TColuna {
   TFormato formato;
 };
 
-inline constexpr std::size_t kNumColunasNotas = 41;
-inline constexpr std::size_t kNumColunasItens = 20;
+inline constexpr std::size_t kNumColunasNotas = 43;
+inline constexpr std::size_t kNumColunasItens = 21;
 extern const std::array<TColuna, kNumColunasNotas> kColunasNotas;
 extern const std::array<TColuna, kNumColunasItens> kColunasItens;
 
 using TLinha = std::vector<std::string>;
 
+// What the run did with a note's file: its situation as the report writes it ("copiado",
+// "assinatura inválida"...), the verdict of its signatures when the run checked them ("válida"
+// or the reason), and what the observation says first (why it was not filed, how many files
+// hold its key).
+struct TOrganizacaoNota {
+  std::string_view sSituacao;
+  std::string sAssinatura;
+  std::string sObservacao;
+};
+
 // The row of a note: its data, what the run's events say of it, what it is to the company the
-// run filed for ("Emitida", "Recebida", or empty), and where its file is.
+// run filed for ("Emitida", "Recebida", or empty), where its file is and what the run did with
+// it.
 TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sOperacao,
-                 std::string_view sArquivo);
-TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item);
+                 std::string_view sArquivo, const TOrganizacaoNota& organizacao = {});
+TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item, std::string_view sSituacao = {});
 
 // A CPF as the tax portals show it: "***.456.789-**". What is not eleven digits is returned as it
 // is.

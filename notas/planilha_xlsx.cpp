@@ -138,6 +138,34 @@ std::size_t Largura(const std::string& s) {
   return n;
 }
 
+// Excel holds at most 32,767 characters (UTF-16 units) in a cell, and the library refuses a
+// longer text. Such a text (a malformed field repeated over the items) is cut to fit, ending in
+// "…"; sCortado holds it. The text to write, as a C string.
+constexpr std::size_t kMaximoCelula = 32767;
+const char* Celula(const std::string& s, std::string& sCortado) {
+  if (s.size() <= kMaximoCelula) {
+    return s.c_str();  // fewer bytes than that, fewer units
+  }
+  std::size_t nUnidades = 0;
+  std::size_t iCorte = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t nBytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::size_t nDe = nBytes == 4 ? 2 : 1;
+    if (nUnidades + nDe > kMaximoCelula - 1 && iCorte == 0) {
+      iCorte = i;  // room for the "…"
+    }
+    nUnidades += nDe;
+    i += nBytes;
+  }
+  if (nUnidades <= kMaximoCelula) {
+    return s.c_str();
+  }
+  sCortado.assign(s, 0, iCorte);
+  sCortado += "\u2026";
+  return sCortado.c_str();
+}
+
 class TPlanilhaXlsx final : public TPlanilhaNotas {
  public:
   TPlanilhaXlsx(const TCaminho& sArquivo, TSistemaArquivos& sistema)
@@ -291,10 +319,12 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
       switch (abas.colunas[c].formato) {
         case TFormato::Codigo:
           // Text also when the user edits it: no digits lost to a number.
-          Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, s.c_str(), fTexto));
+          Verificar(
+              worksheet_write_string(abas.aba, abas.iLinha, iColuna, Celula(s, fsCortado), fTexto));
           break;
         case TFormato::Texto:
-          Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, s.c_str(), nullptr));
+          Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, Celula(s, fsCortado),
+                                           nullptr));
           break;
         case TFormato::Inteiro:
         case TFormato::Dinheiro:
@@ -306,7 +336,8 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
             Verificar(worksheet_write_number(abas.aba, abas.iLinha, iColuna, *d, formato));
             nLargura += nLargura / 3 + 1;  // thousands separators
           } else {
-            Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, s.c_str(), nullptr));
+            Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, Celula(s, fsCortado),
+                                             nullptr));
           }
           break;
         case TFormato::DataHora:
@@ -321,7 +352,8 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
                                                s.size() == 19 ? fDataHora : fData));
             nLargura = 16;
           } else {
-            Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, s.c_str(), nullptr));
+            Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, Celula(s, fsCortado),
+                                             nullptr));
           }
           break;
       }
@@ -354,6 +386,7 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
   TAbas fNotas;
   TAbas fItens;
   TStatus fErro;
+  std::string fsCortado;  // a text cut to fit a cell, reused
 };
 
 }  // namespace

@@ -33,6 +33,15 @@ inline constexpr std::string_view kNaoNumerico = "%1 não é um número: \"%2\""
 inline constexpr std::string_view kNaoLida = "não foi possível ler a nota: %1";
 inline constexpr std::string_view kOutraCodificacao = "codificação não suportada: %1";
 
+// The signatures' verdict of a note the run filed (the assinatura column).
+inline constexpr std::string_view kAssinaturaValida = "válida";
+// Why a note's file was not filed (the observacao column). %1: its situation in the report,
+// %2: the reason.
+inline constexpr std::string_view kNaoOrganizada = "não organizada: %1";
+inline constexpr std::string_view kNaoOrganizadaPorque = "não organizada: %1 (%2)";
+// Several files hold one key, and not all the same document; %1: how many.
+inline constexpr std::string_view kArquivosComAChave = "%1 arquivos com esta chave";
+
 // Why the workbook could not be written.
 inline constexpr std::string_view kPlanilhaNaoCriada = "não foi possível criar a planilha (%1)";
 inline constexpr std::string_view kCaminhoNaoSuportado =

@@ -40,6 +40,34 @@ struct TLido {
   notas::TDocumentoLido documento;
   std::string sArquivo;    // as the column shows it
   std::size_t nBytes = 0;  // of the XML read: what its data weigh, roughly
+  // Of the bytes read, to tell copies of a key apart; 0 when nothing could be read.
+  std::uint64_t nResumo = 0;
+};
+
+// Whether a note carries the authority's authorisation for its own key.
+bool Autorizada(const notas::TDadosNota& nota) {
+  return nota.bProtocolo && !nota.sChave.empty() && nota.sChaveProtocolo == nota.sChave &&
+         (nota.sStatusProtocolo == "100" || nota.sStatusProtocolo == "150");
+}
+
+// A 64-bit digest of a text, FNV-1a: to group keys and tell contents apart, never trusted alone
+// for keys (they are compared whole where digests meet).
+template <typename TCaractere>
+std::uint64_t Resumo(std::basic_string_view<TCaractere> s) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (TCaractere c : s) {
+    h = (h ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<TCaractere>>(c))) *
+        1099511628211ull;
+  }
+  return h | 1;  // never 0, which stands for "not read"
+}
+
+// The notes of one key: the entry whose row is written, how many files hold the key and whether
+// they hold different documents.
+struct TGrupoChave {
+  std::uint32_t iEscolhida = 0;
+  std::uint32_t nArquivos = 0;
+  bool bDiferentes = false;
 };
 
 class TLeituraNotas {
@@ -58,40 +86,211 @@ class TLeituraNotas {
     std::vector<std::uint32_t> eventos;
     std::vector<std::uint32_t> notas;
     for (std::size_t i = 0; i < fRegistro.decisoes.size(); ++i) {
-      const std::optional<TTipoDocumento>& tipo = fRegistro.decisoes[i].tipo;
-      if (tipo == TTipoDocumento::Nota) {
+      const TDecisao& d = fRegistro.decisoes[i];
+      if (d.tipo == TTipoDocumento::Nota) {
         notas.push_back(static_cast<std::uint32_t>(i));
-      } else if (tipo == TTipoDocumento::Cancelamento || tipo == TTipoDocumento::Evento) {
+      } else if ((d.tipo == TTipoDocumento::Cancelamento || d.tipo == TTipoDocumento::Evento) &&
+                 d.situacao != TSituacao::AssinaturaInvalida &&
+                 d.situacao != TSituacao::ChaveInvalida) {
+        // A refused event says nothing of its note: a forged cancellation cancels nothing.
         eventos.push_back(static_cast<std::uint32_t>(i));
       }
     }
-    fnTotal = eventos.size() + notas.size();
-    fJanela.DefinirMaximo(static_cast<std::int32_t>(std::min<std::size_t>(fnTotal, INT32_MAX)));
-    fJanela.DefinirProgresso(0);
+    std::vector<TGrupoChave> grupos;
+    std::vector<std::uint32_t> linhas;  // the entries that give rows, in listing order
+    std::vector<std::uint32_t> grupoDaLinha;
+    Agrupar(notas, grupos, linhas, grupoDaLinha);
+    fnTotal += eventos.size() + linhas.size();
+    Mostrar();
     notas::TEventosNotas eventosNotas;
     Ler(eventos, [&](std::uint32_t, TLido& lido) {
       if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
         eventosNotas.Acrescentar(lido.documento.evento);
       }
     });
-    Ler(notas, [&](std::uint32_t i, TLido& lido) {
+    std::size_t k = 0;
+    Ler(linhas, [&](std::uint32_t i, TLido& lido) {
+      const TGrupoChave& grupo = grupos[grupoDaLinha[k++]];
       notas::TDadosNota& nota = lido.documento.nota;
       // A file the run took for a note (by its name) that holds something else says so.
       if (lido.documento.tipo != notas::TDocumentoLido::TTipo::Nota && nota.sObservacao.empty()) {
         nota.sObservacao = textos_conteudo::kOutroTipo;
       }
       notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
-      planilha.AcrescentarNota(
-          notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), Operacao(i), lido.sArquivo));
+      const notas::TOrganizacaoNota organizacao = Organizacao(i, grupo);
+      planilha.AcrescentarNota(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave),
+                                                Operacao(i, nota), lido.sArquivo, organizacao));
       for (const notas::TItemNota& item : lido.documento.itens) {
-        planilha.AcrescentarItem(notas::LinhaItem(nota, item));
+        planilha.AcrescentarItem(notas::LinhaItem(nota, item, organizacao.sSituacao));
       }
     });
     return planilha.Concluir();
   }
 
  private:
-  std::string_view Operacao(std::uint32_t i) const {
+  void Mostrar() {
+    fJanela.DefinirMaximo(static_cast<std::int32_t>(std::min<std::size_t>(fnTotal, INT32_MAX)));
+    fJanela.DefinirProgresso(static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
+  }
+
+  // Whether the run filed the entry (or, in a preview, would): its target holds its bytes.
+  bool Arquivada(std::uint32_t i) const {
+    const TSituacao s = fRegistro.decisoes[i].situacao;
+    return s == TSituacao::Copiado || s == TSituacao::IgualAoExistente;
+  }
+
+  // One row per key. Entries filed to the same target hold the same bytes: such a key is settled
+  // without reading. Otherwise one entry per target and every entry not filed are read first, to
+  // tell their documents apart and find the one the authority authorised; the row is the filed
+  // one, then the authorised one, then the first listed.
+  void Agrupar(const std::vector<std::uint32_t>& notas, std::vector<TGrupoChave>& grupos,
+               std::vector<std::uint32_t>& linhas, std::vector<std::uint32_t>& grupoDaLinha) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> porChave(notas.size());
+    for (std::size_t k = 0; k < notas.size(); ++k) {
+      porChave[k] = {Resumo(fRegistro.TrechoChave(notas[k])), static_cast<std::uint32_t>(k)};
+    }
+    std::sort(porChave.begin(), porChave.end());
+    std::vector<std::uint32_t> grupoDe(notas.size());
+    std::vector<std::vector<std::uint32_t>> ambiguos;  // the entries of keys to read first
+    std::vector<std::uint32_t> grupoAmbiguo;           // their groups
+    std::vector<std::uint32_t> membros;
+    for (std::size_t a = 0; a < porChave.size();) {
+      std::size_t b = a;
+      while (b < porChave.size() && porChave[b].first == porChave[a].first) {
+        ++b;
+      }
+      // Within equal digests, the keys themselves, each in listing order.
+      std::vector<bool> feito(b - a, false);
+      for (std::size_t x = a; x < b; ++x) {
+        if (feito[x - a]) {
+          continue;
+        }
+        const TTrechoCaminho sChave = fRegistro.TrechoChave(notas[porChave[x].second]);
+        membros.clear();
+        for (std::size_t y = x; y < b; ++y) {
+          if (!feito[y - a] && fRegistro.TrechoChave(notas[porChave[y].second]) == sChave) {
+            feito[y - a] = true;
+            membros.push_back(notas[porChave[y].second]);
+            grupoDe[porChave[y].second] = static_cast<std::uint32_t>(grupos.size());
+          }
+        }
+        TGrupoChave grupo;
+        grupo.nArquivos = static_cast<std::uint32_t>(membros.size());
+        grupo.iEscolhida = membros.front();
+        if (membros.size() > 1) {
+          bool bUmAlvo = Arquivada(membros.front());
+          const TCaminho sAlvo = bUmAlvo ? fRegistro.Destino(membros.front()) : TCaminho();
+          for (std::size_t m = 1; m < membros.size() && bUmAlvo; ++m) {
+            bUmAlvo = Arquivada(membros[m]) && fRegistro.Destino(membros[m]) == sAlvo;
+          }
+          if (!bUmAlvo) {
+            grupoAmbiguo.push_back(static_cast<std::uint32_t>(grupos.size()));
+            ambiguos.push_back(membros);
+          }
+        }
+        grupos.push_back(grupo);
+      }
+      a = b;
+    }
+    if (!ambiguos.empty()) {
+      Desempatar(ambiguos, grupoAmbiguo, grupos);
+    }
+    for (std::size_t k = 0; k < notas.size(); ++k) {
+      if (grupos[grupoDe[k]].iEscolhida == notas[k]) {
+        linhas.push_back(notas[k]);
+        grupoDaLinha.push_back(grupoDe[k]);
+      }
+    }
+  }
+
+  // Reads the entries of the keys whose files may differ, and settles each such key's row.
+  void Desempatar(const std::vector<std::vector<std::uint32_t>>& ambiguos,
+                  const std::vector<std::uint32_t>& grupoAmbiguo,
+                  std::vector<TGrupoChave>& grupos) {
+    // One entry per target stands for the others filed there.
+    std::vector<std::uint32_t> aLer;
+    for (const std::vector<std::uint32_t>& membros : ambiguos) {
+      std::vector<TCaminho> alvos;
+      for (std::uint32_t i : membros) {
+        if (Arquivada(i)) {
+          TCaminho sAlvo = fRegistro.Destino(i);
+          if (std::find(alvos.begin(), alvos.end(), sAlvo) != alvos.end()) {
+            continue;
+          }
+          alvos.push_back(std::move(sAlvo));
+        }
+        aLer.push_back(i);
+      }
+    }
+    std::sort(aLer.begin(), aLer.end());
+    struct TVisto {
+      std::uint64_t nResumo = 0;
+      bool bAutorizada = false;
+    };
+    std::vector<TVisto> vistos(aLer.size());
+    fnTotal += aLer.size();
+    Mostrar();
+    std::size_t k = 0;
+    Ler(aLer, [&](std::uint32_t, TLido& lido) {
+      vistos[k++] = {lido.nResumo, lido.documento.tipo == notas::TDocumentoLido::TTipo::Nota &&
+                                       Autorizada(lido.documento.nota)};
+    });
+    for (std::size_t g = 0; g < ambiguos.size(); ++g) {
+      TGrupoChave& grupo = grupos[grupoAmbiguo[g]];
+      std::vector<std::uint64_t> conteudos;
+      std::size_t nIlegiveis = 0;
+      int iMelhor = -1;
+      for (std::uint32_t i : ambiguos[g]) {
+        const auto it = std::lower_bound(aLer.begin(), aLer.end(), i);
+        if (it == aLer.end() || *it != i) {
+          continue;  // filed where another entry of the key stands for it
+        }
+        const TVisto& visto = vistos[static_cast<std::size_t>(it - aLer.begin())];
+        if (visto.nResumo == 0) {
+          ++nIlegiveis;
+        } else if (std::find(conteudos.begin(), conteudos.end(), visto.nResumo) ==
+                   conteudos.end()) {
+          conteudos.push_back(visto.nResumo);
+        }
+        const int iValor = (Arquivada(i) ? 2 : 0) + (visto.bAutorizada ? 1 : 0);
+        if (iValor > iMelhor) {  // ties: the first listed
+          iMelhor = iValor;
+          grupo.iEscolhida = i;
+        }
+      }
+      grupo.bDiferentes = conteudos.size() + nIlegiveis > 1;
+    }
+  }
+
+  // The row's account of what the run did with the note's file.
+  notas::TOrganizacaoNota Organizacao(std::uint32_t i, const TGrupoChave& grupo) const {
+    const TDecisao& d = fRegistro.decisoes[i];
+    notas::TOrganizacaoNota o;
+    o.sSituacao = TextoSituacao(d.situacao, fRegistro.bSimulado);
+    if (fRegistro.bAssinaturas) {
+      if (Arquivada(i)) {
+        o.sAssinatura = notas_textos::kAssinaturaValida;
+      } else if (d.situacao == TSituacao::AssinaturaInvalida) {
+        o.sAssinatura = fRegistro.Motivo(i);
+      }
+    }
+    if (!Arquivada(i)) {
+      const std::string& sMotivo = fRegistro.Motivo(i);
+      o.sObservacao = sMotivo.empty()
+                          ? Formatar(notas_textos::kNaoOrganizada, {o.sSituacao})
+                          : Formatar(notas_textos::kNaoOrganizadaPorque, {o.sSituacao, sMotivo});
+    }
+    if (grupo.bDiferentes) {
+      const std::string sArquivos =
+          Formatar(notas_textos::kArquivosComAChave, {std::to_string(grupo.nArquivos)});
+      o.sObservacao = o.sObservacao.empty() ? sArquivos : o.sObservacao + "; " + sArquivos;
+    }
+    return o;
+  }
+
+  // What the note is to the company: by the tree it went to, or, not filed, by its issuer and
+  // recipient.
+  std::string_view Operacao(std::uint32_t i, const notas::TDadosNota& nota) const {
     switch (fRegistro.Relacao(i)) {
       case TRelacao::Emitida:
         return notas_textos::kEmitida;
@@ -99,6 +298,19 @@ class TLeituraNotas {
         return notas_textos::kRecebida;
       case TRelacao::Nenhuma:
         break;
+    }
+    if (!fRegistro.empresa || fRegistro.decisoes[i].situacao == TSituacao::DeOutraEmpresa) {
+      return {};
+    }
+    const TEmpresa& empresa = *fRegistro.empresa;
+    const std::string sNaChave = empresa.ComoNaChave();
+    if (nota.sChave.size() == 44 && std::string_view(nota.sChave).substr(6, 14) == sNaChave) {
+      return notas_textos::kEmitida;
+    }
+    const bool bTipo = nota.tipoDestinatario == (empresa.bCpf ? notas::TTipoDestinatario::Cpf
+                                                              : notas::TTipoDestinatario::Cnpj);
+    if (bTipo && nota.sDestinatario == empresa.sNumero) {
+      return notas_textos::kRecebida;
     }
     return {};
   }
@@ -130,6 +342,7 @@ class TLeituraNotas {
         std::string sArquivo = std::move(lido.sArquivo);
         lido.documento = notas::LerDocumento(sConteudo);
         lido.nBytes = sConteudo.size();
+        lido.nResumo = Resumo(std::string_view(sConteudo));
         lido.sArquivo = std::move(sArquivo);
       }
     } catch (const std::exception& e) {

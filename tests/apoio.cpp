@@ -310,4 +310,43 @@ std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::pat
   return linhas;
 }
 
+// The CSV workbook's notes as column -> value, by key (the key column is ="...").
+std::map<std::string, std::map<std::string, std::string>> NotasDoCsv(const fs::path& arquivo) {
+  const std::string s = teste::LerArquivo(arquivo);
+  std::vector<std::vector<std::string>> linhas;
+  std::vector<std::string> campos{""};
+  bool bAspas = false;
+  for (std::size_t i = 3; i < s.size(); ++i) {  // after the BOM
+    const char c = s[i];
+    if (bAspas) {
+      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+        campos.back().push_back('"');
+        ++i;
+      } else if (c == '"') {
+        bAspas = false;
+      } else {
+        campos.back().push_back(c);
+      }
+    } else if (c == '"') {
+      bAspas = true;
+    } else if (c == ';') {
+      campos.emplace_back();
+    } else if (c == '\r') {
+      linhas.push_back(campos);
+      campos = {""};
+      ++i;  // the '\n'
+    } else {
+      campos.back().push_back(c);
+    }
+  }
+  std::map<std::string, std::map<std::string, std::string>> notas;
+  for (std::size_t l = 1; l < linhas.size(); ++l) {
+    std::map<std::string, std::string>& nota = notas[linhas[l][0]];
+    for (std::size_t c = 0; c < linhas[0].size() && c < linhas[l].size(); ++c) {
+      nota[linhas[0][c]] = linhas[l][c];
+    }
+  }
+  return notas;
+}
+
 }  // namespace ordivax::teste

@@ -149,4 +149,7 @@ std::string ChaveDeTeste(const std::string& sMes, const std::string& sEmitente,
 // "a/x-procNFe.xml: copiado -> x-nfe.xml".
 std::vector<std::string> Situacoes(const TResultadoOrganizacao& r, const fs::path& origem);
 
+// The notes of a CSV workbook as column -> value, by key as the file writes it (="...").
+std::map<std::string, std::map<std::string, std::string>> NotasDoCsv(const fs::path& arquivo);
+
 }  // namespace ordivax::teste

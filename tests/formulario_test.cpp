@@ -399,10 +399,10 @@ TEST(Formulario, AbrirZipEhLembradoEUsado) {
 TEST(Formulario, RelatorioQueNaoPodeSerGravadoVaiParaACaixaDeErro) {
   TCenario c(1);
   c.logica.Button2Click();
-  c.logica.DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&,
-                                       std::u16string_view) {
-    return Texto(c.tmp, "nao-existe/relatorio.csv");
-  });
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo&, std::u16string_view) {
+        return Texto(c.tmp, "nao-existe/relatorio.csv");
+      });
   c.logica.SalvarRelatorio();
   ASSERT_EQ(c.visao.erros.size(), 1u);
   EXPECT_EQ(c.visao.erros[0].rfind("Não foi possível gravar o relatório: ", 0), 0u);
@@ -442,7 +442,9 @@ TEST(Formulario, SalvarNotasDaUltimaExecucao) {
   EXPECT_EQ(c.visao.nFechamentos, 1);  // once the reading was over
   EXPECT_EQ(c.visao.sStatus, "Notas gravadas.");
   EXPECT_EQ(c.visao.cursores, (std::vector<bool>{true, false}));
-  EXPECT_EQ(c.visao.gauge.Progress(), 2);
+  // Two files of one key with different bytes: both read to choose, then the row's.
+  EXPECT_EQ(c.visao.gauge.Progress(), 3);
+  EXPECT_EQ(c.visao.gauge.MaxValue(), 3);
   EXPECT_EQ(teste::LerArquivo(c.tmp.Caminho() / "notas.xlsx").substr(0, 2), "PK");
   EXPECT_TRUE(c.visao.erros.empty());
 

@@ -335,10 +335,9 @@ class FrmOrdivaxTest : public QObject {
     form.Edit1->setText(QString::fromStdString((tmp.Caminho() / "origem").string()));
     form.Edit2->setText(QString::fromStdString((tmp.Caminho() / "destino").string()));
     QTest::mouseClick(form.Button2, Qt::LeftButton);
-    for (const auto& [sItem, sNome] :
-         {std::pair{"Salvar relatório…", "relatorio.csv"},
-          std::pair{"Salvar conferência…", "conferencia.csv"},
-          std::pair{"Salvar notas…", "notas.xlsx"}}) {
+    for (const auto& [sItem, sNome] : {std::pair{"Salvar relatório…", "relatorio.csv"},
+                                       std::pair{"Salvar conferência…", "conferencia.csv"},
+                                       std::pair{"Salvar notas…", "notas.xlsx"}}) {
       QString sPasta;
       QString sCampo;
       QTimer timer;
@@ -355,8 +354,8 @@ class FrmOrdivaxTest : public QObject {
       timer.start(20);
       EscolherNoMenu(form, sItem);
       QTRY_VERIFY(!sPasta.isEmpty());
-      QCOMPARE(sPasta, QDir(QString::fromStdString((tmp.Caminho() / "destino").string()))
-                           .absolutePath());
+      QCOMPARE(sPasta,
+               QDir(QString::fromStdString((tmp.Caminho() / "destino").string())).absolutePath());
       QCOMPARE(sCampo, QString::fromUtf8(sNome));
     }
     QVERIFY(!fs::exists(tmp.Caminho() / "destino" / "notas.xlsx"));  // cancelled: none written

@@ -21,44 +21,7 @@ using teste::ChaveDeTeste;
 
 const std::string kEmitente = "11222333000181";
 
-// The CSV workbook's notes as column -> value, by key (the key column is ="...").
-std::map<std::string, std::map<std::string, std::string>> NotasDoCsv(const fs::path& arquivo) {
-  const std::string s = teste::LerArquivo(arquivo);
-  std::vector<std::vector<std::string>> linhas;
-  std::vector<std::string> campos{""};
-  bool bAspas = false;
-  for (std::size_t i = 3; i < s.size(); ++i) {  // after the BOM
-    const char c = s[i];
-    if (bAspas) {
-      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-        campos.back().push_back('"');
-        ++i;
-      } else if (c == '"') {
-        bAspas = false;
-      } else {
-        campos.back().push_back(c);
-      }
-    } else if (c == '"') {
-      bAspas = true;
-    } else if (c == ';') {
-      campos.emplace_back();
-    } else if (c == '\r') {
-      linhas.push_back(campos);
-      campos = {""};
-      ++i;  // the '\n'
-    } else {
-      campos.back().push_back(c);
-    }
-  }
-  std::map<std::string, std::map<std::string, std::string>> notas;
-  for (std::size_t l = 1; l < linhas.size(); ++l) {
-    std::map<std::string, std::string>& nota = notas[linhas[l][0]];
-    for (std::size_t c = 0; c < linhas[0].size() && c < linhas[l].size(); ++c) {
-      nota[linhas[0][c]] = linhas[l][c];
-    }
-  }
-  return notas;
-}
+using teste::NotasDoCsv;
 
 std::string ComoTexto(const std::string& s) {
   return "=\"" + s + "\"";
@@ -108,6 +71,53 @@ TEST(NotasDaExecucao, UmaLinhaPorNotaComOsEventosDeQualquerLugar) {
   EXPECT_EQ(notas[ComoTexto(kB)]["numero"], "2");  // from the key
   EXPECT_EQ(notas[ComoTexto(kB)]["observacao"].rfind("não foi possível ler a nota: ", 0), 0u)
       << notas[ComoTexto(kB)]["observacao"];
+}
+
+// A month copied into backup folders gives one row per key and its items once; copies of a key
+// that differ give the row of the authorised one, which says how many files hold the key. A
+// note the run did not file keeps its row, says what became of its file and why, and still says
+// what it is to the company.
+TEST(NotasDaExecucao, UmaLinhaPorChaveEOQueFoiFeitoDoArquivo) {
+  teste::TCenarioOrganizacao c;
+  const std::string kA = ChaveDeTeste("07", kEmitente, "55", "001", 1);
+  const std::string kB = ChaveDeTeste("07", kEmitente, "55", "001", 2);
+  const std::string kC = ChaveDeTeste("07", kEmitente, "55", "001", 3);
+  for (int i = 0; i < 10; ++i) {
+    teste::EscreverArquivo(c.origem / ("backup" + std::to_string(i)) / (kA + "-procNFe.xml"),
+                           teste::NotaAutorizada(kA, {}, 2));
+  }
+  // B first without its own protocol, then authorised: both filed, under two names.
+  teste::EscreverArquivo(c.origem / "a" / (kB + "-procNFe.xml"), teste::NotaAutorizada(kB, kA));
+  teste::EscreverArquivo(c.origem / "b" / (kB + "-procNFe.xml"), teste::NotaAutorizada(kB));
+  // C's name has a wrong check digit: refused, though its content is the company's note.
+  std::string sNomeC = kC;
+  sNomeC.back() = sNomeC.back() == '0' ? '1' : '0';
+  teste::EscreverArquivo(c.origem / "c" / (sNomeC + "-procNFe.xml"), teste::NotaAutorizada(kC));
+  TOpcoesOrganizacao opcoes;
+  opcoes.empresa = TEmpresa{kEmitente, false};
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  const fs::path arquivo = c.tmp.Caminho() / "notas.csv";
+  ASSERT_TRUE(Gravar(c, r, arquivo).bOk);
+  const std::string sNotas = teste::LerArquivo(arquivo);
+  EXPECT_EQ(std::count(sNotas.begin(), sNotas.end(), '\n'), 1 + 3) << sNotas;
+  const std::string sItens = teste::LerArquivo(c.tmp.Caminho() / "notas-itens.csv");
+  EXPECT_EQ(std::count(sItens.begin(), sItens.end(), '\n'), 1 + 2 + 1 + 1);
+  auto notas = NotasDoCsv(arquivo);
+  std::map<std::string, std::string>& a = notas[ComoTexto(kA)];
+  EXPECT_EQ(a["organizacao"], "copiado");
+  EXPECT_EQ(a["observacao"], "");  // ten copies of one document
+  EXPECT_EQ(a["operacao"], "Emitida");
+  std::map<std::string, std::string>& b = notas[ComoTexto(kB)];
+  EXPECT_EQ(b["situacao"], "Autorizada");
+  EXPECT_EQ(b["observacao"], "2 arquivos com esta chave");
+  EXPECT_EQ(b["arquivo"],
+            (c.destino / kEmitente / "NFe" / "202607" / (kB + "-nfe-2.xml")).string());
+  std::map<std::string, std::string>& n = notas[ComoTexto(kC)];
+  EXPECT_EQ(n["organizacao"], "chave inválida");
+  EXPECT_EQ(n["operacao"], "Emitida");
+  EXPECT_EQ(n["assinatura"], "");  // not checked
+  EXPECT_EQ(n["observacao"].rfind("não organizada: chave inválida (", 0), 0u) << n["observacao"];
+  EXPECT_NE(sItens.find(kC + "\"\"\";chave inválida;"), std::string::npos) << sItens;
 }
 
 TEST(NotasDaExecucao, SimulacaoLeAsOrigensTambemDentroDoZip) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assinatura/cadeia_icp.h"
+#include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/resumo.h"
 #include "tests/apoio.h"
@@ -44,6 +45,36 @@ TOpcoesOrganizacao ComAssinaturas(bool bConteudo = true) {
   // The tests' root and authority, as a user adds ITI's bundle.
   opcoes.cadeia = CadeiaIcpCom({Assinado("ac-raiz.pem"), Assinado("ac-ca.pem")});
   return opcoes;
+}
+
+// The workbook after a signature check: a filed note's signatures "válida", a refused one's the
+// reason, with why it was not filed; a forged cancellation cancels nothing.
+TEST(OrganizarAssinaturas, PlanilhaDizOQueFoiRecusado) {
+  TCenario c;
+  EscreverArquivo(c.origem / "a" / (kChave + "-procNFe.xml"), Assinado("nota.xml"));
+  EscreverArquivo(c.origem / "b" / "autoassinada.xml", Assinado("nota-autoassinada.xml"));
+  std::string sCancelamento = Assinado("cancelamento.xml");
+  const std::size_t i = sCancelamento.find("<nSeqEvento>1</nSeqEvento>");
+  ASSERT_NE(i, std::string::npos);
+  EscreverArquivo(c.origem / "c" / "cancelamento.xml",
+                  sCancelamento.replace(i, 26, "<nSeqEvento>2</nSeqEvento>"));
+  const TResultadoOrganizacao r = c.Organizar(ComAssinaturas());
+  const fs::path arquivo = c.tmp.Caminho() / "notas.csv";
+  TOpcoesNotas opcoes;
+  opcoes.sistema = &c.sistema;
+  ASSERT_TRUE(GravarNotas(r, arquivo.native(), c.janela, opcoes).bOk);
+  auto notas = teste::NotasDoCsv(arquivo);
+  ASSERT_EQ(notas.size(), 2u);
+  std::map<std::string, std::string>& boa = notas["=\"" + kChave + "\""];
+  EXPECT_EQ(boa["organizacao"], "copiado");
+  EXPECT_EQ(boa["assinatura"], "válida");
+  EXPECT_EQ(boa["situacao"], "Autorizada");  // the altered cancellation was refused
+  const std::string kAutoassinada = "35260711222333000181550010000001301123456780";
+  std::map<std::string, std::string>& ruim = notas["=\"" + kAutoassinada + "\""];
+  EXPECT_EQ(ruim["organizacao"], "assinatura inválida");
+  EXPECT_FALSE(ruim["assinatura"].empty());
+  EXPECT_NE(ruim["assinatura"], "válida");
+  EXPECT_EQ(ruim["observacao"], "não organizada: assinatura inválida (" + ruim["assinatura"] + ")");
 }
 
 // Good documents are filed as ever; an altered one, by its name or its content, is not copied,

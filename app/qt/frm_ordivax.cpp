@@ -54,15 +54,15 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
       fLogica(*this, [this](std::u16string_view sTitulo) {
         return SelecionarPastaDoSistema(this, Texto(sTitulo)).toStdU16String();
       }) {
-  fLogica.DefinirSeletorRelatorio(
-      [this](std::u16string_view sTitulo, const TFiltrosArquivo& filtros,
-             std::u16string_view sSugestao) {
-        QStringList lista;
-        for (std::string_view sFiltro : filtros) {
-          lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
-        }
-        return SelecionarArquivo(this, Texto(sTitulo), lista, Texto(sSugestao)).toStdU16String();
-      });
+  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTitulo,
+                                         const TFiltrosArquivo& filtros,
+                                         std::u16string_view sSugestao) {
+    QStringList lista;
+    for (std::string_view sFiltro : filtros) {
+      lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
+    }
+    return SelecionarArquivo(this, Texto(sTitulo), lista, Texto(sSugestao)).toStdU16String();
+  });
   fLogica.DefinirPerguntaTexto([this](std::u16string_view sTitulo, std::u16string_view sPergunta,
                                       std::u16string_view sAtual) -> std::optional<std::u16string> {
     const std::optional<QString> sResposta =
@@ -149,11 +149,11 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
 }
 
 void TfrmOrdivax::DefinirSeletorRelatorio(TSeletorPastaQt seletor) {
-  fLogica.DefinirSeletorRelatorio(
-      [this, seletor = std::move(seletor)](std::u16string_view sTitulo, const TFiltrosArquivo&,
-                                           std::u16string_view) {
-        return seletor(this, Texto(sTitulo)).toStdU16String();
-      });
+  fLogica.DefinirSeletorRelatorio([this, seletor = std::move(seletor)](std::u16string_view sTitulo,
+                                                                       const TFiltrosArquivo&,
+                                                                       std::u16string_view) {
+    return seletor(this, Texto(sTitulo)).toStdU16String();
+  });
 }
 
 QMenu* TfrmOrdivax::CriarMenuContexto() {

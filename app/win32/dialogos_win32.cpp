@@ -50,8 +50,7 @@ std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
       filtros.empty() ? std::wstring() : Largo(ExtensaoDoFiltro(filtros.front()).substr(1));
   std::wstring sArquivo(32768, L'\0');  // long paths too
   // It opens at the suggestion: its folder, and its name in the field.
-  std::copy_n(sSugestao.begin(), std::min(sSugestao.size(), sArquivo.size() - 1),
-              sArquivo.begin());
+  std::copy_n(sSugestao.begin(), std::min(sSugestao.size(), sArquivo.size() - 1), sArquivo.begin());
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hDono;

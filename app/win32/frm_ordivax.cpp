@@ -154,11 +154,11 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
     SetWindowSubclass(Controle(id), ProcCampo, kIdSubclasseCampo,
                       reinterpret_cast<DWORD_PTR>(this));
   }
-  fLogica.DefinirSeletorRelatorio(
-      [this](std::u16string_view sTituloDialogo, const TFiltrosArquivo& filtros,
-             std::u16string_view sSugestao) {
-        return SelecionarArquivo(fhWnd, sTituloDialogo, filtros, sSugestao);
-      });
+  fLogica.DefinirSeletorRelatorio([this](std::u16string_view sTituloDialogo,
+                                         const TFiltrosArquivo& filtros,
+                                         std::u16string_view sSugestao) {
+    return SelecionarArquivo(fhWnd, sTituloDialogo, filtros, sSugestao);
+  });
 
   // The status line's tooltip: the summary of the last run or preview.
   const HWND hLabel1 = Controle(TIdControle::Label1);

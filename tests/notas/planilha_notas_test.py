@@ -47,7 +47,7 @@ def organizar(origem, destino, planilha, *opcoes):
 
 
 K = {nome: nf.chave(numero=n) for n, nome in enumerate(
-    ["A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"], start=1)}
+    ["A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"], start=1)}
 K["D"] = nf.chave(numero=4, modelo="65")
 K["C"] = nf.chave(numero=3, aamm="1607")
 K["E"] = nf.chave(numero=5, aamm="1005")
@@ -76,6 +76,10 @@ def montar(origem):
         f"{K['G']}-procNFe.xml": nf.nota(K["G"])[:700],
         # A total that is no number.
         f"{K['H']}-procNFe.xml": nf.nota(K["H"], vprod="12,50"),
+        # Twenty items whose vProd is 1,990 characters of no number: an observation longer than a
+        # cell holds, cut to fit.
+        f"{K['N']}-procNFe.xml": nf.nota(K["N"], itens=[nf.item(i, vprod="9" * 1000 + "," + "9" * 989)
+                                                         for i in range(1, 21)]),
         f"{K['I']}-procNFe.xml": nf.nota(K["I"], cstat="302"),
         f"{K['J']}-procNFe.xml": nf.nota(K["J"], cstat="204"),
         # No protocol, but named as authorised; and a protocol of another key.
@@ -108,9 +112,9 @@ def conferir_xlsx(caminho, origem, destino, simulado):
     notas = livro["Notas"]
     cab, n = linhas_por_chave(notas)
     igual(cab[:5], ["chave", "modelo", "serie", "numero", "emissao"], "cabeçalho de Notas")
-    igual(cab[-6:], ["autorizacao", "situacao", "cancelamento", "cartas_correcao", "arquivo", "observacao"],
-          "fim do cabeçalho de Notas")
-    igual(len(cab), 41, "colunas de Notas")
+    igual(cab[-8:], ["autorizacao", "situacao", "cancelamento", "cartas_correcao", "arquivo", "organizacao",
+                     "assinatura", "observacao"], "fim do cabeçalho de Notas")
+    igual(len(cab), 43, "colunas de Notas")
     igual(cab.index("operacao"), cab.index("tipo") + 1, "operacao logo depois de tipo")
     igual({linha["operacao"].value for linha in n.values()}, {None}, "operacao vazia sem empresa")
     conferir(notas["A1"].font.b, "cabeçalho em negrito")
@@ -155,6 +159,12 @@ def conferir_xlsx(caminho, origem, destino, simulado):
           "NFC-e sem destinatário")
     igual(n[K["E"]]["emissao"].value, datetime.datetime(2010, 5, 3), "dEmi de 2.00")
     igual(n[K["E"]]["emissao"].number_format, "dd/mm/yyyy", "formato de data só")
+    # What the run did with each file, in the report's words; a refused one says why.
+    igual(a["organizacao"].value, "a copiar" if simulado else "copiado", "organização de A")
+    igual(a["assinatura"].value, None, "assinatura sem a conferência")
+    igual(n[K["E"]]["organizacao"].value, "chave inválida", "organização de E")
+    conferir((n[K["E"]]["observacao"].value or "").startswith("não organizada: chave inválida ("),
+             f"observação de E: {n[K['E']]['observacao'].value!r}")
     igual(n[K["F"]]["situacao"].value, "Sem valor fiscal (homologação)", "homologação")
     g = n[K["G"]]
     conferir(g["observacao"].value and g["observacao"].value.startswith("XML malformado"),
@@ -164,6 +174,11 @@ def conferir_xlsx(caminho, origem, destino, simulado):
     igual(h["produtos"].value, None, "vProd que não é número")
     igual(h["observacao"].value, 'vProd não é um número: "12,50"', "observação de H")
     igual(h["valor"].value, 1234.5, "o resto de H")
+    observacao_n = n[K["N"]]["observacao"].value or ""
+    igual(len(observacao_n), 32767, "observação cortada ao que a célula guarda")
+    conferir(observacao_n.startswith('vProd não é um número: "999') and observacao_n.endswith("…"),
+             f"observação de N: {observacao_n[:40]!r}…{observacao_n[-10:]!r}")
+    igual(n[K["N"]]["valor"].value, 1234.5, "o resto de N")
     igual(n[K["I"]]["situacao"].value, "Denegada", "denegada")
     igual(n[K["J"]]["situacao"].value, "Rejeitada (cStat 204)", "rejeitada")
     igual(n[K["K"]]["situacao"].value, "Sem protocolo", "sem protocolo")
@@ -179,7 +194,7 @@ def conferir_xlsx(caminho, origem, destino, simulado):
 
     itens = livro["Itens"]
     cab_itens = [x.value for x in itens[1]]
-    igual(cab_itens, ["chave", "numero", "item", "codigo", "descricao", "ncm", "cfop", "unidade", "quantidade",
+    igual(cab_itens, ["chave", "organizacao", "numero", "item", "codigo", "descricao", "ncm", "cfop", "unidade", "quantidade",
                       "valor_unitario", "valor", "desconto", "cst", "bc_icms", "aliquota_icms", "icms", "icms_st",
                       "ipi", "pis", "cofins"], "cabeçalho de Itens")
     linhas = list(itens.iter_rows(min_row=2, values_only=True))
@@ -187,14 +202,15 @@ def conferir_xlsx(caminho, origem, destino, simulado):
     for linha in linhas:
         por_nota.setdefault(linha[0], []).append(linha)
     igual(len(por_nota.get(K["D"], [])), 990, "990 itens")
-    igual([x[2] for x in por_nota[K["D"]]][:3], [1, 2, 3], "itens em ordem")
+    igual([x[3] for x in por_nota[K["D"]]][:3], [1, 2, 3], "itens em ordem")
     a1, a2 = por_nota[K["A"]]
-    igual(a1[3:8], ("0001", "PRODUTO 1 & CIA", "84713012", "5102", "UN"), "código, descrição, NCM, CFOP")
-    igual((a1[8], a1[9], a1[10]), (2.5, 40.1234, 100.31), "quantidade, unitário, valor")
-    igual((a1[12], a1[13], a1[14], a1[15]), ("00", 100.31, 18, 18.06), "CST e ICMS")
-    igual((a1[17], a1[18], a1[19]), (5.02, 1.66, 7.62), "IPI, PIS (não o do ST) e COFINS")
-    igual((a2[11], a2[12], a2[13]), (0.5, "102", None), "CSOSN e desconto; sem base")
-    igual(itens.cell(2, 9).number_format, "#,##0.00##", "formato da quantidade")
+    igual(a1[1], "a copiar" if simulado else "copiado", "organização do item")
+    igual(a1[4:9], ("0001", "PRODUTO 1 & CIA", "84713012", "5102", "UN"), "código, descrição, NCM, CFOP")
+    igual((a1[9], a1[10], a1[11]), (2.5, 40.1234, 100.31), "quantidade, unitário, valor")
+    igual((a1[13], a1[14], a1[15], a1[16]), ("00", 100.31, 18, 18.06), "CST e ICMS")
+    igual((a1[18], a1[19], a1[20]), (5.02, 1.66, 7.62), "IPI, PIS (não o do ST) e COFINS")
+    igual((a2[12], a2[13], a2[14]), (0.5, "102", None), "CSOSN e desconto; sem base")
+    igual(itens.cell(2, 10).number_format, "#,##0.00##", "formato da quantidade")
     igual(itens.cell(2, 1).data_type, "s", "chave do item como texto")
     igual(itens.freeze_panes, "A2", "Itens congelado")
 
@@ -206,7 +222,7 @@ def conferir_csv(caminho):
     conferir(b"\r\n" in bruto, "CSV com CRLF")
     linhas = list(csv.reader(io.StringIO(bruto[3:].decode("utf-8"), newline=""), delimiter=";"))
     cab = linhas[0]
-    igual(len(cab), 41, "colunas do CSV")
+    igual(len(cab), 43, "colunas do CSV")
     n = {linha[0]: dict(zip(cab, linha)) for linha in linhas[1:]}
     a = n['="' + K["A"] + '"']
     igual(a["produtos"], "1234,50", "vírgula decimal")
