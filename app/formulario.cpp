@@ -6,6 +6,7 @@
 #include "organize/cadeia_usuario.h"
 #include "organize/notas_execucao.h"
 #include "organize/relatorio.h"
+#include "organize/saidas.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -148,7 +149,7 @@ void TLogicaFormulario::SalvarNotas() {
                                 {textos_janela::kFiltroPlanilha, textos_janela::kFiltroCsv},
                                 Sugestao(textos_janela::kSugestaoNotas))
             : u"";
-    if (sArquivo.empty()) {
+    if (sArquivo.empty() || Recusada(sArquivo, textos_janela::kNotasNaoGravadas, true)) {
       return;
     }
     // What this reading works on stays even if a run started from the window meanwhile (its
@@ -193,6 +194,24 @@ std::string_view ExtensaoDoFiltro(std::string_view sFiltro) {
   return sFiltro.substr(i + 2, j - i - 2);
 }
 
+bool TLogicaFormulario::Recusada(const std::u16string& sArquivo, const char* sNaoGravado,
+                                 bool bPlanilha) {
+  std::vector<TSaida> saidas;
+  if (bPlanilha) {
+    for (const TCaminho& s : ArquivosDaPlanilhaDeNotas(CaminhoDoCampo(sArquivo))) {
+      saidas.push_back({s, {}});
+    }
+  } else {
+    saidas.push_back({CaminhoDoCampo(sArquivo), {}});
+  }
+  const std::optional<TRecusaSaida> recusa =
+      RecusarSaidas(saidas, fUltimoRegistro->sOrigem, fUltimoRegistro->sDestino, fOpcoes.Sistema());
+  if (recusa) {
+    fVisao.MostrarErro(sNaoGravado + recusa->sMotivo);
+  }
+  return recusa.has_value();
+}
+
 std::u16string TLogicaFormulario::Sugestao(std::string_view sNome) {
   std::u16string sPasta = fVisao.TextoDoCampo(TCampo::Destino);
   if (sPasta.empty() || !fOpcoes.Sistema().DiretorioExiste(CaminhoDoCampo(sPasta))) {
@@ -215,7 +234,7 @@ void TLogicaFormulario::Salvar(const char* sTitulo, const char* sFiltro, std::st
     const std::u16string sArquivo =
         fSeletorRelatorio ? fSeletorRelatorio(Utf8ParaUtf16(sTitulo), {sFiltro}, Sugestao(sNome))
                           : u"";
-    if (sArquivo.empty()) {
+    if (sArquivo.empty() || Recusada(sArquivo, sNaoGravado, false)) {
       return;
     }
     const TStatus status = fOpcoes.Sistema().GravarArquivo(CaminhoDoCampo(sArquivo), texto());

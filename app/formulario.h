@@ -281,6 +281,9 @@ class TLogicaFormulario {
   class TJanela;
   void SelecionarPasta(TCampo campo, const char* sTitulo);
   // A file of the last run written where the save dialog says; a failure in an error box.
+  // Whether the file chosen would go among the last run's sources or filed documents: said in
+  // the error box.
+  bool Recusada(const std::u16string& sArquivo, const char* sNaoGravado, bool bPlanilha);
   // The name offered by a save dialog, in the destination folder when its field names one.
   std::u16string Sugestao(std::string_view sNome);
   void Salvar(const char* sTitulo, const char* sFiltro, std::string_view sNome,

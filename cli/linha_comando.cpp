@@ -18,6 +18,8 @@
 #include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/relatorio.h"
+#include "organize/saidas.h"
+#include "organize/textos.h"
 #include "validation/chave_acesso.h"
 #include "validation/conversao.h"
 #include "validation/empresa.h"
@@ -154,6 +156,42 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       return TCodigoSaida::SemEmitente;
     }
   }
+  // A workbook named without an extension is a workbook, as the window's save dialog makes it.
+  std::string sNotas = pedido.sNotas;
+  if (pedido.bNotas &&
+      Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(sNotas))).find('.') == std::string::npos) {
+    sNotas += ".xlsx";
+  }
+  // Outputs never go among the sources or the filed documents, nor two to one file: refused
+  // before anything is written.
+  {
+    std::vector<TSaida> saidas;
+    std::vector<std::pair<std::string_view, std::string>> nomes;
+    const auto acrescentar = [&](const TCaminho& s, std::string_view sQual, std::string_view sQue,
+                                 const std::string& sNome) {
+      saidas.push_back({s, sQual});
+      nomes.emplace_back(sQue, sNome);
+    };
+    if (pedido.bRelatorio) {
+      acrescentar(CaminhoDeUtf8(pedido.sRelatorio), textos_organizacao::kDoRelatorio,
+                  textos::kRelatorioNaoGravado, pedido.sRelatorio);
+    }
+    if (pedido.bConferencia) {
+      acrescentar(CaminhoDeUtf8(pedido.sConferencia), textos_organizacao::kDaConferencia,
+                  textos::kConferenciaNaoGravada, pedido.sConferencia);
+    }
+    if (pedido.bNotas) {
+      for (const TCaminho& s : ArquivosDaPlanilhaDeNotas(CaminhoDeUtf8(sNotas))) {
+        acrescentar(s, textos_organizacao::kDasNotas, textos::kNotasNaoGravadas, Utf8DeCaminho(s));
+      }
+    }
+    if (const std::optional<TRecusaSaida> recusa =
+            RecusarSaidas(saidas, CaminhoDeUtf8(pedido.sOrigem), CaminhoDeUtf8(pedido.sDestino),
+                          opcoes.Sistema())) {
+      NaoGravado(erro, nomes[recusa->iSaida].first, nomes[recusa->iSaida].second, recusa->sMotivo);
+      return TCodigoSaida::Recusado;
+    }
+  }
   // A report or a check that cannot be written is refused before anything is listed.
   if (pedido.bRelatorio) {
     opcoes.sNaoListar = CaminhoDeUtf8(pedido.sRelatorio);
@@ -170,12 +208,6 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       NaoGravado(erro, textos::kConferenciaNaoGravada, pedido.sConferencia, status.sErro);
       return TCodigoSaida::Recusado;
     }
-  }
-  // A workbook named without an extension is a workbook, as the window's save dialog makes it.
-  std::string sNotas = pedido.sNotas;
-  if (pedido.bNotas &&
-      Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(sNotas))).find('.') == std::string::npos) {
-    sNotas += ".xlsx";
   }
   if (pedido.bNotas) {
     const TStatus status = TestarNotas(CaminhoDeUtf8(sNotas), opcoes.Sistema());

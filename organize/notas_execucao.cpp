@@ -470,6 +470,10 @@ TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArq
   return TLeituraNotas(resultado, janela, opcoes).Gravar(*planilha);
 }
 
+std::vector<TCaminho> ArquivosDaPlanilhaDeNotas(const TCaminho& sArquivo) {
+  return notas::ArquivosDaPlanilha(sArquivo);
+}
+
 TStatus TestarNotas(const TCaminho& sArquivo, TSistemaArquivos& sistema) {
   for (const TCaminho& s : notas::ArquivosDaPlanilha(sArquivo)) {
     if (TStatus status = TestarRelatorio(s, sistema); !status.bOk) {

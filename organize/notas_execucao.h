@@ -9,6 +9,8 @@
 // cannot be read keeps its row, with the reason in its observation. The result is the writing's.
 #pragma once
 
+#include <vector>
+
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
@@ -25,6 +27,9 @@ struct TOpcoesNotas {
 
 TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
                     TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes);
+
+// The files a workbook of that name is written to: itself, and in the CSV form its items' too.
+std::vector<TCaminho> ArquivosDaPlanilhaDeNotas(const TCaminho& sArquivo);
 
 // Whether a workbook can be written at sArquivo (and beside it, its items' CSV), tried before a
 // run: as for the report.

@@ -65,6 +65,7 @@ class TOrganizacao {
     fRegistro = registro.get();
     fResultado.registro = registro;
     registro->sOrigem = fsOrigem;
+    registro->sDestino = fsDestino;
     registro->bSimulado = fOpcoes.bSimular;
     registro->empresa = fOpcoes.empresa;
     registro->bAssinaturas = fOpcoes.bAssinaturas;

@@ -87,7 +87,8 @@ inline constexpr std::uint32_t kArvoreRecebidas = 1;
 
 // When the run stopped before copying it holds no decisions, only the reason it stopped.
 struct TRegistroOrganizacao {
-  TCaminho sOrigem;  // the source folder as typed
+  TCaminho sOrigem;   // the source folder as typed
+  TCaminho sDestino;  // the destination folder as typed
   // The text of each entry: its path, or for a member of a .zip the archive's path and the
   // member's path inside it, never to be used as a path.
   TListaCaminhos arquivos;

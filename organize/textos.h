@@ -42,6 +42,16 @@ inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a 
 // A path longer than the listing can hold (4 G characters).
 inline constexpr std::string_view kCaminhoLongoDemais = "caminho longo demais";
 
+// Why an output (the report, the check, the notes) cannot go where it was asked for.
+inline constexpr std::string_view kSaidaNaOrigem =
+    "fica dentro da pasta de origem, cujos arquivos são só lidos";
+inline constexpr std::string_view kSaidaNoDestino =
+    "fica dentro das pastas de documentos do destino";
+// %1: the other output, "do relatório", "da conferência", "das notas".
+inline constexpr std::string_view kMesmoArquivoQue = "é o mesmo arquivo %1";
+inline constexpr std::string_view kDoRelatorio = "do relatório";
+inline constexpr std::string_view kDaConferencia = "da conferência";
+inline constexpr std::string_view kDasNotas = "das notas";
 // Why a report cannot be written where it was asked for.
 inline constexpr std::string_view kRelatorioSemNome = "nome do relatório vazio";
 inline constexpr std::string_view kRelatorioEhPasta = "é uma pasta";

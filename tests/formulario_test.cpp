@@ -344,6 +344,28 @@ TEST(Formulario, CaixaDoFimTemOResumoEAsOpcoes) {
   EXPECT_NE(c.visao.mensagens[1].find("\nOpções: empresa 99.888.777/0001-00"), std::string::npos);
 }
 
+// A save dialog's choice among the last run's sources or filed documents is refused in the
+// error box, and nothing is written there.
+TEST(Formulario, SalvarNaOrigemEhRecusado) {
+  TCenario c(1);
+  c.logica.Button2Click();
+  std::u16string sArquivo = Texto(c.tmp, "o/relatorio.csv");
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo&, std::u16string_view) { return sArquivo; });
+  c.logica.SalvarRelatorio();
+  sArquivo = Texto(c.tmp, "d/11222333000181/NFe/notas.xlsx");
+  c.logica.SalvarNotas();
+  EXPECT_EQ(c.visao.erros,
+            (std::vector<std::string>{
+                "Não foi possível gravar o relatório: fica dentro da pasta de origem, cujos "
+                "arquivos são só lidos",
+                "Não foi possível gravar as notas: fica dentro das pastas de documentos do "
+                "destino"}));
+  EXPECT_FALSE(std::filesystem::exists(c.tmp.Caminho() / "o" / "relatorio.csv"));
+  EXPECT_FALSE(
+      std::filesystem::exists(c.tmp.Caminho() / "d" / "11222333000181" / "NFe" / "notas.xlsx"));
+}
+
 using teste::TPreferenciasDeTeste;
 
 // "Reconhecer também pelo conteúdo do XML": off by default, read from the settings when the

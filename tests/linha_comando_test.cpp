@@ -253,7 +253,7 @@ TEST(LinhaComandoOrganizar, ResumoRelatorioESimulacao) {
   teste::EscreverArquivo(origem / ("NFe" + k + ".xml"), "nota");
   teste::EscreverArquivo(origem / (k + "-nfe.xml"), "nota");
   teste::EscreverArquivo(origem / "leia-me.txt", "texto");
-  const fs::path relatorio = origem / "relatorio.csv";  // inside the source: not listed
+  const fs::path relatorio = tmp.Caminho() / "relatorio.csv";
   const std::string sResumo =
       "5 listados: 1 copiado, 1 igual ao existente, 3 não reconhecidos, 0 com chave inválida, "
       "0 falhas\n";
@@ -282,6 +282,63 @@ TEST(LinhaComandoOrganizar, ResumoRelatorioESimulacao) {
       << sPrevia;
   EXPECT_NE(sPrevia.find(kSep + "leia-me.txt;não reconhecido;;;\r\n"), std::string::npos);
   EXPECT_EQ(std::count(sPrevia.begin(), sPrevia.end(), '\n'), 6);  // the header and 5 files
+}
+
+// Outputs never go among the sources or the filed documents, nor two to one file: refused
+// before anything is written, each earlier output as it was.
+TEST(LinhaComandoOrganizar, SaidasForaDaOrigemEDosDocumentos) {
+  teste::TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "origem";
+  const fs::path destino = origem / "organizados";  // inside the source, never listed
+  const std::string k = kValida;
+  teste::EscreverArquivo(origem / (k + "-procNFe.xml"), "nota");
+  teste::EscreverArquivo(origem / "planilha cliente.xlsx", "do cliente");
+  fs::create_directories(destino / "11222333000181" / "NFe");
+  teste::EscreverArquivo(tmp.Caminho() / "r.csv", "anterior");
+  const std::string sRecusada = "Não foi possível gravar ";
+  struct TCaso {
+    std::vector<std::string> saidas;
+    std::string sErro;
+  };
+  const std::string sNoDestino = (destino / "11222333000181" / "NFe" / "r.csv").string();
+  const std::string sViaPonto = (destino / ".." / "r.csv").string();
+  const std::vector<TCaso> casos = {
+      {{"--notas", (origem / "planilha cliente.xlsx").string()},
+       "as notas \"" + (origem / "planilha cliente.xlsx").string() +
+           "\": fica dentro da pasta de origem, cujos arquivos são só lidos\n"},
+      {{"--relatorio", sViaPonto},
+       "o relatório \"" + sViaPonto +
+           "\": fica dentro da pasta de origem, cujos arquivos são só lidos\n"},
+      {{"--conferencia", sNoDestino},
+       "a conferência \"" + sNoDestino + "\": fica dentro das pastas de documentos do destino\n"},
+      {{"--notas", (tmp.Caminho() / "r.csv").string(), "--relatorio",
+        (tmp.Caminho() / "r.csv").string()},
+       "as notas \"" + (tmp.Caminho() / "r.csv").string() + "\": é o mesmo arquivo do relatório\n"},
+      {{"--relatorio", (tmp.Caminho() / "x-itens.csv").string(), "--notas",
+        (tmp.Caminho() / "x.csv").string()},
+       "as notas \"" + (tmp.Caminho() / "x-itens.csv").string() +
+           "\": é o mesmo arquivo do relatório\n"},
+  };
+  for (const TCaso& caso : casos) {
+    std::vector<std::string> args = {"organizar"};
+    args.insert(args.end(), caso.saidas.begin(), caso.saidas.end());
+    args.push_back(origem.string());
+    args.push_back(destino.string());
+    const Saida r = Executar(args);
+    EXPECT_EQ(r.iCodigo, 1) << caso.sErro;
+    EXPECT_EQ(r.sErro, sRecusada + caso.sErro);
+    EXPECT_EQ(r.sSaida, "");
+  }
+  EXPECT_EQ(teste::LerArquivo(origem / "planilha cliente.xlsx"), "do cliente");
+  EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "r.csv"), "anterior");
+  EXPECT_FALSE(fs::exists(destino / "11222333000181" / "NFe" / "202607"));  // nothing filed
+  // The destination's own folder takes them, and a name without an extension is a workbook.
+  const Saida r =
+      Executar({"organizar", "--relatorio", (destino / "relatorio.csv").string(), "--notas",
+                (destino / "notas").string(), origem.string(), destino.string()});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_TRUE(fs::exists(destino / "relatorio.csv"));
+  EXPECT_EQ(teste::LerArquivo(destino / "notas.xlsx").substr(0, 2), "PK");
 }
 
 // With --conteudo a note named by another system is organized under the name of its key; the
@@ -373,7 +430,7 @@ TEST(LinhaComandoOrganizar, Conferencia) {
         origem / (teste::ChaveDeTeste("07", "11222333000181", "55", "001", n) + "-procNFe.xml"),
         "nota");
   }
-  const fs::path conferencia = origem / "conferência.csv";  // inside the source: not listed
+  const fs::path conferencia = tmp.Caminho() / "conferência.csv";
   Saida r = Executar({"organizar", "--por-emitente", "--conferencia", conferencia.string(),
                       origem.string(), destino.string()});
   EXPECT_EQ(r.iCodigo, 0) << r.sErro;
