@@ -19,6 +19,7 @@ constexpr TDescricaoCodigo kCodigosOrganizar[] = {
     {TCodigoSaida::Recusado, textos::kSaidaRecusado},
     {TCodigoSaida::SemEmitente, textos::kSaidaSemEmitente},
     {TCodigoSaida::ComFalhas, textos::kSaidaComFalhas},
+    {TCodigoSaida::Interrompido, textos::kSaidaInterrompido},
 };
 
 }  // namespace
@@ -31,6 +32,8 @@ TCodigoSaida CodigoDeSaida(TFimOrganizacao fim) {
       return TCodigoSaida::Recusado;
     case TFimOrganizacao::EmitenteInvalido:
       return TCodigoSaida::SemEmitente;
+    case TFimOrganizacao::Interrompida:
+      return TCodigoSaida::Interrompido;
     case TFimOrganizacao::ComFalhas:
       break;
   }

@@ -17,6 +17,8 @@ enum class TCodigoSaida : int {
   SemEmitente = 2,
   // Files failed (they are listed at the end).
   ComFalhas = 3,
+  // Stopped by Ctrl+C or a termination signal (128 + SIGINT, as shells report it).
+  Interrompido = 130,
   // A command line that could not be understood (EX_USAGE of sysexits).
   Uso = 64,
   // An error nobody expected, such as exhausted memory (EX_SOFTWARE of sysexits).

@@ -133,9 +133,11 @@ void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sA
 }
 
 TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida,
-                               std::ostream& erro, bool bTerminal, const TRelogio& relogio) {
+                               std::ostream& erro, bool bTerminal, const TRelogio& relogio,
+                               const std::atomic<bool>* parar) {
   TOpcoesOrganizacao opcoes;
   opcoes.relogio = relogio;
+  opcoes.parar = parar;
   opcoes.bSimular = pedido.bSimular;
   opcoes.bConteudo = pedido.bConteudo;
   opcoes.bZip = pedido.bZip;
@@ -262,10 +264,18 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
       TJanelaConsole janela(saida, erro, bTerminal);
       TOpcoesNotas opcoesNotas;
       opcoesNotas.sistema = &opcoes.Sistema();
+      // A run already stopped still gets the notes of what it decided; a stop asked during
+      // the reading leaves the workbook unwritten.
+      if (r.fim != TFimOrganizacao::Interrompida) {
+        opcoesNotas.parar = parar;
+      }
       status = GravarNotas(r, CaminhoDeUtf8(sNotas), janela, opcoesNotas);
     }
     if (!status.bOk) {
       perdido(textos::kNotasNaoGravadas, sNotas, status);
+    }
+    if (parar != nullptr && parar->load()) {
+      codigo = TCodigoSaida::Interrompido;
     }
   }
   return codigo;
@@ -327,7 +337,7 @@ void TraduzirAjuda(CLI::App& app) {
 
 TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrada,
                       std::ostream& saida, std::ostream& erro, bool bTerminal,
-                      const TRelogio& relogio) {
+                      const TRelogio& relogio, const std::atomic<bool>* parar) {
   CLI::App app{std::string(textos::kDescricao), "ordivax-cli"};
   TraduzirAjuda(app);
   app.set_help_flag("-h,--help", std::string(textos::kAjudaAjuda));
@@ -433,7 +443,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
     pedido.bConferencia = opConferencia->count() > 0;
     pedido.bNotas = opNotas->count() > 0;
     pedido.bEmpresa = opEmpresa->count() > 0;
-    return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio);
+    return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio, parar);
   }
   return TCodigoSaida::Uso;
 }
@@ -442,8 +452,8 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
 
 int ExecutarLinhaComando(const std::vector<std::string>& args, std::istream& entrada,
                          std::ostream& saida, std::ostream& erro, bool bTerminal,
-                         const TRelogio& relogio) {
-  return Numero(Executar(args, entrada, saida, erro, bTerminal, relogio));
+                         const TRelogio& relogio, const std::atomic<bool>* parar) {
+  return Numero(Executar(args, entrada, saida, erro, bTerminal, relogio, parar));
 }
 
 }  // namespace ordivax::cli

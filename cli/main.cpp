@@ -1,4 +1,9 @@
 // Entry of ordivax-cli: collects the arguments as UTF-8 and hands them to the command line.
+// Ctrl+C (SIGINT, SIGTERM; the console's Ctrl+C or Ctrl+Break on Windows) asks the run to stop
+// as it goes; a second one ends the process at once.
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,10 +19,46 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> gParar{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+#ifdef _WIN32
+BOOL WINAPI AoControle(DWORD iEvento) {
+  if (iEvento != CTRL_C_EVENT && iEvento != CTRL_BREAK_EVENT && iEvento != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  if (gParar.exchange(true)) {
+    ExitProcess(static_cast<UINT>(ordivax::cli::Numero(ordivax::cli::TCodigoSaida::Interrompido)));
+  }
+  return TRUE;
+}
+
+void PararAoInterromper() {
+  SetConsoleCtrlHandler(AoControle, TRUE);
+}
+#else
+extern "C" void AoSinal(int) {
+  if (gParar.exchange(true)) {
+    _exit(ordivax::cli::Numero(ordivax::cli::TCodigoSaida::Interrompido));
+  }
+}
+
+void PararAoInterromper() {
+  struct sigaction acao {};
+  acao.sa_handler = AoSinal;
+  sigemptyset(&acao.sa_mask);
+  acao.sa_flags = SA_RESTART;  // reads and writes under way go on
+  sigaction(SIGINT, &acao, nullptr);
+  sigaction(SIGTERM, &acao, nullptr);
+}
+#endif
 
 std::vector<std::string> ArgumentosUtf8([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   std::vector<std::string> args;
@@ -55,9 +96,11 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
 #endif
   std::ios::sync_with_stdio(false);
+  PararAoInterromper();
   try {
     return ordivax::cli::ExecutarLinhaComando(ArgumentosUtf8(argc, argv), std::cin, std::cout,
-                                              std::cerr, ErroEhTerminal());
+                                              std::cerr, ErroEhTerminal(), ordivax::AnoAtualLocal,
+                                              &gParar);
   } catch (const std::exception& e) {
     std::cerr << ordivax::Formatar(ordivax::cli::textos::kErroInterno, {e.what()}) << '\n';
     return ordivax::cli::Numero(ordivax::cli::TCodigoSaida::ErroInterno);

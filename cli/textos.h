@@ -40,6 +40,7 @@ inline constexpr std::string_view kSaidaSemEmitente =
     "quando a chave do emitente ou o CNPJ ou CPF da empresa é inválido ou nenhum arquivo é "
     "reconhecido";
 inline constexpr std::string_view kSaidaComFalhas = "quando arquivos falharam";
+inline constexpr std::string_view kSaidaInterrompido = "quando interrompido (Ctrl+C)";
 inline constexpr std::string_view kAjudaRelatorio =
     "Grava em ARQUIVO.csv uma linha por arquivo listado: origem, situação, chave, destino e "
     "motivo (abre no Excel)";

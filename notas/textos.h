@@ -43,6 +43,7 @@ inline constexpr std::string_view kNaoOrganizadaPorque = "não organizada: %1 (%
 inline constexpr std::string_view kArquivosComAChave = "%1 arquivos com esta chave";
 
 // Why the workbook could not be written.
+inline constexpr std::string_view kLeituraInterrompida = "interrompido antes do fim da leitura";
 inline constexpr std::string_view kPlanilhaNaoCriada = "não foi possível criar a planilha (%1)";
 inline constexpr std::string_view kCaminhoNaoSuportado =
     "o caminho tem caracteres que a planilha não aceita neste sistema";

@@ -78,6 +78,7 @@ class TLeituraNotas {
         fSistema(opcoes.sistema != nullptr ? *opcoes.sistema : SistemaArquivosPadrao()),
         fFontes(fSistema, fRegistro, resultado.zip.get()),
         fJanela(janela),
+        fParar(opcoes.parar),
         fnSimultaneas(opcoes.nSimultaneas != 0
                           ? opcoes.nSimultaneas
                           : std::max(1u, std::thread::hardware_concurrency())) {}
@@ -124,10 +125,15 @@ class TLeituraNotas {
         planilha.AcrescentarItem(notas::LinhaItem(nota, item, organizacao.sSituacao));
       }
     });
+    if (Parado()) {
+      return TStatus::Erro(std::string(notas_textos::kLeituraInterrompida));
+    }
     return planilha.Concluir();
   }
 
  private:
+  bool Parado() const { return fParar != nullptr && fParar->load(); }
+
   void Mostrar() {
     fJanela.DefinirMaximo(static_cast<std::int32_t>(std::min<std::size_t>(fnTotal, INT32_MAX)));
     fJanela.DefinirProgresso(static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
@@ -419,7 +425,7 @@ class TLeituraNotas {
         });
       }
     }
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k < n && !Parado(); ++k) {
       TLido lido;
       if (trabalhadores.empty()) {
         lido = Ler(entradas[k]);
@@ -448,6 +454,7 @@ class TLeituraNotas {
   TSistemaArquivos& fSistema;
   TFontesEntradas fFontes;
   TJanelaOrganizacao& fJanela;
+  const std::atomic<bool>* fParar;
   unsigned fnSimultaneas;
   std::size_t fnTotal = 0;
   std::size_t fnFeitos = 0;

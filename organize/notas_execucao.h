@@ -9,6 +9,7 @@
 // cannot be read keeps its row, with the reason in its observation. The result is the writing's.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "disco/caminho.h"
@@ -23,6 +24,9 @@ struct TOpcoesNotas {
   TSistemaArquivos* sistema = nullptr;
   // Threads reading at once (0: by the number of processors; 1: on the caller's thread only).
   unsigned nSimultaneas = 0;
+  // Set from anywhere to stop the reading: the workbook is then not written (an earlier one of
+  // that name stays as it was). Null: never asked.
+  const std::atomic<bool>* parar = nullptr;
 };
 
 TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,

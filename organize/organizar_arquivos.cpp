@@ -307,6 +307,10 @@ class TOrganizacao {
                              fOpcoes.bPorEmitente, conferencia, empresa);
     const std::size_t nEntradas = fRegistro->decisoes.size();
     for (std::size_t I = 0; I < nEntradas; ++I) {
+      if (Parado()) {
+        Interromper(I);
+        break;
+      }
       if (I >= fnReconhecidos) {
         reconhecimento.Reconhecer(I);
       }
@@ -322,6 +326,24 @@ class TOrganizacao {
     decisao.Concluir();
   }
 
+  bool Parado() const { return fOpcoes.parar != nullptr && fOpcoes.parar->load(); }
+
+  // The entries from I on that were not settled when listed are left as they are, each
+  // reported as stopped.
+  void Interromper(std::size_t I) {
+    fbInterrompida = true;
+    const std::uint32_t iMotivo =
+        fRegistro->IndiceMotivo(std::string(textos::kInterrompidoPeloUsuario));
+    for (std::size_t J = I; J < fRegistro->decisoes.size(); ++J) {
+      TDecisao& d = fRegistro->decisoes[J];
+      if (!d.bFixa) {
+        d.situacao = TSituacao::Interrompido;
+        d.iMotivo = iMotivo;
+        d.nNumero = 0;
+      }
+    }
+  }
+
   // The counts, the status line and, when something failed, the box that lists it. For the
   // window the box also begins with the summary and the options, and comes whenever a document
   // was set aside (a bad key, another company's, a refused signature) or a preview ends.
@@ -331,7 +353,9 @@ class TOrganizacao {
     }
     fResultado.nCopiados = fResultado.Contar(TSituacao::Copiado);
     fResultado.nFalhas = falhas.Falhas();
-    if (fOpcoes.bSimular) {
+    if (fbInterrompida) {
+      fJanela.DefinirStatus(std::string(textos::kOrganizacaoInterrompida));
+    } else if (fOpcoes.bSimular) {
       fJanela.DefinirStatus(std::string(textos::kSimulacaoConcluida));
     } else if (falhas.Falhas() > 0) {
       fJanela.DefinirStatus(
@@ -342,7 +366,9 @@ class TOrganizacao {
     } else {
       fJanela.DefinirStatus(std::string(textos::kSucesso));
     }
-    fResultado.fim = falhas.Total() == 0 ? TFimOrganizacao::Sucesso : TFimOrganizacao::ComFalhas;
+    fResultado.fim = fbInterrompida        ? TFimOrganizacao::Interrompida
+                     : falhas.Total() == 0 ? TFimOrganizacao::Sucesso
+                                           : TFimOrganizacao::ComFalhas;
     if (!fOpcoes.bResumoNaCaixa) {
       if (falhas.Total() > 0) {
         fJanela.ShowMessage(falhas.Relatorio());
@@ -373,6 +399,7 @@ class TOrganizacao {
   TRegistroOrganizacao* fRegistro = nullptr;  // owned by fResultado
   std::size_t fnReconhecidos = 0;             // entries recognised by the first pass
   std::optional<TIdPasta> fIdDestino;         // left out of the listing
+  bool fbInterrompida = false;
   TResultadoOrganizacao fResultado;
 };
 

@@ -39,6 +39,7 @@
 // escape as exceptions, after the cursor has been reset.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,10 @@ struct TOpcoesOrganizacao {
   // when documents were set aside or a preview ends (the window's; a terminal prints the summary
   // itself).
   bool bResumoNaCaixa = false;
+  // Set from anywhere (a signal handler) to stop the run: the entries not yet decided are not
+  // copied but reported as "interrompido", the copies under way finish whole, and the run ends
+  // as Interrompida. Null: never asked.
+  const std::atomic<bool>* parar = nullptr;
 
   TSistemaArquivos& Sistema() const {
     return sistema != nullptr ? *sistema : SistemaArquivosPadrao();

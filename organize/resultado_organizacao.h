@@ -16,6 +16,8 @@ enum class TFimOrganizacao {
   EntradaInvalida,   // a folder text was empty or not an existing folder
   EmitenteInvalido,  // the first recognised file's key failed, or nothing was recognised
   ComFalhas,         // the run went to its end, but folders or copies failed
+  // Asked to stop (Ctrl+C): what was decided stands, the rest is "interrompido".
+  Interrompida,
 };
 
 struct TResultadoOrganizacao {

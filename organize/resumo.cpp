@@ -49,7 +49,11 @@ std::string LinhaResumo(const TResultadoOrganizacao& r) {
                             t::kDeOutraEmpresa) +
                          ", "
                    : std::string()) +
-         Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas);
+         Plural(r.Contar(TSituacao::Falhou), t::kFalha, t::kFalhas) +
+         // What a stopped run left alone.
+         (r.Contar(TSituacao::Interrompido) > 0 ? ", " + Plural(r.Contar(TSituacao::Interrompido),
+                                                                t::kInterrompido, t::kInterrompidos)
+                                                : std::string());
 }
 
 std::string LinhaOpcoes(const TOpcoesOrganizacao& opcoes) {

@@ -71,6 +71,11 @@ inline constexpr std::string_view kFalhou = "falhou";
 inline constexpr std::string_view kFalha = "falha";
 inline constexpr std::string_view kFalhas = "falhas";
 inline constexpr std::string_view kInterrompido = "interrompido";
+inline constexpr std::string_view kInterrompidos = "interrompidos";
+// Why an entry was left alone, and the status line, when the user stopped the run (Ctrl+C).
+inline constexpr std::string_view kInterrompidoPeloUsuario = "interrompido pelo usuário";
+inline constexpr std::string_view kOrganizacaoInterrompida =
+    "Organização interrompida: o que faltava não foi copiado.";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
 inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";

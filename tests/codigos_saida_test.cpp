@@ -13,7 +13,8 @@ TEST(CodigosSaida, UmCodigoPorDesfecho) {
   } casos[] = {{TFimOrganizacao::Sucesso, 0},
                {TFimOrganizacao::EntradaInvalida, 1},
                {TFimOrganizacao::EmitenteInvalido, 2},
-               {TFimOrganizacao::ComFalhas, 3}};
+               {TFimOrganizacao::ComFalhas, 3},
+               {TFimOrganizacao::Interrompida, 130}};
   for (const auto& c : casos) {
     EXPECT_EQ(Numero(CodigoDeSaida(c.fim)), c.iCodigo);
   }
@@ -25,7 +26,8 @@ TEST(CodigosSaida, AjudaFeitaDaTabela) {
   EXPECT_EQ(AjudaCodigosOrganizar(),
             "Sai com 0 em caso de sucesso, 1 quando uma pasta falta ou não existe ou o relatório "
             "não pode ser gravado, 2 quando a chave do emitente ou o CNPJ ou CPF da empresa é "
-            "inválido ou nenhum arquivo é reconhecido, 3 quando arquivos falharam.");
+            "inválido ou nenhum arquivo é reconhecido, 3 quando arquivos falharam, 130 quando "
+            "interrompido (Ctrl+C).");
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "organize/relatorio.h"
 #include "tests/apoio.h"
 
 #ifndef _WIN32
@@ -78,6 +81,59 @@ Ops Juntar(std::initializer_list<std::vector<std::string>> partes) {
   return r;
 }
 const std::vector<std::string> kInicio(std::begin(kIniciando), std::end(kIniciando));
+
+// Asked to stop (Ctrl+C) in the middle: what was decided is filed whole, every entry after is
+// "interrompido" with the reason and nothing of it is written, the report says so and the
+// summary's counts still add up.
+TEST(OrganizarArquivos, PararNoMeioDeixaOQueFoiFeitoInteiro) {
+  TPastaTemporaria tmp;
+  const fs::path origem = tmp.Caminho() / "o";
+  const fs::path destino = tmp.Caminho() / "d";
+  fs::create_directories(destino);
+  for (std::uint32_t n = 1; n <= 40; ++n) {
+    EscreverArquivo(
+        origem / (teste::ChaveDeTeste("07", "11222333000181", "55", "001", n) + "-procNFe.xml"),
+        std::string(1000 + n, 'x'));
+  }
+  std::atomic<bool> parar{false};
+  struct TJanelaQuePara : TJanelaGravadora {
+    std::atomic<bool>* parar = nullptr;
+    int nProcessos = 0;
+    void ProcessMessages() override {
+      if (++nProcessos == 10) {
+        parar->store(true);  // as the signal handler does, between two decisions
+      }
+    }
+  } janela;
+  janela.parar = &parar;
+  TSistemaDeTeste sistema;
+  TOpcoesOrganizacao opcoes;
+  opcoes.sistema = &sistema;
+  opcoes.relogio = [] { return 2026; };
+  opcoes.parar = &parar;
+  const TResultadoOrganizacao r =
+      OrganizarArquivos(origem.native(), destino.native(), janela, opcoes);
+  EXPECT_EQ(r.fim, TFimOrganizacao::Interrompida);
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 10u);
+  EXPECT_EQ(r.Contar(TSituacao::Interrompido), 30u);
+  EXPECT_EQ(janela.UltimoStatus(), "Organização interrompida: o que faltava não foi copiado.");
+  EXPECT_EQ(LinhaResumo(r),
+            "40 listados: 10 copiados, 0 iguais ao existente, 0 não reconhecidos, 0 com chave "
+            "inválida, 0 falhas, 30 interrompidos");
+  const std::map<std::string, std::string> arvore = Arvore(destino);
+  std::size_t nCopias = 0;
+  for (const auto& [sCaminho, sConteudo] : arvore) {
+    if (sCaminho.ends_with("-nfe.xml")) {
+      ++nCopias;
+      const std::string sChave = fs::path(sCaminho).filename().string().substr(0, 44);
+      EXPECT_EQ(sConteudo, LerArquivo(origem / (sChave + "-procNFe.xml"))) << sCaminho;
+    }
+  }
+  EXPECT_EQ(nCopias, 10u);
+  const std::string sRelatorio = TextoRelatorio(*r.registro);
+  EXPECT_NE(sRelatorio.find(";interrompido;"), std::string::npos);
+  EXPECT_NE(sRelatorio.find(";interrompido pelo usuário\r\n"), std::string::npos) << sRelatorio;
+}
 
 TEST(OrganizarArquivos, TestesDeEntrada) {
   TCenario c;
