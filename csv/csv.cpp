@@ -3,19 +3,22 @@
 namespace ordivax::csv {
 
 void AcrescentarCampo(std::string& s, std::string_view sCampo, bool bNeutralizar) {
-  std::string sValor;
-  if (bNeutralizar && !sCampo.empty() &&
-      (sCampo[0] == '=' || sCampo[0] == '+' || sCampo[0] == '-' || sCampo[0] == '@' ||
-       sCampo[0] == '\t' || sCampo[0] == '\r')) {
-    sValor = "'";
-  }
-  sValor.append(sCampo);
-  if (sValor.find_first_of(";\"\r\n") == std::string::npos) {
-    s += sValor;
+  // Written straight into s: this runs for every cell of large files.
+  const bool bApostrofo = bNeutralizar && !sCampo.empty() &&
+                          (sCampo[0] == '=' || sCampo[0] == '+' || sCampo[0] == '-' ||
+                           sCampo[0] == '@' || sCampo[0] == '\t' || sCampo[0] == '\r');
+  if (sCampo.find_first_of(";\"\r\n") == std::string_view::npos) {
+    if (bApostrofo) {
+      s.push_back('\'');
+    }
+    s.append(sCampo);
     return;
   }
   s.push_back('"');
-  for (char c : sValor) {
+  if (bApostrofo) {
+    s.push_back('\'');
+  }
+  for (char c : sCampo) {
     if (c == '"') {
       s.push_back('"');
     }

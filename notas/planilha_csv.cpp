@@ -31,13 +31,32 @@ std::string DataBrasileira(const std::string& s) {
 void AcrescentarValor(std::string& s, const std::string& sValor, TFormato formato) {
   switch (formato) {
     case TFormato::Codigo:
-      csv::AcrescentarCampo(s, csv::ComoTexto(sValor), false);
+      // ="..." quoted as a field: what AcrescentarCampo(ComoTexto(v)) gives, without the copies
+      // (this runs for every code of every item).
+      if (!sValor.empty()) {
+        s.append("\"=\"\"");
+        for (char c : sValor) {
+          if (c == '"') {
+            s.append("\"\"\"");
+          }
+          s.push_back(c);
+        }
+        s.append("\"\"\"");
+      }
       return;
     case TFormato::Texto:
       csv::AcrescentarCampo(s, sValor);
       return;
     case TFormato::Dinheiro:
     case TFormato::Quantidade: {
+      if (sValor.find_first_of(";\"\r\n") == std::string::npos && !sValor.starts_with('=') &&
+          !sValor.starts_with('+') && !sValor.starts_with('-') && !sValor.starts_with('@') &&
+          !sValor.starts_with('\t')) {
+        for (char c : sValor) {
+          s.push_back(c == '.' ? ',' : c);
+        }
+        return;
+      }
       std::string sNumero = sValor;
       for (char& c : sNumero) {
         c = c == '.' ? ',' : c;
@@ -82,8 +101,27 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
     return status;
   }
 
-  void AcrescentarNota(const TLinha& linha) override { Escrever(fNotas, kColunasNotas, linha); }
-  void AcrescentarItem(const TLinha& linha) override { Escrever(fItens, kColunasItens, linha); }
+  void AcrescentarNota(const TLinha& linha) override {
+    fsLinha.clear();
+    Formatar(fsLinha, kColunasNotas, linha);
+    fNotas.Escrever(fsLinha);
+  }
+  void AcrescentarItem(const TLinha& linha) override {
+    fsLinha.clear();
+    Formatar(fsLinha, kColunasItens, linha);
+    fItens.Escrever(fsLinha);
+  }
+  void Preparar(TLinha&& nota, std::vector<TLinha>&& itens,
+                TLinhasProntas& prontas) const override {
+    Formatar(prontas.sNotas, kColunasNotas, nota);
+    for (const TLinha& item : itens) {
+      Formatar(prontas.sItens, kColunasItens, item);
+    }
+  }
+  void Acrescentar(const TLinhasProntas& prontas) override {
+    fNotas.Escrever(prontas.sNotas);
+    fItens.Escrever(prontas.sItens);
+  }
 
   TStatus Concluir() override {
     TStatus status = fNotas.Fechar();
@@ -103,18 +141,17 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
   }
 
  private:
+  // Appends the row's line to s.
   template <std::size_t N>
-  void Escrever(TArquivoTemporario& arquivo, const std::array<TColuna, N>& colunas,
-                const TLinha& linha) {
-    fsLinha.clear();
+  static void Formatar(std::string& s, const std::array<TColuna, N>& colunas, const TLinha& linha) {
+    static const std::string kVazio;
     for (std::size_t i = 0; i < N; ++i) {
       if (i > 0) {
-        fsLinha.push_back(';');
+        s.push_back(';');
       }
-      AcrescentarValor(fsLinha, i < linha.size() ? linha[i] : std::string(), colunas[i].formato);
+      AcrescentarValor(s, i < linha.size() ? linha[i] : kVazio, colunas[i].formato);
     }
-    fsLinha.append(csv::kFimDeLinha);
-    arquivo.Escrever(fsLinha);
+    s.append(csv::kFimDeLinha);
   }
 
   TArquivoTemporario fNotas;

@@ -15,12 +15,38 @@
 
 namespace ordivax::notas {
 
+// A note's rows made ready for the writer away from the writing thread: as text for the CSV
+// form, as the rows' cells for the workbook.
+struct TLinhasProntas {
+  std::string sNotas;
+  std::string sItens;
+  std::vector<TLinha> notas;
+  std::vector<TLinha> itens;
+};
+
 class TPlanilhaNotas {
  public:
   virtual ~TPlanilhaNotas() = default;
   // Rows in kColunasNotas' and kColunasItens' orders.
   virtual void AcrescentarNota(const TLinha& linha) = 0;
   virtual void AcrescentarItem(const TLinha& linha) = 0;
+  // Makes a note's rows ready, on any thread and on several at once (nothing of the writer
+  // changes); Acrescentar then adds them, in order, on the writing thread. Formatting is then
+  // done by the readers, and the writing thread only writes.
+  virtual void Preparar(TLinha&& nota, std::vector<TLinha>&& itens, TLinhasProntas& prontas) const {
+    prontas.notas.push_back(std::move(nota));
+    for (TLinha& item : itens) {
+      prontas.itens.push_back(std::move(item));
+    }
+  }
+  virtual void Acrescentar(const TLinhasProntas& prontas) {
+    for (const TLinha& nota : prontas.notas) {
+      AcrescentarNota(nota);
+    }
+    for (const TLinha& item : prontas.itens) {
+      AcrescentarItem(item);
+    }
+  }
   // Finishes the files and gives them their names. Without this, the destructor removes them.
   virtual TStatus Concluir() = 0;
 };

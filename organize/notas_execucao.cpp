@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,8 @@ namespace notas_textos = textos_notas;
 // whatever their sizes (a supermarket's notes carry hundreds of items).
 constexpr std::size_t kVagas = 512;
 constexpr std::size_t kBytesAdiantados = std::size_t{8} << 20;
+// How many documents a worker reads at a time, at most.
+constexpr std::size_t kLote = 4;
 // How often the gauge moves and the window handles its messages: every few milliseconds.
 constexpr std::size_t kAndamento = 64;
 
@@ -40,9 +43,15 @@ struct TLido {
   notas::TDocumentoLido documento;
   std::string sArquivo;    // as the column shows it
   std::size_t nBytes = 0;  // of the XML read: what its data weigh, roughly
-  // Of the bytes read, to tell copies of a key apart; 0 when nothing could be read.
+  // Of the bytes read, to tell copies of a key apart, when asked; 0 when nothing was read.
   std::uint64_t nResumo = 0;
+  // The note's rows, made ready by the thread that read it, or what stopped that.
+  notas::TLinhasProntas prontas;
+  std::exception_ptr erro;
 };
+
+// Nothing to make ready on the reading thread.
+constexpr auto kNadaAPreparar = [](std::size_t, std::uint32_t, TLido&) {};
 
 // Whether a note carries the authority's authorisation for its own key.
 bool Autorizada(const notas::TDadosNota& nota) {
@@ -104,14 +113,16 @@ class TLeituraNotas {
     fnTotal += eventos.size() + linhas.size();
     Mostrar();
     notas::TEventosNotas eventosNotas;
-    Ler(eventos, [&](std::uint32_t, TLido& lido) {
+    Ler(eventos, kNadaAPreparar, [&](std::uint32_t, TLido& lido) {
       if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
         eventosNotas.Acrescentar(lido.documento.evento);
       }
     });
-    std::size_t k = 0;
-    Ler(linhas, [&](std::uint32_t i, TLido& lido) {
-      const TGrupoChave& grupo = grupos[grupoDaLinha[k++]];
+    // The rows are made on the reading threads (the events are all known by now, and nothing
+    // they read changes); this thread only adds them.
+    const notas::TPlanilhaNotas& pronta = planilha;
+    const auto preparar = [&](std::size_t k, std::uint32_t i, TLido& lido) {
+      const TGrupoChave& grupo = grupos[grupoDaLinha[k]];
       notas::TDadosNota& nota = lido.documento.nota;
       // A file the run took for a note (by its name) that holds something else says so.
       if (lido.documento.tipo != notas::TDocumentoLido::TTipo::Nota && nota.sObservacao.empty()) {
@@ -119,12 +130,17 @@ class TLeituraNotas {
       }
       notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
       const notas::TOrganizacaoNota organizacao = Organizacao(i, grupo);
-      planilha.AcrescentarNota(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave),
-                                                Operacao(i, nota), lido.sArquivo, organizacao));
+      std::vector<notas::TLinha> itens;
+      itens.reserve(lido.documento.itens.size());
       for (const notas::TItemNota& item : lido.documento.itens) {
-        planilha.AcrescentarItem(notas::LinhaItem(nota, item, organizacao.sSituacao));
+        itens.push_back(notas::LinhaItem(nota, item, organizacao.sSituacao));
       }
-    });
+      pronta.Preparar(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), Operacao(i, nota),
+                                       lido.sArquivo, organizacao),
+                      std::move(itens), lido.prontas);
+      lido.documento = {};  // freed here, not on the writing thread
+    };
+    Ler(linhas, preparar, [&](std::uint32_t, TLido& lido) { planilha.Acrescentar(lido.prontas); });
     if (Parado()) {
       return TStatus::Erro(std::string(notas_textos::kLeituraInterrompida));
     }
@@ -237,10 +253,12 @@ class TLeituraNotas {
     fnTotal += aLer.size();
     Mostrar();
     std::size_t k = 0;
-    Ler(aLer, [&](std::uint32_t, TLido& lido) {
+    fbResumir = true;
+    Ler(aLer, kNadaAPreparar, [&](std::uint32_t, TLido& lido) {
       vistos[k++] = {lido.nResumo, lido.documento.tipo == notas::TDocumentoLido::TTipo::Nota &&
                                        Autorizada(lido.documento.nota)};
     });
+    fbResumir = false;
     for (std::size_t g = 0; g < ambiguos.size(); ++g) {
       TGrupoChave& grupo = grupos[grupoAmbiguo[g]];
       std::vector<std::uint64_t> conteudos;
@@ -348,7 +366,9 @@ class TLeituraNotas {
         std::string sArquivo = std::move(lido.sArquivo);
         lido.documento = notas::LerDocumento(sConteudo);
         lido.nBytes = sConteudo.size();
-        lido.nResumo = Resumo(std::string_view(sConteudo));
+        if (fbResumir) {
+          lido.nResumo = std::hash<std::string_view>{}(sConteudo) | 1;
+        }
         lido.sArquivo = std::move(sArquivo);
       }
     } catch (const std::exception& e) {
@@ -360,43 +380,84 @@ class TLeituraNotas {
   // Reads the entries on the workers, at most kVagas ahead of this thread, which hands each to
   // usar in listing order as it is ready: the reading of the next documents goes on while this
   // thread writes. With one thread at a time there are no workers: this thread reads too.
-  template <typename TUsar>
-  void Ler(const std::vector<std::uint32_t>& entradas, TUsar usar) {
+  // Each wakes only whom it lets go on, and seldom: a worker that read the document this thread
+  // waits for wakes it; this thread wakes an idle worker once a good share of the slots is free
+  // again (or when the document it needs is not being read), and a worker that takes a document
+  // wakes another idle one while more may be taken. A wake-up costs microseconds: one per
+  // document would cost more than the reading.
+  template <typename TPreparar, typename TUsar>
+  void Ler(const std::vector<std::uint32_t>& entradas, const TPreparar& preparar, TUsar usar) {
     const std::size_t n = entradas.size();
     const std::size_t nVagas = std::max<std::size_t>(1, std::min(kVagas, n));
     std::vector<TLido> lidos(nVagas);
     constexpr std::size_t kVazia = SIZE_MAX;
     std::vector<std::size_t> prontos(nVagas, kVazia);  // the document each slot holds, read
     std::mutex mutex;
-    std::condition_variable mudou;
-    std::size_t proximo = 0;     // the next document a worker takes
-    std::size_t consumidos = 0;  // the documents this thread has taken
-    std::size_t nBytes = 0;      // of the documents read and not yet taken
+    std::condition_variable haTrabalho;  // the workers wait on it
+    std::condition_variable haPronto;    // this thread waits on it
+    std::size_t proximo = 0;             // the next document a worker takes
+    std::size_t consumidos = 0;          // the documents this thread has taken
+    std::size_t nBytes = 0;              // of the documents read and not yet taken
     bool bParar = false;
+    bool bEsperando = false;   // this thread waits for document `consumidos`
+    std::size_t nOciosos = 0;  // workers waiting for a document to take
+    // The document this thread waits for is always read, whatever the bytes ahead.
+    const auto podeTomar = [&] {
+      return proximo < n && proximo < consumidos + nVagas &&
+             (nBytes < kBytesAdiantados || proximo == consumidos);
+    };
+    // A worker takes a few documents at a time, and hands them over together: the mutex is
+    // taken twice per few documents, not per document.
+    const std::size_t nLote =
+        std::clamp<std::size_t>(nVagas / (2 * std::max<std::size_t>(1, fnSimultaneas)), 1, kLote);
+    // What making the rows ready throws (exhausted memory) is thrown again on this thread.
+    const auto lerEPreparar = [&](std::size_t k) {
+      TLido lido = Ler(entradas[k]);
+      try {
+        preparar(k, entradas[k], lido);
+      } catch (...) {
+        lido.erro = std::current_exception();
+      }
+      return lido;
+    };
     const auto trabalhar = [&] {
+      std::vector<TLido> lote;
       for (;;) {
-        std::size_t k = 0;
+        std::size_t k0 = 0;
+        std::size_t kFim = 0;
         {
           std::unique_lock trava(mutex);
-          // The document this thread waits for is always read, whatever the bytes ahead.
-          mudou.wait(trava, [&] {
-            return bParar || proximo >= n ||
-                   (proximo < consumidos + nVagas &&
-                    (nBytes < kBytesAdiantados || proximo == consumidos));
-          });
+          ++nOciosos;
+          haTrabalho.wait(trava, [&] { return bParar || proximo >= n || podeTomar(); });
+          --nOciosos;
           if (bParar || proximo >= n) {
             return;
           }
-          k = proximo++;
+          k0 = proximo;
+          kFim = std::min({n, k0 + nLote, consumidos + nVagas});
+          proximo = kFim;
+          if (nOciosos > 0 && podeTomar()) {
+            haTrabalho.notify_one();
+          }
         }
-        TLido lido = Ler(entradas[k]);
+        lote.clear();
+        for (std::size_t k = k0; k < kFim; ++k) {
+          lote.push_back(lerEPreparar(k));
+        }
+        bool bAcordar = false;
         {
           std::lock_guard trava(mutex);
-          nBytes += lido.nBytes;
-          lidos[k % nVagas] = std::move(lido);
-          prontos[k % nVagas] = k;
+          for (std::size_t k = k0; k < kFim; ++k) {
+            TLido& lido = lote[k - k0];
+            nBytes += lido.nBytes;
+            lidos[k % nVagas] = std::move(lido);
+            prontos[k % nVagas] = k;
+          }
+          bAcordar = bEsperando && consumidos >= k0 && consumidos < kFim;
         }
-        mudou.notify_all();
+        if (bAcordar) {
+          haPronto.notify_one();
+        }
       }
     };
     // The workers stop and are joined on every way out, an exception of usar's included.
@@ -404,19 +465,19 @@ class TLeituraNotas {
     struct TParada {
       std::vector<std::thread>& trabalhadores;
       std::mutex& mutex;
-      std::condition_variable& mudou;
+      std::condition_variable& haTrabalho;
       bool& bParar;
       ~TParada() {
         {
           std::lock_guard trava(mutex);
           bParar = true;
         }
-        mudou.notify_all();
+        haTrabalho.notify_all();
         for (std::thread& t : trabalhadores) {
           t.join();
         }
       }
-    } parada{trabalhadores, mutex, mudou, bParar};
+    } parada{trabalhadores, mutex, haTrabalho, bParar};
     if (fnSimultaneas > 1) {
       for (unsigned t = 0; t < std::min<std::size_t>(fnSimultaneas, n); ++t) {
         trabalhadores.emplace_back([&trabalhar] {
@@ -428,17 +489,28 @@ class TLeituraNotas {
     for (std::size_t k = 0; k < n && !Parado(); ++k) {
       TLido lido;
       if (trabalhadores.empty()) {
-        lido = Ler(entradas[k]);
+        lido = lerEPreparar(k);
       } else {
+        bool bAcordar = false;
         {
           std::unique_lock trava(mutex);
-          mudou.wait(trava, [&] { return prontos[k % nVagas] == k; });
+          bEsperando = true;
+          haPronto.wait(trava, [&] { return prontos[k % nVagas] == k; });
+          bEsperando = false;
           lido = std::move(lidos[k % nVagas]);
           prontos[k % nVagas] = kVazia;
           consumidos = k + 1;
           nBytes -= lido.nBytes;
+          const std::size_t nLivres = consumidos + nVagas - proximo;
+          bAcordar = nOciosos > 0 && podeTomar() &&
+                     (nLivres >= std::max<std::size_t>(1, nVagas / 4) || proximo == consumidos);
         }
-        mudou.notify_all();
+        if (bAcordar) {
+          haTrabalho.notify_one();
+        }
+      }
+      if (lido.erro) {
+        std::rethrow_exception(lido.erro);
       }
       usar(entradas[k], lido);
       ++fnFeitos;
@@ -456,6 +528,7 @@ class TLeituraNotas {
   TJanelaOrganizacao& fJanela;
   const std::atomic<bool>* fParar;
   unsigned fnSimultaneas;
+  bool fbResumir = false;  // the reading digests the bytes too (set while no worker runs)
   std::size_t fnTotal = 0;
   std::size_t fnFeitos = 0;
 };
