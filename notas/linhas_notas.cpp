@@ -149,6 +149,21 @@ TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::str
   return l;
 }
 
+TLinha LinhaItem(const TDadosNota& nota, TItemNota&& item, std::string_view sSituacao) {
+  TLinha l;
+  l.reserve(kNumColunasItens);
+  l.push_back(nota.sChave);
+  l.emplace_back(sSituacao);
+  l.push_back(nota.sNumero);
+  for (std::string* s : {&item.sItem, &item.sCodigo, &item.sDescricao, &item.sNcm, &item.sCfop,
+                         &item.sUnidade, &item.sQuantidade, &item.sValorUnitario, &item.sValor,
+                         &item.sDesconto, &item.sCst, &item.sBcIcms, &item.sAliquotaIcms,
+                         &item.sIcms, &item.sIcmsSt, &item.sIpi, &item.sPis, &item.sCofins}) {
+    l.push_back(std::move(*s));
+  }
+  return l;
+}
+
 TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item, std::string_view sSituacao) {
   return {nota.sChave,         std::string(sSituacao),
           nota.sNumero,        item.sItem,

@@ -53,6 +53,8 @@ struct TOrganizacaoNota {
 TLinha LinhaNota(const TDadosNota& nota, const TEventosDaNota* eventos, std::string_view sOperacao,
                  std::string_view sArquivo, const TOrganizacaoNota& organizacao = {});
 TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item, std::string_view sSituacao = {});
+// The same, taking the item's texts (it is left empty): no copies.
+TLinha LinhaItem(const TDadosNota& nota, TItemNota&& item, std::string_view sSituacao = {});
 
 // A CPF as the tax portals show it: "***.456.789-**". What is not eleven digits is returned as it
 // is.

@@ -6,6 +6,7 @@
 #include "assinatura/estrutura_assinatura.h"
 #include "conteudo/textos.h"
 #include "notas/preparar_xml.h"
+#include "organize/processadores.h"
 #include "validation/chave_acesso.h"
 #include "validation/documento_fiscal.h"
 #include "validation/memoria_da_thread.h"
@@ -24,7 +25,7 @@ TConteudoParalelo::TConteudoParalelo(TFontesEntradas& fontes, std::vector<TCandi
   for (std::size_t k = 0; k < fnVagas; ++k) {
     fEstados[k].store(Estado(k, kLivre), std::memory_order_relaxed);
   }
-  unsigned n = nSimultaneas != 0 ? nSimultaneas : std::max(1u, std::thread::hardware_concurrency());
+  unsigned n = nSimultaneas != 0 ? nSimultaneas : ProcessadoresDisponiveis();
   if (n <= 1 || fEntradas.size() < 2) {
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "organize/processadores.h"
 #include "validation/memoria_da_thread.h"
 
 namespace ordivax {
@@ -10,7 +11,7 @@ namespace ordivax {
 TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular)
     : fFontes(fontes), fbSimular(bSimular) {
   if (nSimultaneas == 0) {
-    nSimultaneas = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    nSimultaneas = std::clamp(ProcessadoresDisponiveis(), 2u, 4u);
   }
   fnLimiteFila = 256 * std::size_t{nSimultaneas};
   if (nSimultaneas > 1) {

@@ -20,6 +20,7 @@
 #include "notas/planilha_notas.h"
 #include "notas/textos.h"
 #include "organize/fontes_entradas.h"
+#include "organize/processadores.h"
 #include "organize/relatorio.h"
 #include "validation/memoria_da_thread.h"
 #include "validation/util_texto.h"
@@ -88,9 +89,8 @@ class TLeituraNotas {
         fFontes(fSistema, fRegistro, resultado.zip.get()),
         fJanela(janela),
         fParar(opcoes.parar),
-        fnSimultaneas(opcoes.nSimultaneas != 0
-                          ? opcoes.nSimultaneas
-                          : std::max(1u, std::thread::hardware_concurrency())) {}
+        fnSimultaneas(opcoes.nSimultaneas != 0 ? opcoes.nSimultaneas : ProcessadoresDisponiveis()) {
+  }
 
   TStatus Gravar(notas::TPlanilhaNotas& planilha) {
     std::vector<std::uint32_t> eventos;
@@ -132,8 +132,8 @@ class TLeituraNotas {
       const notas::TOrganizacaoNota organizacao = Organizacao(i, grupo);
       std::vector<notas::TLinha> itens;
       itens.reserve(lido.documento.itens.size());
-      for (const notas::TItemNota& item : lido.documento.itens) {
-        itens.push_back(notas::LinhaItem(nota, item, organizacao.sSituacao));
+      for (notas::TItemNota& item : lido.documento.itens) {
+        itens.push_back(notas::LinhaItem(nota, std::move(item), organizacao.sSituacao));
       }
       pronta.Preparar(notas::LinhaNota(nota, eventosNotas.Da(nota.sChave), Operacao(i, nota),
                                        lido.sArquivo, organizacao),
