@@ -335,7 +335,8 @@ void EscreverZip(std::vector<TParte>& partes, const std::string& sSaida) {
     std::uint64_t nCru = 0;
     std::uint64_t nDeflado = 0;
     for (const TBloco& b : parte.blocos) {
-      iCrc = static_cast<std::uint32_t>(crc32_combine(iCrc, b.iCrc, static_cast<z_off_t>(b.nTamanho)));
+      iCrc =
+          static_cast<std::uint32_t>(crc32_combine(iCrc, b.iCrc, static_cast<z_off_t>(b.nTamanho)));
       nCru += b.nTamanho;
       nDeflado += b.sDeflado.size();
     }
@@ -422,8 +423,8 @@ void Proprio(const std::vector<TAba>& abas, const std::string& sSaida, unsigned 
     sTipos += "<Override PartName=\"/xl/worksheets/sheet" + sN +
               ".xml\" ContentType=\"application/"
               "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    sLivro += "<sheet name=\"" + abas[a].sNome + "\" sheetId=\"" + sN + "\" r:id=\"rId" + sN +
-              "\"/>";
+    sLivro +=
+        "<sheet name=\"" + abas[a].sNome + "\" sheetId=\"" + sN + "\" r:id=\"rId" + sN + "\"/>";
     sRelacoes += "<Relationship Id=\"rId" + sN +
                  "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                  "relationships/worksheet\" Target=\"worksheets/sheet" +

@@ -486,10 +486,13 @@ class TLeituraNotas {
         });
       }
     }
-    for (std::size_t k = 0; k < n && !Parado(); ++k) {
-      TLido lido;
+    // This thread takes every document read in order at once, under one lock, and uses them
+    // outside it.
+    std::vector<TLido> tomados;
+    for (std::size_t k = 0; k < n && !Parado();) {
+      tomados.clear();
       if (trabalhadores.empty()) {
-        lido = lerEPreparar(k);
+        tomados.push_back(lerEPreparar(k));
       } else {
         bool bAcordar = false;
         {
@@ -497,10 +500,13 @@ class TLeituraNotas {
           bEsperando = true;
           haPronto.wait(trava, [&] { return prontos[k % nVagas] == k; });
           bEsperando = false;
-          lido = std::move(lidos[k % nVagas]);
-          prontos[k % nVagas] = kVazia;
-          consumidos = k + 1;
-          nBytes -= lido.nBytes;
+          for (std::size_t j = k; j < n && prontos[j % nVagas] == j && tomados.size() < kLote * 16;
+               ++j) {
+            tomados.push_back(std::move(lidos[j % nVagas]));
+            prontos[j % nVagas] = kVazia;
+            nBytes -= tomados.back().nBytes;
+          }
+          consumidos = k + tomados.size();
           const std::size_t nLivres = consumidos + nVagas - proximo;
           bAcordar = nOciosos > 0 && podeTomar() &&
                      (nLivres >= std::max<std::size_t>(1, nVagas / 4) || proximo == consumidos);
@@ -509,15 +515,18 @@ class TLeituraNotas {
           haTrabalho.notify_one();
         }
       }
-      if (lido.erro) {
-        std::rethrow_exception(lido.erro);
-      }
-      usar(entradas[k], lido);
-      ++fnFeitos;
-      if (fnFeitos % kAndamento == 0 || k + 1 == n) {
-        fJanela.DefinirProgresso(
-            static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
-        fJanela.ProcessMessages();
+      for (TLido& lido : tomados) {
+        if (lido.erro) {
+          std::rethrow_exception(lido.erro);
+        }
+        usar(entradas[k], lido);
+        ++k;
+        ++fnFeitos;
+        if (fnFeitos % kAndamento == 0 || k == n) {
+          fJanela.DefinirProgresso(
+              static_cast<std::int32_t>(std::min<std::size_t>(fnFeitos, INT32_MAX)));
+          fJanela.ProcessMessages();
+        }
       }
     }
   }

@@ -566,6 +566,62 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
 
 // The check items: off in a first session, switched from either menu, given to the window's
 // settings, and used by its runs.
+// The context menu itself, opened as a right click opens it and an item picked with the
+// keyboard: what the item does runs once the menu has closed (the notes' reading handles the
+// window's messages while it goes), and both workbooks are written.
+struct TEscolhaNoMenu {
+  std::wstring sItem;
+  bool bEscolhido = false;
+};
+TEscolhaNoMenu gEscolha;
+
+BOOL CALLBACK EscolherNoMenuAberto(HWND h, LPARAM) {
+  if (Classe(h) != L"#32768" || !IsWindowVisible(h) || gEscolha.bEscolhido) {
+    return TRUE;
+  }
+  auto hMenu = reinterpret_cast<HMENU>(SendMessageW(h, 0x01E1 /* MN_GETHMENU */, 0, 0));
+  const std::optional<UINT> i = hMenu != nullptr ? Posicao(hMenu, gEscolha.sItem) : std::nullopt;
+  if (!i) {
+    return TRUE;
+  }
+  gEscolha.bEscolhido = true;
+  // From the top, down past the separators too: the menu's own keyboard handling.
+  for (UINT k = 0; k <= *i; ++k) {
+    if ((GetMenuState(hMenu, k, MF_BYPOSITION) & MF_SEPARATOR) == 0) {
+      PostMessageW(h, WM_KEYDOWN, VK_DOWN, 1);
+    }
+  }
+  PostMessageW(h, WM_KEYDOWN, VK_RETURN, 1);
+  return FALSE;
+}
+
+void CALLBACK ProcurarMenu(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), EscolherNoMenuAberto, 0);
+}
+
+TEST_F(JanelaWin32, MenuDeContextoDeVerdadeSalvaAsNotas) {
+  PrepararPastas(2);
+  Clicar(TIdControle::Button2);
+  for (const wchar_t* sNome : {L"notas.xlsx", L"notas.csv"}) {
+    const fs::path arquivo = tmp.Caminho() / sNome;
+    form->DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&,
+                                      std::u16string_view) { return arquivo.u16string(); });
+    gEscolha = {L"Salvar notas…", false};
+    const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarMenu);
+    POINT p{40, 40};
+    ClientToScreen(form->Handle(), &p);
+    SendMessageW(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->Handle()),
+                 MAKELPARAM(p.x, p.y));
+    KillTimer(nullptr, iTimer);
+    Bombear();
+    ASSERT_TRUE(gEscolha.bEscolhido) << "o menu não apareceu: há um display?";
+    ASSERT_TRUE(fs::exists(arquivo)) << fs::path(sNome).string();
+    EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Notas gravadas.");
+  }
+  EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "notas.xlsx").substr(0, 2), "PK");
+  EXPECT_NE(teste::LerArquivo(tmp.Caminho() / "notas.csv").find(kChave), std::string::npos);
+}
+
 TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
   HMENU hMenu = form->CriarMenuContexto();
