@@ -572,6 +572,8 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
 struct TEscolhaNoMenu {
   std::wstring sItem;
   bool bEscolhido = false;
+  int nPassos = 0;
+  std::string sDiagnostico;  // where the highlight stuck, when the item was never reached
 };
 TEscolhaNoMenu gEscolha;
 
@@ -584,14 +586,24 @@ BOOL CALLBACK EscolherNoMenuAberto(HWND h, LPARAM) {
   if (!i) {
     return TRUE;
   }
-  gEscolha.bEscolhido = true;
-  // From the top, down past the separators too: the menu's own keyboard handling.
-  for (UINT k = 0; k <= *i; ++k) {
-    if ((GetMenuState(hMenu, k, MF_BYPOSITION) & MF_SEPARATOR) == 0) {
-      PostMessageW(h, WM_KEYDOWN, VK_DOWN, 1);
+  // The menu's own keyboard handling, up or down to the item, then Enter.
+  int iRealce = -1;
+  for (int k = 0; k < GetMenuItemCount(hMenu); ++k) {
+    if (GetMenuState(hMenu, static_cast<UINT>(k), MF_BYPOSITION) & MF_HILITE) {
+      iRealce = k;
     }
   }
-  PostMessageW(h, WM_KEYDOWN, VK_RETURN, 1);
+  if (++gEscolha.nPassos > 40) {
+    gEscolha.sDiagnostico = ": realce parado em " + std::to_string(iRealce);
+    PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 1);
+    return FALSE;
+  }
+  if (iRealce == static_cast<int>(*i)) {
+    gEscolha.bEscolhido = true;
+    PostMessageW(h, WM_KEYDOWN, VK_RETURN, 1);
+  } else {
+    PostMessageW(h, WM_KEYDOWN, iRealce < static_cast<int>(*i) ? VK_DOWN : VK_UP, 1);
+  }
   return FALSE;
 }
 
@@ -606,8 +618,9 @@ TEST_F(JanelaWin32, MenuDeContextoDeVerdadeSalvaAsNotas) {
     const fs::path arquivo = tmp.Caminho() / sNome;
     form->DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&,
                                       std::u16string_view) { return arquivo.u16string(); });
-    gEscolha = {L"Salvar notas…", false};
-    const UINT_PTR iTimer = SetTimer(nullptr, 0, 100, ProcurarMenu);
+    gEscolha = {};
+    gEscolha.sItem = L"Salvar notas…";
+    const UINT_PTR iTimer = SetTimer(nullptr, 0, 50, ProcurarMenu);
     POINT p{40, 40};
     ClientToScreen(form->Handle(), &p);
     SendMessageW(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->Handle()),
@@ -615,7 +628,7 @@ TEST_F(JanelaWin32, MenuDeContextoDeVerdadeSalvaAsNotas) {
     KillTimer(nullptr, iTimer);
     Bombear();
     ASSERT_TRUE(gEscolha.bEscolhido) << "o menu não apareceu: há um display?";
-    ASSERT_TRUE(fs::exists(arquivo)) << fs::path(sNome).string();
+    ASSERT_TRUE(fs::exists(arquivo)) << fs::path(sNome).string() << gEscolha.sDiagnostico;
     EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Notas gravadas.");
   }
   EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "notas.xlsx").substr(0, 2), "PK");
