@@ -174,6 +174,37 @@ TEST(TValidaChaveNFe, ModeloDoDocumento) {
                      {u"5A", u"Modelo inválido."}});
 }
 
+// Told the kind its name or content says, the key must carry that kind's model: an NF-e's
+// names take 55 and 65 (the model then tells which), the others only their own.
+TEST(TValidaChaveNFe, ModeloDaEspecieDita) {
+  const struct {
+    std::u16string sModelo;
+    TEspecie especie;
+    std::u16string sMensagem;  // empty: valid
+  } casos[] = {
+      {u"57", TEspecie::CTe, u""},
+      {u"67", TEspecie::CTeOS, u""},
+      {u"58", TEspecie::MDFe, u""},
+      {u"55", TEspecie::CTe, u"Modelo 55 não é de CT-e."},
+      {u"57", TEspecie::CTeOS, u"Modelo 57 não é de CT-e OS."},
+      {u"65", TEspecie::MDFe, u"Modelo 65 não é de MDF-e."},
+      {u"59", TEspecie::CTe, u"Modelo 59 não é de CT-e."},
+      {u"57", TEspecie::NFe, u"Modelo inválido."},
+      {u"65", TEspecie::NFe, u""},
+  };
+  for (const auto& caso : casos) {
+    const std::u16string sChave = Trocar(kChaveNFe, 20, caso.sModelo);
+    SCOPED_TRACE(Utf16ParaUtf8(sChave));
+    TValidaChaveNFe v(u"", kEm2026);
+    v.SetChave(sChave, caso.especie);
+    EXPECT_EQ(v.GetResultado().Mensage, caso.sMensagem);
+    EXPECT_EQ(v.Especie(), caso.sMensagem.empty() ? EspecieDoModelo(caso.sModelo) : std::nullopt);
+  }
+  // The plain call is the NF-e's.
+  TValidaChaveNFe v(Trocar(kChaveNFe, 20, u"57"), kEm2026);
+  EXPECT_EQ(v.GetResultado().Mensage, u"Modelo inválido.");
+}
+
 TEST(TValidaChaveNFe, DigitoVerificador) {
   // Remainder 0 or 1 over positions 1-43: only the digit 0 is accepted.
   const std::u16string sZero = u"35260711222333000181550010000001041123456780";

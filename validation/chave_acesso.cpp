@@ -83,9 +83,18 @@ TValidaChaveNFe::TValidaChaveNFe(std::u16string_view chave, TRelogio relogio)
 }
 
 void TValidaChaveNFe::SetChaveNFe(std::u16string_view chave) {
+  SetChave(chave, TEspecie::NFe);
+}
+
+void TValidaChaveNFe::SetChave(std::u16string_view chave, TEspecie especie) {
   Limpar();
+  fEspecie = especie;
   fChave = chave;
   Validar();
+}
+
+std::optional<TEspecie> TValidaChaveNFe::Especie() const {
+  return fResultado.HasError ? std::nullopt : EspecieDoModelo(fModelo);
 }
 
 std::int32_t TValidaChaveNFe::GetNumero() const {
@@ -149,8 +158,15 @@ void TValidaChaveNFe::Validar() {
     return;
   }
   const int iModelo = StrToIntDef(fModelo, 0);
-  if (iModelo != kNumeroModeloNFe && iModelo != kNumeroModeloNFCe) {
-    fResultado.Mensage = mensagens::kModeloInvalido;
+  if (fEspecie == TEspecie::NFe || fEspecie == TEspecie::NFCe) {
+    if (iModelo != kNumeroModeloNFe && iModelo != kNumeroModeloNFCe) {
+      fResultado.Mensage = mensagens::kModeloInvalido;
+      return;
+    }
+  } else if (!ModeloDaEspecie(fModelo, fEspecie)) {
+    fResultado.Mensage =
+        Utf8ParaUtf16(Formatar(mensagens::kModeloDeOutraEspecie,
+                               {Utf16ParaUtf8(fModelo), DadosDaEspecie(fEspecie).sNome}));
     return;
   }
   const std::u16string sCorpo =

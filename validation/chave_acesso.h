@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "validation/especies.h"
 #include "validation/relogio.h"
 
 namespace ordivax {
@@ -67,6 +69,12 @@ class TValidaChaveNFe {
 
   // Forgets the previous key, fields and result, stores chave and validates it.
   void SetChaveNFe(std::u16string_view chave);
+  // The same for a document said (by its name or content) to be of kind especie, whose model
+  // the key must then carry: 57 for a CT-e, 67 for a CT-e OS, 58 for an MDF-e; an NF-e's names
+  // and roots take 55 or 65. A key of another model is refused with "Modelo 55 não é de CT-e.".
+  void SetChave(std::u16string_view chave, TEspecie especie);
+  // The kind the key's model names, once it passed; none before.
+  std::optional<TEspecie> Especie() const;
   TReturnBoolean GetResultado() const { return fResultado; }
   // The number field read leniently; 0 when empty or not a number.
   std::int32_t GetNumero() const;
@@ -88,6 +96,7 @@ class TValidaChaveNFe {
   bool EmitentePessoaFisica() const;
 
   TRelogio fRelogio;
+  TEspecie fEspecie = TEspecie::NFe;  // the kind the key was said to be of
   std::u16string fChave;
   std::u16string fUF, fAno, fMes, fCnpj, fModelo, fSerie, fNumero, fTipo, fCodAcesso, fDV;
   TReturnBoolean fResultado;

@@ -17,6 +17,21 @@ inline constexpr std::u16string_view kCnpjInvalido = u"CNPJ inválido.";
 inline constexpr std::u16string_view kModeloInvalido = u"Modelo inválido.";
 inline constexpr std::u16string_view kChaveInvalida = u"A chave informada é inválida.";
 
+// The national NFS-e's key (validation/chave_nfse.h).
+inline constexpr std::string_view kChaveNfseTamanho =
+    "A chave de acesso da NFS-e deve conter 50 caracteres.";
+inline constexpr std::string_view kChaveNfseCaracteres =
+    "A chave de acesso da NFS-e só tem algarismos (e letras maiúsculas no CNPJ).";
+inline constexpr std::string_view kMunicipioInvalido = "Código do município inválido.";
+inline constexpr std::string_view kAmbienteGeradorInvalido = "Ambiente gerador inválido.";
+inline constexpr std::string_view kInscricaoInvalida = "Tipo de inscrição do prestador inválido.";
+inline constexpr std::string_view kPrestadorInvalido = "CNPJ ou CPF do prestador inválido.";
+inline constexpr std::string_view kMesInvalidoNfse = "Mês inválido.";
+inline constexpr std::string_view kChaveNfseInvalida = "A chave da NFS-e informada é inválida.";
+// A key whose model is not the one of the kind its name or content says (CT-e, MDF-e...).
+// %1: the key's model, %2: the kind.
+inline constexpr std::string_view kModeloDeOutraEspecie = "Modelo %1 não é de %2.";
+
 // Document validator.
 inline constexpr std::u16string_view kNaoPodeSerVazio = u" não pode ser vazio.";
 inline constexpr std::u16string_view kValidarNaoChamada = u"Função Validar não foi chamada";
