@@ -15,7 +15,16 @@ constexpr int kCodigosPorModelo = 100 * kCodigosPorAno;
 }  // namespace
 
 std::uint16_t CodigoPasta(bool bNFe, int iAno, int iMes) {
-  return static_cast<std::uint16_t>((bNFe ? 0 : kCodigosPorModelo) + iAno * kCodigosPorAno + iMes);
+  return CodigoPasta(bNFe ? TEspecie::NFe : TEspecie::NFCe, iAno, iMes);
+}
+
+std::uint16_t CodigoPasta(TEspecie especie, int iAno, int iMes) {
+  return static_cast<std::uint16_t>(static_cast<int>(especie) * kCodigosPorModelo +
+                                    iAno * kCodigosPorAno + iMes);
+}
+
+TEspecie EspecieDaPasta(std::uint16_t iPasta) {
+  return static_cast<TEspecie>(iPasta / kCodigosPorModelo);
 }
 
 TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n) {
@@ -35,16 +44,20 @@ TCaminho NomeNumerado(const TCaminho& sAlvo, std::uint32_t n) {
 
 TArvoreDestino::TArvoreDestino(const TCaminho& sDestino, std::u16string_view sCnpj,
                                std::u16string_view sSubpasta) {
-  TCaminho sPastaCnpj = sDestino + kSeparador + CaminhoDeAscii(sCnpj) + kSeparador;
+  fsPastaCnpj = sDestino + kSeparador + CaminhoDeAscii(sCnpj) + kSeparador;
   if (!sSubpasta.empty()) {
-    sPastaCnpj += CaminhoDeAscii(sSubpasta) + kSeparador;
+    fsPastaCnpj += CaminhoDeAscii(sSubpasta) + kSeparador;
   }
-  fsPastaNFe = sPastaCnpj + CaminhoDeAscii(textos_organizacao::kPastaNFe);
-  fsPastaNFCe = sPastaCnpj + CaminhoDeAscii(textos_organizacao::kPastaNFCe);
+  fsPastaNFe = PastaDaEspecie(TEspecie::NFe);
+  fsPastaNFCe = PastaDaEspecie(TEspecie::NFCe);
+}
+
+TCaminho TArvoreDestino::PastaDaEspecie(TEspecie especie) const {
+  return fsPastaCnpj + CaminhoDeAscii(DadosDaEspecie(especie).sPasta);
 }
 
 TCaminho TArvoreDestino::PastaMes(std::uint16_t iPasta) const {
-  const bool bNFe = iPasta < kCodigosPorModelo;
+  const TEspecie especie = EspecieDaPasta(iPasta);
   const int iResto = iPasta % kCodigosPorModelo;
   const int iAno = iResto / kCodigosPorAno;
   const int iMes = iResto % kCodigosPorAno;
@@ -54,18 +67,20 @@ TCaminho TArvoreDestino::PastaMes(std::uint16_t iPasta) const {
                           static_cast<char>('0' + iAno % 10),
                           static_cast<char>('0' + iMes / 10),
                           static_cast<char>('0' + iMes % 10)};
-  TCaminho s = bNFe ? fsPastaNFe : fsPastaNFCe;
+  TCaminho s = especie == TEspecie::NFe    ? fsPastaNFe
+               : especie == TEspecie::NFCe ? fsPastaNFCe
+                                           : PastaDaEspecie(especie);
   s.push_back(kSeparador);
   s.append(std::begin(sAnoMes), std::end(sAnoMes));
   return s;
 }
 
 TCaminho TArvoreDestino::Alvo(std::uint16_t iPasta, std::u16string_view sChave, TTipoDocumento tipo,
-                              std::uint32_t n) const {
+                              std::uint32_t n, std::uint32_t iEvento) const {
   TCaminho s = PastaMes(iPasta);
   s.push_back(kSeparador);
   s.append(sChave.begin(), sChave.end());  // ASCII: a key the validator accepted
-  const std::u16string_view sTerminacao = Terminacao(tipo);
+  const std::u16string sTerminacao = Terminacao(tipo, EspecieDaPasta(iPasta), iEvento);
   s.append(sTerminacao.begin(), sTerminacao.end());
   if (n <= 1) {
     return s;

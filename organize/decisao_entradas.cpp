@@ -109,9 +109,10 @@ std::optional<std::uint32_t> TDecisaoEntradas::ArvoreDaEmpresa(
   return DeOutraEmpresa(I, sEmitente, iMotivo);
 }
 
-std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave) {
+std::optional<std::string> TDecisaoEntradas::Recusa(const std::u16string& sChave,
+                                                    TEspecie especie) {
   try {
-    fValidaChave.SetChaveNFe(sChave);
+    fValidaChave.SetChave(sChave, especie);
     if (fValidaChave.GetResultado().HasError) {
       return Utf16ParaUtf8(fValidaChave.GetResultado().Mensage);
     }
@@ -150,7 +151,7 @@ void TDecisaoEntradas::Encaminhar(std::uint32_t I, std::uint32_t iArvore,
     fFalhas.Falhar(I, *sErroPasta);
     return;
   }
-  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo),
+  DecidirNome(I, fRegistro.arvores[d.iEmitente].Alvo(d.iPasta, sChave, *d.tipo, 1, d.iEvento),
               fPastas[d.iEmitente][d.iPasta] == kNova, std::move(guardado));
 }
 
@@ -164,7 +165,7 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
   }
   // The key is found once, from the name or the content.
   const std::u16string sChave = fRegistro.Chave(I);
-  if (const std::optional<std::string> sRecusa = Recusa(sChave)) {
+  if (const std::optional<std::string> sRecusa = Recusa(sChave, d.especie)) {
     d.situacao = TSituacao::ChaveInvalida;
     d.iMotivo = fRegistro.IndiceMotivo(*sRecusa);
     return false;
@@ -179,8 +180,8 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
     fFalhas.RecusarAssinatura(I, assinatura->sMotivo);
     return true;
   }
-  d.iPasta = CodigoPasta(fValidaChave.Modelo() == kModeloNFe, DoisDigitos(fValidaChave.Ano()),
-                         DoisDigitos(fValidaChave.Mes()));
+  d.iPasta = CodigoPasta(fValidaChave.Especie().value_or(TEspecie::NFe),
+                         DoisDigitos(fValidaChave.Ano()), DoisDigitos(fValidaChave.Mes()));
   const std::optional<std::uint32_t> iArvore =
       fEmpresa != nullptr ? ArvoreDaEmpresa(I, sChave, destinatario)
                           : std::optional<std::uint32_t>(Emitente(fValidaChave.Cnpj()));

@@ -60,7 +60,8 @@ class TDecisaoEntradas {
   // What the month folder of a code is known to be in this run.
   enum TPasta : char { kDesconhecida = 0, kExistente, kNova };
 
-  std::optional<std::string> Recusa(const std::u16string& sChave);
+  // Why the key is refused for a document of that kind; none when it passes.
+  std::optional<std::string> Recusa(const std::u16string& sChave, TEspecie especie);
   // The tree of an issuer: the run's one, or the issuer's own.
   std::uint32_t Emitente(std::u16string_view sCnpj);
   // With a company: the tree entry I goes to; none when it goes nowhere or waits.

@@ -267,7 +267,7 @@ class TOrganizacao {
         return std::nullopt;
       }
       try {
-        validaChave.SetChaveNFe(fRegistro->Chave(i));
+        validaChave.SetChave(fRegistro->Chave(i), fRegistro->decisoes[i].especie);
       } catch (const EConvertError& e) {
         return std::string(e.what());
       }

@@ -52,6 +52,62 @@ bool CancelaPeloNome(std::optional<TTipoDocumento> tipo, TTrechoCaminho sCaminho
           sCaminho.find(Textos().sSubstituicao) != TTrechoCaminho::npos);
 }
 
+std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome) {
+  struct TFim {
+    std::string_view sFim;
+    TTipoDocumento tipo;
+    TEspecie especie;
+  };
+  // Longest first where one ends another ("-cteos.xml" is no "-cte.xml").
+  static constexpr TFim kFins[] = {
+      {"-proceventocte.xml", TTipoDocumento::Evento, TEspecie::CTe},
+      {"-proceventomdfe.xml", TTipoDocumento::Evento, TEspecie::MDFe},
+      {"-proccteos.xml", TTipoDocumento::Nota, TEspecie::CTeOS},
+      {"-cteos.xml", TTipoDocumento::Nota, TEspecie::CTeOS},
+      {"-proccte.xml", TTipoDocumento::Nota, TEspecie::CTe},
+      {"-cte.xml", TTipoDocumento::Nota, TEspecie::CTe},
+      {"-procmdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
+      {"-mdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
+  };
+  for (const TFim& f : kFins) {
+    if (!TerminaEm(sNome, f.sFim)) {
+      continue;
+    }
+    TNomeDeEspecie r{f.tipo, f.especie, 0, false};
+    if (f.tipo == TTipoDocumento::Nota) {
+      // The key, then the ending: nothing between them.
+      if (sNome.size() != kTamanhoChave + f.sFim.size()) {
+        return std::nullopt;
+      }
+      return r;
+    }
+    // <chave>_<tpEvento>_<nSeqEvento>: six digits of type, then a sequence of digits.
+    const std::size_t iFim = sNome.size() - f.sFim.size();
+    if (sNome.size() < kTamanhoChave + 9 + f.sFim.size() || sNome[kTamanhoChave] != '_' ||
+        sNome[kTamanhoChave + 7] != '_') {
+      return std::nullopt;
+    }
+    for (std::size_t i = kTamanhoChave + 1; i < iFim; ++i) {
+      if (i != kTamanhoChave + 7 && (sNome[i] < '0' || sNome[i] > '9')) {
+        return std::nullopt;
+      }
+    }
+    for (std::size_t i = kTamanhoChave + 1; i < kTamanhoChave + 7; ++i) {
+      r.iEvento = r.iEvento * 10 + static_cast<std::uint32_t>(sNome[i] - '0');
+    }
+    if (r.iEvento == 110111) {
+      r.tipo = TTipoDocumento::Cancelamento;
+      r.bCancela = true;
+    }
+    // A CT-e OS's events have the CT-e's names: its key's model tells it.
+    if (r.especie == TEspecie::CTe && sNome[20] == '6' && sNome[21] == '7') {
+      r.especie = TEspecie::CTeOS;
+    }
+    return r;
+  }
+  return std::nullopt;
+}
+
 std::u16string ChaveDoNome(TTrechoCaminho sNome) {
   const TTrechoCaminho sInicio = sNome.substr(0, kTamanhoChave);
   if (std::all_of(sInicio.begin(), sInicio.end(), [](auto c) { return c >= 0 && c < 0x80; })) {

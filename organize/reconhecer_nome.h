@@ -3,12 +3,14 @@
 // of the file name. Nothing here reads the file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "disco/caminho.h"
 #include "validation/documento_fiscal.h"
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -21,6 +23,21 @@ std::optional<TTipoDocumento> ReconhecerPeloNome(TTrechoCaminho sCaminho);
 // or an event whose path holds "_110112_01-procEventoNFe.xml" (an NFC-e's cancellation by
 // substitution, which keeps the ending of any other event).
 bool CancelaPeloNome(std::optional<TTipoDocumento> tipo, TTrechoCaminho sCaminho);
+
+// A CT-e, CT-e OS or MDF-e (or one of their events) by its file name's ending, in any letter
+// case (Windows tools write ".XML"), the key first as for the NF-e:
+//   <chave>-cte.xml, -procCTe.xml, -CTe.xml; <chave>-cteos.xml, -procCTeOS.xml;
+//   <chave>-mdfe.xml, -procMDFe.xml;
+//   <chave>_<tpEvento>_<nSeqEvento>-procEventoCTe.xml (a CT-e OS's too) and -procEventoMDFe.xml,
+//   the tpEvento six digits (110111 is the cancellation).
+// The NF-e's texts are not these (ReconhecerPeloNome is tried first).
+struct TNomeDeEspecie {
+  TTipoDocumento tipo = TTipoDocumento::Nota;
+  TEspecie especie = TEspecie::CTe;
+  std::uint32_t iEvento = 0;  // an event's tpEvento
+  bool bCancela = false;
+};
+std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome);
 
 // The first 44 characters (UTF-16 code units) of a file name, the access key of a recognised
 // file; a shorter name whole.

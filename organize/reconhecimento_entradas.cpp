@@ -28,6 +28,26 @@ std::string_view NomeDoTipo(TTipoDocumento tipo, bool bCancela) {
   return textos_organizacao::kTipoInutilizacao;
 }
 
+// Entry i by its path: the NF-e's texts anywhere in it, else the other kinds' endings of its
+// name.
+void PeloNome(TRegistroOrganizacao& registro, std::size_t i) {
+  TDecisao& d = registro.decisoes[i];
+  d.tipo = ReconhecerPeloNome(registro.arquivos[i]);
+  d.bCancela = CancelaPeloNome(d.tipo, registro.arquivos[i]);
+  d.especie = TEspecie::NFe;
+  d.iEvento = 0;
+  if (d.tipo) {
+    return;
+  }
+  if (const std::optional<TNomeDeEspecie> r =
+          ReconhecerEspeciePeloNome(registro.NomeDaEntrada(i))) {
+    d.tipo = r->tipo;
+    d.bCancela = r->bCancela;
+    d.especie = r->especie;
+    d.iEvento = r->iEvento;
+  }
+}
+
 }  // namespace
 
 TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas,
@@ -47,7 +67,7 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
   TValidaChaveNFe validaChave(u"", relogio);
   const auto chaveValida = [&](std::size_t i) {
     try {
-      validaChave.SetChaveNFe(Utf16DeCaminho(registro.TrechoChave(i)));
+      validaChave.SetChave(Utf16DeCaminho(registro.TrechoChave(i)), registro.decisoes[i].especie);
       return !validaChave.GetResultado().HasError;
     } catch (const EConvertError&) {
       return false;
@@ -58,8 +78,7 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
     if (d.bFixa) {
       continue;
     }
-    d.tipo = ReconhecerPeloNome(sArquivos[i]);
-    d.bCancela = CancelaPeloNome(d.tipo, sArquivos[i]);
+    PeloNome(registro, i);
     const auto iEntrada = static_cast<std::uint32_t>(i);
     if (bConteudo && TerminaEm(registro.NomeDaEntrada(i), ".xml") && (!d.tipo || !chaveValida(i))) {
       if (d.tipo) {
@@ -70,7 +89,9 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
       candidatos.push_back({iEntrada, false, false});
       continue;
     }
+    // Only an NF-e's recipient is read (the other kinds' parties are not yet).
     const bool bDestinatario = empresa != nullptr && d.tipo == TTipoDocumento::Nota &&
+                               d.especie == TEspecie::NFe &&
                                !empresa->EmitenteDaChave(registro.TrechoChave(i));
     if (d.tipo && (bDestinatario || assinaturas != nullptr)) {
       candidatos.push_back({iEntrada, true, bDestinatario});
@@ -89,8 +110,7 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     return;
   }
   if (!fbNomesDeUmaVez) {
-    d.tipo = ReconhecerPeloNome(fRegistro.arquivos[I]);
-    d.bCancela = CancelaPeloNome(d.tipo, fRegistro.arquivos[I]);
+    PeloNome(fRegistro, I);
     return;
   }
   if (!fConteudo || fkConteudo >= fConteudo->Count() || fConteudo->Entrada(fkConteudo) != I) {
@@ -127,6 +147,8 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   } else {
     d.tipo = *r.reconhecimento.documento;
     d.bCancela = r.reconhecimento.bCancelaNota;
+    d.especie = TEspecie::NFe;  // what the content recognises is of the NF-e's family
+    d.iEvento = 0;
     if (fNomesSemChave.contains(I)) {
       d.iMotivo = fRegistro.IndiceMotivo(std::string(textos_organizacao::kPeloConteudo));
     }

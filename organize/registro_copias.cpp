@@ -32,7 +32,7 @@ std::vector<std::uint32_t>& TRegistroCopias::Variantes(std::uint32_t iPrimeira) 
 
 std::uint64_t TRegistroCopias::Hash(const TIdentidade& id) {
   const std::uint64_t iTipo = id.tipo ? static_cast<std::uint64_t>(*id.tipo) + 1 : 0;
-  std::uint64_t h = 1469598103934665603ull ^ iTipo;
+  std::uint64_t h = (1469598103934665603ull ^ iTipo) + id.iEvento * 0x9E3779B97F4A7C15ull;
   for (auto c : id.sChave) {
     h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
   }

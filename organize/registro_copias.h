@@ -21,12 +21,14 @@ class TRegistroCopias {
   struct TIdentidade {
     TTrechoCaminho sChave;
     std::optional<TTipoArquivo> tipo;
+    std::uint32_t iEvento = 0;  // a CT-e's or an MDF-e's events end by their type
     bool operator==(const TIdentidade&) const = default;
   };
 
   // The identity of a recognised entry, from its key and the kind its decision holds.
   TIdentidade IdentidadeDe(std::size_t iEntrada) const {
-    return {fRegistro.TrechoChave(iEntrada), fRegistro.decisoes[iEntrada].tipo};
+    const TDecisao& d = fRegistro.decisoes[iEntrada];
+    return {fRegistro.TrechoChave(iEntrada), d.tipo, d.iEvento};
   }
 
   // The entry that first took this name in the run, if any.

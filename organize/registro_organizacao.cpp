@@ -86,7 +86,7 @@ TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {
     return {};
   }
   const TDecisao& d = decisoes[i];
-  return arvores[d.iEmitente].Alvo(d.iPasta, Chave(i), *d.tipo, d.nNumero);
+  return arvores[d.iEmitente].Alvo(d.iPasta, Chave(i), *d.tipo, d.nNumero, d.iEvento);
 }
 
 std::uint32_t TRegistroOrganizacao::IndiceMotivo(const std::string& sMotivo) {

@@ -17,6 +17,7 @@
 #include "organize/lista_caminhos.h"
 #include "validation/documento_fiscal.h"
 #include "validation/empresa.h"
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -65,6 +66,11 @@ struct TDecisao {
   bool bFixa = false;
   // An event that takes its note's number out of use (a cancellation, also by substitution).
   bool bCancela = false;
+  // The family its name or content says it is of (the NF-e's serves the NFC-e too): the model
+  // its key must carry.
+  TEspecie especie = TEspecie::NFe;
+  // For an event of a CT-e or an MDF-e, its tpEvento (its copy's ending says it); 0 otherwise.
+  std::uint32_t iEvento = 0;
 };
 
 // An inutilização recognised by its content: the range it declares unused.

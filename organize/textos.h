@@ -102,9 +102,8 @@ inline constexpr std::string_view kLinkSimbolico = "link simbólico dentro do .z
 inline constexpr std::string_view kZipDentroDemais = "arquivos .zip dentro de outros demais";
 inline constexpr std::string_view kZipInternoGrande = "arquivo .zip interno grande demais";
 
-// Folder names of the destination tree; the company's received notes lie in kPastaRecebidas.
-inline constexpr std::u16string_view kPastaNFe = u"NFe";
-inline constexpr std::u16string_view kPastaNFCe = u"NFCe";
+// The company's received notes lie in this folder of its own (the kinds' folders are in
+// validation/especies.h).
 inline constexpr std::u16string_view kPastaRecebidas = u"Recebidas";
 
 // Why a document is not the company's (de outra empresa). %1: its issuer; %2: the recipient.

@@ -35,4 +35,31 @@ std::u16string_view Terminacao(TTipoDocumento tipo) {
   return u"-inu.xml";
 }
 
+std::u16string Terminacao(TTipoDocumento tipo, TEspecie especie, std::uint32_t iEvento) {
+  if (especie == TEspecie::NFe || especie == TEspecie::NFCe ||
+      tipo == TTipoDocumento::Inutilizacao) {
+    return std::u16string(Terminacao(tipo));
+  }
+  if (tipo == TTipoDocumento::Nota) {
+    return std::u16string(DadosDaEspecie(especie).sTerminacao);
+  }
+  if (tipo == TTipoDocumento::Cancelamento || iEvento == 110111) {
+    return u"-eve-canc.xml";
+  }
+  if (iEvento == 110110) {
+    return u"-eve-cce.xml";
+  }
+  if (especie == TEspecie::MDFe && iEvento == 110112) {
+    return u"-eve-enc.xml";
+  }
+  if (especie == TEspecie::MDFe && iEvento == 110114) {
+    return u"-eve-cond.xml";
+  }
+  std::u16string s = u"-eve-";
+  for (char c : std::to_string(iEvento)) {
+    s.push_back(static_cast<char16_t>(c));
+  }
+  return s + u".xml";
+}
+
 }  // namespace ordivax

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -44,5 +47,12 @@ bool AutorEhOEmitente(std::string_view sEmitenteDaChave, std::string_view sCnpjA
 // The ending of an organized copy's name, after the key: "-nfe.xml", "-eve-canc.xml",
 // "-eve-cce.xml" or "-inu.xml". Every ending closes with ".xml".
 std::u16string_view Terminacao(TTipoDocumento tipo);
+
+// The same for a document of any kind: its kind's own ending for the document ("-cte.xml",
+// "-mdfe.xml"...); for an event of a CT-e or an MDF-e, by its tpEvento: "-eve-canc.xml"
+// (110111), "-eve-cce.xml" (110110), an MDF-e's encerramento "-eve-enc.xml" (110112) and
+// inclusão de condutor "-eve-cond.xml" (110114), any other "-eve-<tpEvento>.xml". The NF-e's
+// and the NFC-e's are as above.
+std::u16string Terminacao(TTipoDocumento tipo, TEspecie especie, std::uint32_t iEvento);
 
 }  // namespace ordivax

@@ -1,0 +1,112 @@
+// CT-e, CT-e OS and MDF-e filed by their names, with their events, beside the NF-e: each kind its
+// folder and endings, its key's model checked against what the name says.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "conferencia/conferencia.h"
+#include "organize/organizar_arquivos.h"
+#include "tests/apoio.h"
+
+namespace ordivax {
+namespace {
+
+using teste::ChaveDeTeste;
+using teste::EscreverArquivo;
+
+const std::string kEmitente = "11222333000181";
+
+TEST(OrganizarEspecies, CadaEspecieNaSuaPastaComOsSeusEventos) {
+  teste::TCenarioOrganizacao c;
+  const std::string kNFe = ChaveDeTeste("07", kEmitente, "55", "001", 1);
+  const std::string kCte = ChaveDeTeste("07", kEmitente, "57", "001", 2);
+  const std::string kCteOS = ChaveDeTeste("08", kEmitente, "67", "002", 3);
+  const std::string kMdfe = ChaveDeTeste("07", kEmitente, "58", "001", 4);
+  const std::string kModelo55 = ChaveDeTeste("07", kEmitente, "55", "001", 5);
+  const std::map<std::string, std::string> arquivos = {
+      {"a/" + kNFe + "-procNFe.xml", "nfe"},
+      {"b/" + kCte + "-procCTe.xml", "cte"},
+      {"b/" + kCte + "_110111_01-procEventoCTe.xml", "cancelamento do cte"},
+      {"b/" + kCte + "_110110_01-procEventoCTe.XML", "carta do cte"},
+      // Windows tools write the ending in capitals.
+      {"c/" + kCteOS + "-CTEOS.XML", "cteos"},
+      {"c/" + kCteOS + "_110111_01-procEventoCTe.xml", "cancelamento do cteos"},
+      {"d/" + kMdfe + "-mdfe.xml", "mdfe"},
+      {"d/" + kMdfe + "_110112_01-procEventoMDFe.xml", "encerramento"},
+      {"d/" + kMdfe + "_110114_01-procEventoMDFe.xml", "condutor"},
+      {"d/" + kMdfe + "_310620_01-procEventoMDFe.xml", "passagem"},
+      // Refused: a model that is not the name's kind, an event whose type is not six digits,
+      // a name with something between the key and the ending.
+      {"e/" + kModelo55 + "-cte.xml", "nfe chamada de cte"},
+      {"e/" + kCte + "_1101_01-procEventoCTe.xml", "tipo curto"},
+      {"e/" + kCte + " (1)-cte.xml", "copia"},
+  };
+  for (const auto& [sNome, sConteudo] : arquivos) {
+    EscreverArquivo(c.origem / sNome, sConteudo);
+  }
+  const TResultadoOrganizacao r = c.Organizar();
+  EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
+  const std::string e = kEmitente + "/";
+  const std::map<std::string, std::string> esperado = {
+      {e + "NFe/202607/" + kNFe + "-nfe.xml", "nfe"},
+      {e + "CTe/202607/" + kCte + "-cte.xml", "cte"},
+      {e + "CTe/202607/" + kCte + "-eve-canc.xml", "cancelamento do cte"},
+      {e + "CTe/202607/" + kCte + "-eve-cce.xml", "carta do cte"},
+      {e + "CTeOS/202608/" + kCteOS + "-cteos.xml", "cteos"},
+      {e + "CTeOS/202608/" + kCteOS + "-eve-canc.xml", "cancelamento do cteos"},
+      {e + "MDFe/202607/" + kMdfe + "-mdfe.xml", "mdfe"},
+      {e + "MDFe/202607/" + kMdfe + "-eve-enc.xml", "encerramento"},
+      {e + "MDFe/202607/" + kMdfe + "-eve-cond.xml", "condutor"},
+      {e + "MDFe/202607/" + kMdfe + "-eve-310620.xml", "passagem"},
+  };
+  std::map<std::string, std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.emplace(sCaminho, sConteudo);
+    }
+  }
+  EXPECT_EQ(arvore, esperado);
+  const std::vector<std::string> s = teste::Situacoes(r, c.origem);
+  const auto situacao = [&](const std::string& sNome) {
+    for (const std::string& l : s) {
+      if (l.starts_with(sNome + ":")) {
+        return l.substr(sNome.size() + 2);
+      }
+    }
+    return std::string("(não listado)");
+  };
+  EXPECT_EQ(situacao("e/" + kModelo55 + "-cte.xml"), "chave inválida (Modelo 55 não é de CT-e.)");
+  EXPECT_EQ(situacao("e/" + kCte + "_1101_01-procEventoCTe.xml"), "não reconhecido");
+  EXPECT_EQ(situacao("e/" + kCte + " (1)-cte.xml"), "não reconhecido");
+}
+
+// The issuer's folder comes from the first recognised entry, whatever its kind; the numbering
+// check counts a CT-e's cancellation in its series like an NF-e's.
+TEST(OrganizarEspecies, PrimeiroReconhecidoEConferencia) {
+  teste::TCenarioOrganizacao c;
+  const std::string kCte1 = ChaveDeTeste("07", kEmitente, "57", "001", 1);
+  const std::string kCte3 = ChaveDeTeste("07", kEmitente, "57", "001", 3);
+  EscreverArquivo(c.origem / (kCte1 + "-cte.xml"), "1");
+  EscreverArquivo(c.origem / (kCte3 + "-cte.xml"), "3");
+  EscreverArquivo(c.origem / (kCte3 + "_110111_01-procEventoCTe.xml"), "3 cancelado");
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConferencia = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  EXPECT_EQ(r.fim, TFimOrganizacao::Sucesso);
+  ASSERT_TRUE(r.conferencia);
+  const std::string sConferencia = TextoConferencia(*r.conferencia);
+  EXPECT_NE(
+      sConferencia.find(";57;\"=\"\"001\"\"\";\"=\"\"000000002\"\"\";\"=\"\"000000002\"\"\";1;"
+                        "faltando;202607;"),
+      std::string::npos)
+      << sConferencia;
+  EXPECT_NE(
+      sConferencia.find(";57;\"=\"\"001\"\"\";\"=\"\"000000003\"\"\";\"=\"\"000000003\"\"\";1;"
+                        "canceladas;202607;"),
+      std::string::npos)
+      << sConferencia;
+}
+
+}  // namespace
+}  // namespace ordivax
