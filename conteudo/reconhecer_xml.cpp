@@ -74,9 +74,83 @@ enum class TElemento : std::uint8_t {
   Ide,
 };
 
+// The families by their namespace, and what each calls the elements whose place matters, by
+// their part in the document (a CT-e's infCte is where an NF-e's infNFe is).
+enum class TFamilia : std::uint8_t { NFe, CTe, MDFe };
+
+std::optional<TFamilia> FamiliaDoNamespace(std::string_view sNamespace) {
+  if (sNamespace == kNamespaceNFe) {
+    return TFamilia::NFe;
+  }
+  if (sNamespace == DadosDaEspecie(TEspecie::CTe).sNamespace) {
+    return TFamilia::CTe;
+  }
+  if (sNamespace == DadosDaEspecie(TEspecie::MDFe).sNamespace) {
+    return TFamilia::MDFe;
+  }
+  return std::nullopt;
+}
+
+// The CT-e's and the MDF-e's own names for the parts; the rest (ide, tpAmb, cStat, infProt,
+// infEvento, tpEvento, CNPJ, CPF) they share with the NF-e.
+TElemento ElementoDaFamilia(TFamilia familia, std::string_view sNome) {
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 10> kCTe = {{
+      {"cteProc", TElemento::NfeProc},
+      {"cteOSProc", TElemento::NfeProc},
+      {"CTe", TElemento::NFe},
+      {"CTeOS", TElemento::NFe},
+      {"infCte", TElemento::InfNFe},
+      {"protCTe", TElemento::ProtNFe},
+      {"protCTeOS", TElemento::ProtNFe},
+      {"procEventoCTe", TElemento::ProcEventoNFe},
+      {"eventoCTe", TElemento::Evento},
+      {"retEventoCTe", TElemento::RetEvento},
+  }};
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 7> kMDFe = {{
+      {"mdfeProc", TElemento::NfeProc},
+      {"MDFe", TElemento::NFe},
+      {"infMDFe", TElemento::InfNFe},
+      {"protMDFe", TElemento::ProtNFe},
+      {"procEventoMDFe", TElemento::ProcEventoNFe},
+      {"eventoMDFe", TElemento::Evento},
+      {"retEventoMDFe", TElemento::RetEvento},
+  }};
+  const auto procurar = [&](const auto& nomes) -> std::optional<TElemento> {
+    for (const auto& [sNomeConhecido, elemento] : nomes) {
+      if (sNome == sNomeConhecido) {
+        return elemento;
+      }
+    }
+    return std::nullopt;
+  };
+  if (const std::optional<TElemento> e =
+          familia == TFamilia::CTe ? procurar(kCTe) : procurar(kMDFe)) {
+    return *e;
+  }
+  if (sNome == (familia == TFamilia::CTe ? "chCTe" : "chMDFe")) {
+    return TElemento::ChNFe;
+  }
+  for (const auto& [sComum, elemento] :
+       std::initializer_list<std::pair<std::string_view, TElemento>>{
+           {"infProt", TElemento::InfProt},
+           {"infEvento", TElemento::InfEvento},
+           {"tpEvento", TElemento::TpEvento},
+           {"tpAmb", TElemento::TpAmb},
+           {"cStat", TElemento::CStat},
+           {"CNPJ", TElemento::Cnpj},
+           {"CPF", TElemento::Cpf},
+           {"ide", TElemento::Ide}}) {
+    if (sNome == sComum) {
+      return elemento;
+    }
+  }
+  return TElemento::Outro;
+}
+
 TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
   if (sNamespace != kNamespaceNFe) {
-    return TElemento::Outro;
+    const std::optional<TFamilia> familia = FamiliaDoNamespace(sNamespace);
+    return familia ? ElementoDaFamilia(*familia, sNome) : TElemento::Outro;
   }
   static constexpr std::array<std::pair<std::string_view, TElemento>, 29> kNomes = {{
       {"nfeProc", TElemento::NfeProc},
@@ -131,12 +205,13 @@ struct TValor {
   }
 };
 
-// "NFe" followed by 44 characters: the key of the infNFe's Id.
-std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId) {
-  if (!sId || !ComecaCom(*sId, kPrefixoId)) {
+// "NFe" (a CT-e's "CTe", an MDF-e's "MDFe") followed by 44 characters: the key of the Id.
+std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId,
+                                     std::string_view sPrefixo = kPrefixoId) {
+  if (!sId || !ComecaCom(*sId, sPrefixo)) {
     return std::nullopt;
   }
-  std::string sChave = sId->substr(kPrefixoId.size());
+  std::string sChave = sId->substr(sPrefixo.size());
   std::size_t nCaracteres = 0;
   for (char c : sChave) {
     nCaracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
@@ -272,11 +347,18 @@ class TReconhecedor final : public xml::TReceptorXml {
     // note's items) is not looked at.
     const bool bOlhar = fPilha.size() < kProfundidadeCaminhos ||
                         (fPilha.size() == kProfundidadeCaminhos && fPilha.back() == TElemento::Ide);
-    const TElemento elemento = bOlhar ? Elemento(sNamespace, sNome) : TElemento::Outro;
+    // Only the root's family is followed: a CT-e's elements inside an NF-e are not its own.
+    TElemento elemento = bOlhar ? Elemento(sNamespace, sNome) : TElemento::Outro;
+    if (elemento != TElemento::Outro && !fPilha.empty() &&
+        FamiliaDoNamespace(sNamespace) != fFamilia) {
+      elemento = TElemento::Outro;
+    }
     if (fPilha.empty()) {
       if (fRaiz) {
         return Decidir(Malformado(posicao));  // should the parser let it by
       }
+      fFamilia = FamiliaDoNamespace(sNamespace);
+      fbOS = sNome == "cteOSProc" || sNome == "CTeOS";
       fRaiz = elemento;
       switch (elemento) {
         case TElemento::NfeProc:
@@ -317,6 +399,12 @@ class TReconhecedor final : public xml::TReceptorXml {
     } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe, TElemento::InfProt,
                         TElemento::ChNFe})) {
       Capturar(fChaveProtocolo);
+    } else if (Caminho({TElemento::NfeProc, TElemento::ProtNFe, TElemento::InfProt,
+                        TElemento::CStat})) {
+      Capturar(fStatusProtocolo);
+    } else if (Caminho({TElemento::ProcEventoNFe, TElemento::RetEvento, TElemento::InfEvento,
+                        TElemento::CStat})) {
+      Capturar(fStatusEvento);
     } else if (Caminho({TElemento::ProcEventoNFe, TElemento::Evento, TElemento::InfEvento,
                         TElemento::ChNFe})) {
       Capturar(fChaveEvento);
@@ -423,7 +511,10 @@ class TReconhecedor final : public xml::TReceptorXml {
     if (!fbProtocolo) {
       return Recusa(textos_conteudo::kSemProtocolo);
     }
-    const std::optional<std::string> sChave = ChaveDoId(fId.s);
+    const std::optional<std::string> sChave =
+        ChaveDoId(fId.s, fFamilia == TFamilia::CTe    ? std::string_view("CTe")
+                         : fFamilia == TFamilia::MDFe ? std::string_view("MDFe")
+                                                      : kPrefixoId);
     if (!sChave || fbIdAusente || !fChaveProtocolo.s || fChaveProtocolo.s->empty()) {
       return Recusa(textos_conteudo::kChaveAusente);
     }
@@ -435,9 +526,17 @@ class TReconhecedor final : public xml::TReceptorXml {
     if (fAmbienteNota.s == "2" || fAmbienteNota.bDivergente) {
       return Recusa(textos_conteudo::kHomologacao);
     }
+    // The other families' documents only as authorised (100, or 150 out of time).
+    if (fFamilia != TFamilia::NFe &&
+        (fStatusProtocolo.bDivergente ||
+         (fStatusProtocolo.s != "100" && fStatusProtocolo.s != "150"))) {
+      return Recusa(
+          Formatar(textos_conteudo::kNaoAutorizado, {fStatusProtocolo.s.value_or(std::string())}));
+    }
     TReconhecimentoXml r;
     r.documento = TDocumentoXml::Nota;
     r.sChave = *sChave;
+    r.especie = Especie();
     return r;
   }
 
@@ -450,8 +549,15 @@ class TReconhecedor final : public xml::TReceptorXml {
       return Recusa(textos_conteudo::kChavesDiferentes);
     }
     const bool bCancelamento = fTipoEvento.s && *fTipoEvento.s == kEventoCancelamento;
-    const bool bCancelaNota =
-        bCancelamento || (fTipoEvento.s && *fTipoEvento.s == kEventoCancelamentoSubstituicao);
+    // The NF-e's 110112 is a cancellation by substitution; the MDF-e's, its encerramento.
+    const bool bCancelaNota = bCancelamento || (fFamilia == TFamilia::NFe && fTipoEvento.s &&
+                                                *fTipoEvento.s == kEventoCancelamentoSubstituicao);
+    if (fFamilia != TFamilia::NFe &&
+        (fStatusEvento.bDivergente ||
+         (fStatusEvento.s != "135" && fStatusEvento.s != "136" && fStatusEvento.s != "155"))) {
+      return Recusa(Formatar(textos_conteudo::kEventoNaoRegistrado,
+                             {fStatusEvento.s.value_or(std::string())}));
+    }
     if (bCancelaNota && (!AutorEhOEmitente(std::string_view(*fChaveEvento.s).substr(6, 14),
                                            fAutorCnpj.s.value_or(std::string()),
                                            fAutorCpf.s.value_or(std::string())) ||
@@ -462,6 +568,10 @@ class TReconhecedor final : public xml::TReceptorXml {
     r.documento = bCancelamento ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento;
     r.sChave = *fChaveEvento.s;
     r.bCancelaNota = bCancelaNota;
+    r.especie = Especie();
+    if (fFamilia != TFamilia::NFe) {
+      r.iEvento = Numero(fTipoEvento.s).value_or(0);
+    }
     return r;
   }
 
@@ -538,7 +648,26 @@ class TReconhecedor final : public xml::TReceptorXml {
     return r;
   }
 
+  // The family's kind: the NF-e's (the key's model then tells the NFC-e); the CT-e's from its
+  // root, or for an event from its key's model; the MDF-e's.
+  TEspecie Especie() const {
+    switch (fFamilia.value_or(TFamilia::NFe)) {
+      case TFamilia::NFe:
+        return TEspecie::NFe;
+      case TFamilia::MDFe:
+        return TEspecie::MDFe;
+      case TFamilia::CTe:
+        break;
+    }
+    const std::string& sChave = fChaveEvento.s ? *fChaveEvento.s : std::string();
+    const bool bOSPelaChave = sChave.size() >= 22 && sChave.substr(20, 2) == "67";
+    return fbOS || bOSPelaChave ? TEspecie::CTeOS : TEspecie::CTe;
+  }
+
   xml::TReceptorXml* fpAcompanhante;
+  std::optional<TFamilia> fFamilia;
+  bool fbOS = false;                       // cteOSProc or CTeOS
+  TValor fStatusProtocolo, fStatusEvento;  // the answers' cStat
   std::optional<TReconhecimentoXml> fVeredito;
   std::size_t fnNos = 0;
   std::optional<TElemento> fRaiz;

@@ -1,9 +1,12 @@
 // Recognition of an NF-e or NFC-e document by its XML content: an authorised note (nfeProc with
 // its protNFe), an event with its protocol (procEventoNFe), or an inutilização the authority
 // accepted (ProcInutNFe with its retInutNFe), in the namespace of the national NF-e schemas,
-// UTF-8. The access key is read from the content; the key's own validity is left to the
-// access-key validator, as for a key read from a file name. An inutilização has no key: its
-// identifier and the range it declares unused are read instead.
+// UTF-8. A CT-e, CT-e OS or MDF-e likewise, in their namespaces (cteProc/CTe/infCte,
+// cteOSProc/CTeOS, mdfeProc/MDFe/infMDFe, procEventoCTe and procEventoMDFe), only with their
+// protocol's cStat: 100 or 150 for the document, 135, 136 or 155 for an event. The access key is
+// read from the content; the key's own validity is left to the access-key validator, as for a key
+// read from a file name. An inutilização has no key: its identifier and the range it declares
+// unused are read instead.
 //
 // Anything else is refused with one reason in Portuguese. Hostile input costs at most a bounded
 // amount of work: documents over kMaximoXml bytes are not parsed, nesting and node counts are
@@ -19,6 +22,7 @@
 
 #include "conteudo/leitor_xml.h"
 #include "validation/documento_fiscal.h"
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -48,6 +52,11 @@ struct TReconhecimentoXml {
   // Cancelamento) or an NFC-e's cancellation by substitution (110112, an Evento by its ending).
   bool bCancelaNota = false;
   std::optional<TInutilizacaoXml> inutilizacao;  // the range of an Inutilizacao
+  // The family: the NF-e's (whose key's model tells the NFC-e), or the CT-e's, the CT-e OS's,
+  // the MDF-e's (cteProc, cteOSProc, mdfeProc and their procEvento… wrappers, in their own
+  // namespaces).
+  TEspecie especie = TEspecie::NFe;
+  std::uint32_t iEvento = 0;  // a CT-e's or an MDF-e's event: its tpEvento
 };
 
 // An NF-e message is far smaller; a larger file is not parsed.

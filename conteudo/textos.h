@@ -10,6 +10,10 @@ inline constexpr std::string_view kSemProtocolo = "sem protocolo de autorizaçã
 inline constexpr std::string_view kResumo = "resumo, não o documento";
 inline constexpr std::string_view kOutroTipo = "XML de outro tipo";
 inline constexpr std::string_view kChaveAusente = "chave ausente no XML";
+// A CT-e or MDF-e whose protocol is not an authorisation (%1: its cStat), an event of theirs the
+// authority did not register.
+inline constexpr std::string_view kNaoAutorizado = "protocolo sem autorização (cStat %1)";
+inline constexpr std::string_view kEventoNaoRegistrado = "evento não registrado (cStat %1)";
 inline constexpr std::string_view kChavesDiferentes = "chaves diferentes no XML";
 inline constexpr std::string_view kMalformado = "XML malformado";
 // An inutilização whose request and answer disagree, or whose identifier disagrees with them.

@@ -147,8 +147,8 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
   } else {
     d.tipo = *r.reconhecimento.documento;
     d.bCancela = r.reconhecimento.bCancelaNota;
-    d.especie = TEspecie::NFe;  // what the content recognises is of the NF-e's family
-    d.iEvento = 0;
+    d.especie = r.reconhecimento.especie;
+    d.iEvento = r.reconhecimento.iEvento;
     if (fNomesSemChave.contains(I)) {
       d.iMotivo = fRegistro.IndiceMotivo(std::string(textos_organizacao::kPeloConteudo));
     }

@@ -8,6 +8,7 @@
 #include "conferencia/conferencia.h"
 #include "organize/organizar_arquivos.h"
 #include "tests/apoio.h"
+#include "tests/documentos_especies.h"
 
 namespace ordivax {
 namespace {
@@ -106,6 +107,45 @@ TEST(OrganizarEspecies, PrimeiroReconhecidoEConferencia) {
                         "canceladas;202607;"),
       std::string::npos)
       << sConferencia;
+}
+
+// By content, named anyhow: each family by its root and namespace, its events beside it.
+TEST(OrganizarEspecies, PeloConteudo) {
+  teste::TCenarioOrganizacao c;
+  const std::string kCte = ChaveDeTeste("07", kEmitente, "57", "001", 2);
+  const std::string kCteOS = ChaveDeTeste("07", kEmitente, "67", "001", 3);
+  const std::string kMdfe = ChaveDeTeste("07", kEmitente, "58", "001", 4);
+  EscreverArquivo(c.origem / "frete.xml", teste::DocumentoEspecie(teste::CTe(), kCte));
+  EscreverArquivo(c.origem / "frete-cancelado.xml",
+                  teste::EventoEspecie(teste::CTe(), kCte, "110111"));
+  EscreverArquivo(c.origem / "passageiros.xml", teste::DocumentoEspecie(teste::CTeOS(), kCteOS));
+  EscreverArquivo(c.origem / "manifesto.xml", teste::DocumentoEspecie(teste::MDFe(), kMdfe));
+  EscreverArquivo(c.origem / "encerrado.xml", teste::EventoEspecie(teste::MDFe(), kMdfe, "110112"));
+  // A CT-e's content under a key of model 55 is refused, never filed as an NF-e.
+  const std::string kModelo55 = ChaveDeTeste("07", kEmitente, "55", "001", 5);
+  EscreverArquivo(c.origem / "falso.xml", teste::DocumentoEspecie(teste::CTe(), kModelo55));
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  const std::string e = kEmitente + "/";
+  std::map<std::string, std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.emplace(sCaminho, sConteudo.substr(0, 0));
+    }
+  }
+  EXPECT_EQ(arvore, (std::map<std::string, std::string>{
+                        {e + "CTe/202607/" + kCte + "-cte.xml", ""},
+                        {e + "CTe/202607/" + kCte + "-eve-canc.xml", ""},
+                        {e + "CTeOS/202607/" + kCteOS + "-cteos.xml", ""},
+                        {e + "MDFe/202607/" + kMdfe + "-mdfe.xml", ""},
+                        {e + "MDFe/202607/" + kMdfe + "-eve-enc.xml", ""},
+                    }));
+  bool bRecusado = false;
+  for (const std::string& l : teste::Situacoes(r, c.origem)) {
+    bRecusado = bRecusado || l == "falso.xml: chave inválida (Modelo 55 não é de CT-e.)";
+  }
+  EXPECT_TRUE(bRecusado);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/documentos_especies.h"
 #include "tests/documentos_nfe.h"
 
 namespace ordivax {
@@ -402,6 +403,68 @@ TEST(ReconhecerXml, DocumentoCortadoEmQualquerPonto) {
       ASSERT_EQ(r.sMotivo.substr(0, 14), "XML malformado") << n << ": " << r.sMotivo;
     }
   }
+}
+
+// CT-e, CT-e OS and MDF-e by their own roots and namespaces: authorised documents and
+// registered events give their family and, for an event, its type; anything the NF-e's rules
+// would refuse is refused the same, and a protocol that is no authorisation too.
+TEST(ReconhecerXml, OutrasEspecies) {
+  const std::string kCte = "35260711222333000181570010000000021123456788";
+  const std::string kCteOS = "35260811222333000181670020000000031123456788";
+  const std::string kMdfe = "35260711222333000181580010000000041123456786";
+  struct TEspecieCaso {
+    std::string sNome;
+    std::string sXml;
+    std::optional<TDocumentoXml> documento;
+    TEspecie especie = TEspecie::NFe;
+    std::uint32_t iEvento = 0;
+    bool bCancela = false;
+    std::string sMotivo;
+  };
+  teste::TDocumentoEspecie homologacao = teste::CTe();
+  homologacao.sTpAmb = "2";
+  teste::TDocumentoEspecie rejeitado = teste::MDFe();
+  rejeitado.sCStat = "204";
+  const std::vector<TEspecieCaso> casos = {
+      {"CT-e", teste::DocumentoEspecie(teste::CTe(), kCte), TDocumentoXml::Nota, TEspecie::CTe, 0,
+       false, ""},
+      {"CT-e OS", teste::DocumentoEspecie(teste::CTeOS(), kCteOS), TDocumentoXml::Nota,
+       TEspecie::CTeOS, 0, false, ""},
+      {"MDF-e", teste::DocumentoEspecie(teste::MDFe(), kMdfe), TDocumentoXml::Nota, TEspecie::MDFe,
+       0, false, ""},
+      {"cancelamento do CT-e", teste::EventoEspecie(teste::CTe(), kCte, "110111"),
+       TDocumentoXml::Cancelamento, TEspecie::CTe, 110111, true, ""},
+      {"cancelamento do CT-e OS", teste::EventoEspecie(teste::CTe(), kCteOS, "110111"),
+       TDocumentoXml::Cancelamento, TEspecie::CTeOS, 110111, true, ""},
+      // The MDF-e's 110112 is its encerramento, which cancels nothing.
+      {"encerramento", teste::EventoEspecie(teste::MDFe(), kMdfe, "110112"), TDocumentoXml::Evento,
+       TEspecie::MDFe, 110112, false, ""},
+      {"evento não registrado", teste::EventoEspecie(teste::MDFe(), kMdfe, "110114", "573"),
+       std::nullopt, TEspecie::NFe, 0, false, "evento não registrado (cStat 573)"},
+      {"homologação", teste::DocumentoEspecie(homologacao, kCte), std::nullopt, TEspecie::NFe, 0,
+       false, "documento de homologação"},
+      {"rejeitado", teste::DocumentoEspecie(rejeitado, kMdfe), std::nullopt, TEspecie::NFe, 0,
+       false, "protocolo sem autorização (cStat 204)"},
+      {"protocolo de outra chave", teste::DocumentoEspecie(teste::CTe(), kCte, kCteOS),
+       std::nullopt, TEspecie::NFe, 0, false, "chaves diferentes no XML"},
+  };
+  for (const TEspecieCaso& caso : casos) {
+    SCOPED_TRACE(caso.sNome);
+    const TReconhecimentoXml r = ReconhecerXml(caso.sXml);
+    EXPECT_EQ(r.documento, caso.documento) << r.sMotivo;
+    if (caso.documento) {
+      EXPECT_EQ(r.especie, caso.especie);
+      EXPECT_EQ(r.iEvento, caso.iEvento);
+      EXPECT_EQ(r.bCancelaNota, caso.bCancela);
+      EXPECT_EQ(r.sChave.size(), 44u);
+    } else {
+      EXPECT_EQ(r.sMotivo, caso.sMotivo);
+    }
+  }
+  // A CT-e's root in the NF-e's namespace is no CT-e, nor is an NF-e's inside a CT-e's.
+  std::string sNoNamespaceErrado = teste::DocumentoEspecie(teste::CTe(), kCte);
+  sNoNamespaceErrado.replace(sNoNamespaceErrado.find("/cte\""), 5, "/nfe\"");
+  EXPECT_EQ(ReconhecerXml(sNoNamespaceErrado).documento, std::nullopt);
 }
 
 }  // namespace
