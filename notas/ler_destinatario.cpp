@@ -136,3 +136,165 @@ TDestinatarioLido LerDestinatario(std::string_view sXml) {
 }
 
 }  // namespace ordivax::notas
+
+namespace ordivax::notas {
+
+namespace {
+
+constexpr std::string_view kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+// The CT-e's parties by the path below infCte; the first CNPJ or CPF of each counts.
+class TLeitorPartesCte final : public xml::TReceptorXml {
+ public:
+  bool Inicio(std::string_view sNamespace, std::string_view sNome, const xml::TAtributosXml&,
+              xml::TPosicaoXml) override {
+    if (fPilha.size() >= kProfundidadeMaxima) {
+      fbFundoDemais = true;
+      return false;
+    }
+    fPilha.push_back(sNamespace == kNamespaceCTe ? std::string(sNome) : std::string());
+    const std::size_t n = fPilha.size();
+    // Below the root and the document: infCte is the third level (the second without cteProc).
+    std::size_t iInf = 0;
+    for (std::size_t i = 0; i < n && i < 3; ++i) {
+      if (fPilha[i] == "infCte") {
+        iInf = i + 1;
+      }
+    }
+    if (iInf == 0) {
+      return true;
+    }
+    fbInfCte = true;
+    const auto abaixo = [&](std::initializer_list<std::string_view> caminho) {
+      if (n != iInf + caminho.size()) {
+        return false;
+      }
+      std::size_t i = iInf;
+      for (std::string_view s : caminho) {
+        if (fPilha[i++] != s) {
+          return false;
+        }
+      }
+      return true;
+    };
+    fpCaptura = nullptr;
+    if (abaixo({"ide", "toma3", "toma"}) || abaixo({"ide", "toma03", "toma"}) ||
+        abaixo({"ide", "toma4", "toma"})) {
+      fpCaptura = &fsCodigo;
+    }
+    const std::pair<std::string_view, TTipoDestinatario> kDocumentos[] = {
+        {"CNPJ", TTipoDestinatario::Cnpj}, {"CPF", TTipoDestinatario::Cpf}};
+    const std::pair<std::string_view, TParteLida*> kPartes[] = {{"rem", &fRemetente},
+                                                                {"exped", &fExpedidor},
+                                                                {"receb", &fRecebedor},
+                                                                {"dest", &fDestinatario},
+                                                                {"toma", &fTomadorProprio}};
+    for (const auto& [sDoc, tipo] : kDocumentos) {
+      for (const auto& [sGrupo, parte] : kPartes) {
+        if (parte->tipo == TTipoDestinatario::Nenhum && abaixo({sGrupo, sDoc})) {
+          parte->tipo = tipo;
+          fpCaptura = &parte->sNumero;
+        }
+      }
+      if (fTomador4.tipo == TTipoDestinatario::Nenhum && abaixo({"ide", "toma4", sDoc})) {
+        fTomador4.tipo = tipo;
+        fpCaptura = &fTomador4.sNumero;
+      }
+    }
+    fnProfundidadeCaptura = n;
+    return true;
+  }
+
+  bool Fim() override {
+    if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura) {
+      *fpCaptura = std::string(SemBrancosEmVolta(*fpCaptura));
+      fpCaptura = nullptr;
+    }
+    if (!fPilha.empty()) {
+      fPilha.pop_back();
+    }
+    return true;
+  }
+
+  bool Texto(std::string_view sTexto) override {
+    if (fpCaptura != nullptr && fPilha.size() == fnProfundidadeCaptura &&
+        fpCaptura->size() < kTextoMaximo) {
+      fpCaptura->append(sTexto.substr(0, kTextoMaximo - fpCaptura->size()));
+    }
+    return true;
+  }
+
+  bool Doctype() override { return false; }
+
+  TDestinatarioLido Lido() const {
+    TDestinatarioLido lido;
+    lido.bTomador = true;
+    const TParteLida* tomador = nullptr;
+    const std::string_view sCodigo = SemBrancosEmVolta(fsCodigo);
+    if (sCodigo == "0") {
+      tomador = &fRemetente;
+    } else if (sCodigo == "1") {
+      tomador = &fExpedidor;
+    } else if (sCodigo == "2") {
+      tomador = &fRecebedor;
+    } else if (sCodigo == "3") {
+      tomador = &fDestinatario;
+    } else if (sCodigo == "4") {
+      tomador = &fTomador4;
+    } else if (fTomadorProprio.tipo != TTipoDestinatario::Nenhum) {
+      tomador = &fTomadorProprio;  // a CT-e OS's own group
+    }
+    if (tomador != nullptr) {
+      lido.tipo = tomador->tipo;
+      lido.sNumero = tomador->sNumero;
+    }
+    for (const TParteLida* p : {&fRemetente, &fDestinatario}) {
+      if (p->tipo != TTipoDestinatario::Nenhum) {
+        lido.outros.push_back(*p);
+      }
+    }
+    return lido;
+  }
+
+  bool LeuCte() const { return fbInfCte; }
+  bool FundoDemais() const { return fbFundoDemais; }
+
+ private:
+  std::vector<std::string> fPilha;  // names in the CT-e's namespace; empty for any other
+  std::string* fpCaptura = nullptr;
+  std::size_t fnProfundidadeCaptura = 0;
+  std::string fsCodigo;  // toma3/toma
+  TParteLida fRemetente, fExpedidor, fRecebedor, fDestinatario, fTomador4, fTomadorProprio;
+  bool fbInfCte = false;
+  bool fbFundoDemais = false;
+};
+
+}  // namespace
+
+TDestinatarioLido LerTomadorCte(std::string_view sXml) {
+  TDestinatarioLido lido;
+  TXmlPreparado preparado;
+  PrepararXml(sXml, preparado);
+  if (preparado.sRecusa) {
+    lido.sMotivo = *preparado.sRecusa;
+    return lido;
+  }
+  if (preparado.falha) {
+    lido.sMotivo = MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna);
+    return lido;
+  }
+  TLeitorPartesCte leitor;
+  const std::optional<xml::TErroXml> erro = xml::LerXml(preparado.sXml, leitor);
+  if (erro) {
+    lido.sMotivo = MotivoMalformado(erro->posicao.iLinha, erro->posicao.iColuna);
+  } else if (leitor.FundoDemais()) {
+    lido.sMotivo = textos_conteudo::kOutroTipo;
+  } else if (!leitor.LeuCte()) {
+    lido.sMotivo = textos_notas::kSemInfCte;
+  } else {
+    lido = leitor.Lido();
+  }
+  return lido;
+}
+
+}  // namespace ordivax::notas

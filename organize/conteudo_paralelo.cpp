@@ -84,8 +84,9 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
       }
       r.reconhecimento = ReconhecerXml(sConteudo, leitura ? &*leitura : nullptr);
       if (fLeituras.empresa != nullptr && r.reconhecimento.documento == TDocumentoXml::Nota &&
+          r.reconhecimento.especie != TEspecie::MDFe &&
           !fLeituras.empresa->EmitenteDaChave(std::string_view(r.reconhecimento.sChave))) {
-        r.destinatario = notas::LerDestinatario(sConteudo);
+        r.destinatario = LerQuemRecebeu(sConteudo, r.reconhecimento.especie);
       }
       // What recognition took is UTF-8 and well-formed, and was read to its end.
       if (leitura && r.reconhecimento.documento) {
@@ -105,10 +106,18 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
   return r;
 }
 
+// Who received a document of that kind: an NF-e's recipient, a CT-e's tomador and the others.
+notas::TDestinatarioLido TConteudoParalelo::LerQuemRecebeu(std::string_view sConteudo,
+                                                           TEspecie especie) {
+  return especie == TEspecie::CTe || especie == TEspecie::CTeOS ? notas::LerTomadorCte(sConteudo)
+                                                                : notas::LerDestinatario(sConteudo);
+}
+
 void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
                                                const std::string& sConteudo, TResultado& r) {
   if (candidato.bDestinatario) {
-    r.destinatario = notas::LerDestinatario(sConteudo);
+    r.destinatario =
+        LerQuemRecebeu(sConteudo, fLeituras.registro->decisoes[candidato.iEntrada].especie);
   }
   if (fLeituras.assinaturas == nullptr) {
     return;

@@ -103,6 +103,7 @@ class TConteudoParalelo {
   void Avisar();
   TResultado Reconhecer(std::size_t k);
   // What the name rule recognised, read for its recipient or its signatures.
+  static notas::TDestinatarioLido LerQuemRecebeu(std::string_view sConteudo, TEspecie especie);
   void LerReconhecidoPeloNome(const TCandidato& candidato, const std::string& sConteudo,
                               TResultado& r);
 

@@ -98,9 +98,13 @@ std::optional<std::uint32_t> TDecisaoEntradas::ArvoreDaEmpresa(
     fAdiados.push_back(I);
     return std::nullopt;
   }
+  // An MDF-e is only its issuer's: a carrier's manifest of its own trip.
   const std::optional<std::string> sFora =
-      fEmpresa->NaoRecebida(Utf16ParaUtf8(sEmitente), StrToIntDef(fValidaChave.Serie(), 0),
-                            destinatario.value_or(notas::TDestinatarioLido{}));
+      fRegistro.decisoes[I].especie == TEspecie::MDFe
+          ? std::optional<std::string>(fEmpresa->NaoEmitida(Utf16ParaUtf8(sEmitente),
+                                                            StrToIntDef(fValidaChave.Serie(), 0)))
+          : fEmpresa->NaoRecebida(Utf16ParaUtf8(sEmitente), StrToIntDef(fValidaChave.Serie(), 0),
+                                  destinatario.value_or(notas::TDestinatarioLido{}));
   if (!sFora) {
     return Recebidas();
   }

@@ -89,9 +89,10 @@ TReconhecimentoEntradas::TReconhecimentoEntradas(TRegistroOrganizacao& registro,
       candidatos.push_back({iEntrada, false, false});
       continue;
     }
-    // Only an NF-e's recipient is read (the other kinds' parties are not yet).
+    // An NF-e's recipient, a CT-e's tomador, sender and recipient; an MDF-e is only its
+    // issuer's.
     const bool bDestinatario = empresa != nullptr && d.tipo == TTipoDocumento::Nota &&
-                               d.especie == TEspecie::NFe &&
+                               d.especie != TEspecie::MDFe &&
                                !empresa->EmitenteDaChave(registro.TrechoChave(i));
     if (d.tipo && (bDestinatario || assinaturas != nullptr)) {
       candidatos.push_back({iEntrada, true, bDestinatario});

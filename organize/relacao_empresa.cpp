@@ -39,7 +39,32 @@ std::optional<std::string> TRelacaoEmpresa::NaoRecebida(
     std::string_view sEmitente, int iSerie, const notas::TDestinatarioLido& destinatario) const {
   const std::string sQuem = EmitenteLegivel(sEmitente, iSerie);
   if (!destinatario.sMotivo.empty()) {
-    return Formatar(textos::kEmitenteDestinatarioIlegivel, {sQuem, destinatario.sMotivo});
+    return Formatar(destinatario.bTomador ? textos::kEmitenteTomadorIlegivel
+                                          : textos::kEmitenteDestinatarioIlegivel,
+                    {sQuem, destinatario.sMotivo});
+  }
+  if (destinatario.bTomador) {
+    // A CT-e: the company's when it pays for it, sent it or receives the goods.
+    const auto daEmpresa = [&](notas::TTipoDestinatario tipo, const std::string& sNumero) {
+      return tipo ==
+                 (fEmpresa.bCpf ? notas::TTipoDestinatario::Cpf : notas::TTipoDestinatario::Cnpj) &&
+             sNumero == fEmpresa.sNumero;
+    };
+    if (daEmpresa(destinatario.tipo, destinatario.sNumero)) {
+      return std::nullopt;
+    }
+    for (const notas::TParteLida& p : destinatario.outros) {
+      if (daEmpresa(p.tipo, p.sNumero)) {
+        return std::nullopt;
+      }
+    }
+    if (destinatario.tipo == notas::TTipoDestinatario::Nenhum) {
+      return Formatar(textos::kEmitenteSemTomador, {sQuem});
+    }
+    return Formatar(textos::kEmitenteTomador,
+                    {sQuem, destinatario.tipo == notas::TTipoDestinatario::Cpf
+                                ? notas::CpfMascarado(destinatario.sNumero)
+                                : CnpjLegivel(destinatario.sNumero)});
   }
   switch (destinatario.tipo) {
     case notas::TTipoDestinatario::Nenhum:

@@ -114,6 +114,11 @@ inline constexpr std::string_view kEmitenteEstrangeiro = "emitente %1, destinat�
 // %2: why the note's recipient could not be read.
 inline constexpr std::string_view kEmitenteDestinatarioIlegivel =
     "emitente %1, destinatário não lido: %2";
+// A CT-e neither issued by the company nor paid, sent or received by it. %2: its tomador, or why
+// its parties could not be read.
+inline constexpr std::string_view kEmitenteTomador = "emitente %1, tomador %2";
+inline constexpr std::string_view kEmitenteSemTomador = "emitente %1, sem tomador";
+inline constexpr std::string_view kEmitenteTomadorIlegivel = "emitente %1, tomador não lido: %2";
 // An inutilização, which has no recipient.
 inline constexpr std::string_view kSoEmitente = "emitente %1";
 

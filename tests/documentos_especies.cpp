@@ -31,10 +31,10 @@ std::string DocumentoEspecie(const TDocumentoEspecie& d, const std::string& sCha
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + d.sRaiz + " xmlns=\"" + d.sNamespace +
          "\" versao=\"4.00\"><" + d.sDocumento + "><" + d.sInf + " Id=\"" + d.sPrefixoId + sChave +
          "\" versao=\"4.00\"><ide><cUF>35</cUF><mod>" + sChave.substr(20, 2) + "</mod><tpAmb>" +
-         d.sTpAmb + "</tpAmb><dhEmi>2026-07-10T10:00:00-03:00</dhEmi></ide><emit><CNPJ>" +
-         sChave.substr(6, 14) + "</CNPJ></emit></" + d.sInf +
-         "><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></" + d.sDocumento + "><" +
-         d.sProtocolo + " versao=\"4.00\"><infProt><tpAmb>" + d.sTpAmb + "</tpAmb><" +
+         d.sTpAmb + "</tpAmb><dhEmi>2026-07-10T10:00:00-03:00</dhEmi>" + d.sToma +
+         "</ide><emit><CNPJ>" + sChave.substr(6, 14) + "</CNPJ></emit>" + d.sPartes + "</" +
+         d.sInf + "><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></" + d.sDocumento +
+         "><" + d.sProtocolo + " versao=\"4.00\"><infProt><tpAmb>" + d.sTpAmb + "</tpAmb><" +
          d.sChaveProtocolo + ">" + sProt + "</" + d.sChaveProtocolo +
          "><dhRecbto>2026-07-10T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt><cStat>" +
          d.sCStat + "</cStat></infProt></" + d.sProtocolo + "></" + d.sRaiz + ">";

@@ -16,6 +16,8 @@ struct TDocumentoEspecie {
   std::string sNamespace = "http://www.portalfiscal.inf.br/cte";
   std::string sCStat = "100";
   std::string sTpAmb = "1";
+  std::string sToma;    // inside ide: "<toma3><toma>3</toma></toma3>", or a toma4
+  std::string sPartes;  // after emit: rem, exped, receb, dest
 };
 
 // The authorised document of that key (its protocol's key may differ: sChaveProtocolo).

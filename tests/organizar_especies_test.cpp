@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "conferencia/conferencia.h"
@@ -146,6 +147,69 @@ TEST(OrganizarEspecies, PeloConteudo) {
     bRecusado = bRecusado || l == "falso.xml: chave inválida (Modelo 55 não é de CT-e.)";
   }
   EXPECT_TRUE(bRecusado);
+}
+
+// For a company: a CT-e is its own when it issued it, received when it pays for it (the tomador,
+// named by toma3 or carried by toma4), sent the goods or receives them; an MDF-e only when it
+// issued it. By name and by content alike.
+TEST(OrganizarEspecies, CteDaEmpresaPeloTomadorRemetenteOuDestinatario) {
+  teste::TCenarioOrganizacao c;
+  const std::string kEmpresa = "99888777000100";
+  const std::string kOutra = "12345678000195";
+  const auto parte = [](const std::string& sGrupo, const std::string& sCnpj) {
+    return "<" + sGrupo + "><CNPJ>" + sCnpj + "</CNPJ><xNome>X</xNome></" + sGrupo + ">";
+  };
+  const auto cte = [&](std::uint32_t n, const std::string& sToma, const std::string& sPartes,
+                       const std::string& sEmitente) {
+    teste::TDocumentoEspecie d = teste::CTe();
+    d.sToma = sToma;
+    d.sPartes = sPartes;
+    const std::string sChave = ChaveDeTeste("07", sEmitente, "57", "001", n);
+    return std::pair(sChave, teste::DocumentoEspecie(d, sChave));
+  };
+  const std::string kToma3Dest = "<toma3><toma>3</toma></toma3>";
+  const auto [k1, x1] =
+      cte(1, kToma3Dest, parte("rem", kOutra) + parte("dest", kEmpresa), kEmitente);
+  const auto [k2, x2] = cte(2, "<toma4><toma>4</toma><CNPJ>" + kEmpresa + "</CNPJ></toma4>",
+                            parte("rem", kOutra) + parte("dest", kOutra), kEmitente);
+  const auto [k3, x3] =
+      cte(3, kToma3Dest, parte("rem", kEmpresa) + parte("dest", kOutra), kEmitente);
+  const auto [k4, x4] = cte(4, kToma3Dest, parte("rem", kOutra) + parte("dest", kOutra), kEmitente);
+  const auto [k5, x5] = cte(5, kToma3Dest, parte("rem", kOutra) + parte("dest", kOutra), kEmpresa);
+  const std::string kMdfe = ChaveDeTeste("07", kEmitente, "58", "001", 6);
+  EscreverArquivo(c.origem / (k1 + "-procCTe.xml"), x1);
+  EscreverArquivo(c.origem / "toma4.xml", x2);  // by content
+  EscreverArquivo(c.origem / (k3 + "-cte.xml"), x3);
+  EscreverArquivo(c.origem / (k4 + "-cte.xml"), x4);
+  EscreverArquivo(c.origem / (k5 + "-cte.xml"), x5);
+  EscreverArquivo(c.origem / (kMdfe + "-mdfe.xml"), teste::DocumentoEspecie(teste::MDFe(), kMdfe));
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  opcoes.empresa = TEmpresa{kEmpresa, false};
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  std::set<std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.insert(sCaminho);
+    }
+  }
+  const std::string e = kEmpresa + "/";
+  EXPECT_EQ(arvore, (std::set<std::string>{
+                        e + "Recebidas/CTe/202607/" + k1 + "-cte.xml",
+                        e + "Recebidas/CTe/202607/" + k2 + "-cte.xml",
+                        e + "Recebidas/CTe/202607/" + k3 + "-cte.xml",
+                        e + "CTe/202607/" + k5 + "-cte.xml",
+                    }));
+  std::set<std::string> recusados;
+  for (const std::string& l : teste::Situacoes(r, c.origem)) {
+    if (l.find("de outra empresa") != std::string::npos) {
+      recusados.insert(l);
+    }
+  }
+  EXPECT_EQ(recusados, (std::set<std::string>{
+                           k4 + "-cte.xml: de outra empresa (emitente 11.222.333/0001-81, tomador "
+                                "12.345.678/0001-95)",
+                           kMdfe + "-mdfe.xml: de outra empresa (emitente 11.222.333/0001-81)"}));
 }
 
 }  // namespace
