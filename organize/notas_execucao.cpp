@@ -97,6 +97,10 @@ class TLeituraNotas {
     std::vector<std::uint32_t> notas;
     for (std::size_t i = 0; i < fRegistro.decisoes.size(); ++i) {
       const TDecisao& d = fRegistro.decisoes[i];
+      // The NF-e's and the NFC-e's: the other kinds have no sheet of their own yet.
+      if (d.especie != TEspecie::NFe) {
+        continue;
+      }
       if (d.tipo == TTipoDocumento::Nota) {
         notas.push_back(static_cast<std::uint32_t>(i));
       } else if ((d.tipo == TTipoDocumento::Cancelamento || d.tipo == TTipoDocumento::Evento) &&

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conferencia/conferencia.h"
+#include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "tests/apoio.h"
 #include "tests/documentos_especies.h"
@@ -147,6 +148,12 @@ TEST(OrganizarEspecies, PeloConteudo) {
     bRecusado = bRecusado || l == "falso.xml: chave inválida (Modelo 55 não é de CT-e.)";
   }
   EXPECT_TRUE(bRecusado);
+  // The notes' workbook lists NF-e and NFC-e only: a CT-e is no broken note.
+  TOpcoesNotas opcoesNotas;
+  opcoesNotas.sistema = &c.sistema;
+  const std::filesystem::path planilha = c.tmp.Caminho() / "notas.csv";
+  ASSERT_TRUE(GravarNotas(r, planilha.native(), c.janela, opcoesNotas).bOk);
+  EXPECT_EQ(teste::NotasDoCsv(planilha).size(), 0u);
 }
 
 // For a company: a CT-e is its own when it issued it, received when it pays for it (the tomador,
@@ -210,6 +217,27 @@ TEST(OrganizarEspecies, CteDaEmpresaPeloTomadorRemetenteOuDestinatario) {
                            k4 + "-cte.xml: de outra empresa (emitente 11.222.333/0001-81, tomador "
                                 "12.345.678/0001-95)",
                            kMdfe + "-mdfe.xml: de outra empresa (emitente 11.222.333/0001-81)"}));
+}
+
+// Their signatures' profile is not checked yet: with the check asked for, nothing unchecked
+// is filed, by name or by content, and the reason says so.
+TEST(OrganizarEspecies, AssinaturasAindaNaoConferidasNaoPassam) {
+  teste::TCenarioOrganizacao c;
+  const std::string kCte = ChaveDeTeste("07", kEmitente, "57", "001", 2);
+  const std::string kMdfe = ChaveDeTeste("07", kEmitente, "58", "001", 4);
+  EscreverArquivo(c.origem / (kCte + "-procCTe.xml"), teste::DocumentoEspecie(teste::CTe(), kCte));
+  EscreverArquivo(c.origem / "manifesto.xml", teste::DocumentoEspecie(teste::MDFe(), kMdfe));
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  opcoes.bAssinaturas = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  EXPECT_EQ(r.Contar(TSituacao::AssinaturaInvalida), 2u);
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 0u);
+  for (const std::string& l : teste::Situacoes(r, c.origem)) {
+    EXPECT_NE(l.find("assinatura inválida (assinatura de CT-e e MDF-e ainda não conferida)"),
+              std::string::npos)
+        << l;
+  }
 }
 
 }  // namespace
