@@ -80,8 +80,14 @@ TCaminho TArvoreDestino::Alvo(std::uint16_t iPasta, std::u16string_view sChave, 
   TCaminho s = PastaMes(iPasta);
   s.push_back(kSeparador);
   s.append(sChave.begin(), sChave.end());  // ASCII: a key the validator accepted
-  const std::u16string sTerminacao = Terminacao(tipo, EspecieDaPasta(iPasta), iEvento);
-  s.append(sTerminacao.begin(), sTerminacao.end());
+  const TEspecie especie = EspecieDaPasta(iPasta);
+  if (especie == TEspecie::NFe || especie == TEspecie::NFCe) {
+    const std::u16string_view sTerminacao = Terminacao(tipo);  // no text to make
+    s.append(sTerminacao.begin(), sTerminacao.end());
+  } else {
+    const std::u16string sTerminacao = Terminacao(tipo, especie, iEvento);
+    s.append(sTerminacao.begin(), sTerminacao.end());
+  }
   if (n <= 1) {
     return s;
   }

@@ -69,6 +69,10 @@ std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome) {
       {"-procmdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
       {"-mdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
   };
+  // Every one of them ends ".xml" after a key: a shorter name, or another extension, is none.
+  if (sNome.size() < kTamanhoChave + 8 || !TerminaEm(sNome, ".xml")) {
+    return std::nullopt;
+  }
   for (const TFim& f : kFins) {
     if (!TerminaEm(sNome, f.sFim)) {
       continue;
