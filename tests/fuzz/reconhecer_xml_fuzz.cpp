@@ -1,7 +1,7 @@
 // libFuzzer target: the recognition of a document by its XML content, the reading of its data
 // for the notes workbook and of its recipient, on any bytes. None may crash, leak or hang; the
 // verdict must be whole (a kind with a key, or a reason), data that could not be read says why,
-// and the recipient of a recognised note is always read.
+// and who received a recognised document is always read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
       lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
     std::abort();
   }
+  // Who received it is read by its kind: an NF-e's recipient, a CT-e's tomador and parties (an
+  // MDF-e has none).
+  const bool bCte = r.especie == ordivax::TEspecie::CTe || r.especie == ordivax::TEspecie::CTeOS;
   const ordivax::notas::TDestinatarioLido destinatario =
-      ordivax::notas::LerDestinatario(sDocumento);
-  if (r.documento == ordivax::TDocumentoXml::Nota && !destinatario.sMotivo.empty()) {
+      bCte ? ordivax::notas::LerTomadorCte(sDocumento)
+           : ordivax::notas::LerDestinatario(sDocumento);
+  if (r.documento == ordivax::TDocumentoXml::Nota && r.especie != ordivax::TEspecie::MDFe &&
+      !destinatario.sMotivo.empty()) {
     std::abort();
   }
   return 0;
