@@ -107,32 +107,46 @@ class TLeitorDestinatario final : public xml::TReceptorXml {
   bool fbFundoDemais = false;
 };
 
+// A recipient that could not be read, and why.
+TDestinatarioLido Ilegivel(std::string sMotivo) {
+  TDestinatarioLido lido;
+  lido.sMotivo = std::move(sMotivo);
+  return lido;
+}
+
+// The document prepared as the notes' data are (so ISO-8859-1 is read too), then read by ler
+// with a reader of type TLeitor; a document that cannot be prepared or read whole says why. ler
+// gives the reading's result from the reader once it read to the end.
+template <typename TLeitor, typename TLer>
+TDestinatarioLido LerPreparado(std::string_view sXml, TLeitor& leitor, const TLer& ler) {
+  TXmlPreparado preparado;
+  PrepararXml(sXml, preparado);
+  if (preparado.sRecusa) {
+    return Ilegivel(*preparado.sRecusa);
+  }
+  if (preparado.falha) {
+    return Ilegivel(MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna));
+  }
+  if (const std::optional<xml::TErroXml> erro = xml::LerXml(preparado.sXml, leitor)) {
+    return Ilegivel(MotivoMalformado(erro->posicao.iLinha, erro->posicao.iColuna));
+  }
+  if (leitor.FundoDemais()) {
+    return Ilegivel(std::string(textos_conteudo::kOutroTipo));
+  }
+  return ler();
+}
+
 }  // namespace
 
 TDestinatarioLido LerDestinatario(std::string_view sXml) {
   TDestinatarioLido lido;
-  TXmlPreparado preparado;
-  PrepararXml(sXml, preparado);
-  if (preparado.sRecusa) {
-    lido.sMotivo = *preparado.sRecusa;
-    return lido;
-  }
-  if (preparado.falha) {
-    lido.sMotivo = MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna);
-    return lido;
-  }
   TLeitorDestinatario leitor(lido);
-  const std::optional<xml::TErroXml> erro = xml::LerXml(preparado.sXml, leitor);
-  if (erro) {
-    lido = TDestinatarioLido{};
-    lido.sMotivo = MotivoMalformado(erro->posicao.iLinha, erro->posicao.iColuna);
-  } else if (leitor.FundoDemais()) {
-    lido = TDestinatarioLido{};
-    lido.sMotivo = textos_conteudo::kOutroTipo;
-  } else if (!leitor.LeuNota()) {
-    lido.sMotivo = textos_notas::kSemInfNFe;
-  }
-  return lido;
+  return LerPreparado(sXml, leitor, [&] {
+    if (!leitor.LeuNota()) {
+      lido.sMotivo = textos_notas::kSemInfNFe;
+    }
+    return lido;
+  });
 }
 
 }  // namespace ordivax::notas
@@ -272,29 +286,10 @@ class TLeitorPartesCte final : public xml::TReceptorXml {
 }  // namespace
 
 TDestinatarioLido LerTomadorCte(std::string_view sXml) {
-  TDestinatarioLido lido;
-  TXmlPreparado preparado;
-  PrepararXml(sXml, preparado);
-  if (preparado.sRecusa) {
-    lido.sMotivo = *preparado.sRecusa;
-    return lido;
-  }
-  if (preparado.falha) {
-    lido.sMotivo = MotivoMalformado(preparado.falha->iLinha, preparado.falha->iColuna);
-    return lido;
-  }
   TLeitorPartesCte leitor;
-  const std::optional<xml::TErroXml> erro = xml::LerXml(preparado.sXml, leitor);
-  if (erro) {
-    lido.sMotivo = MotivoMalformado(erro->posicao.iLinha, erro->posicao.iColuna);
-  } else if (leitor.FundoDemais()) {
-    lido.sMotivo = textos_conteudo::kOutroTipo;
-  } else if (!leitor.LeuCte()) {
-    lido.sMotivo = textos_notas::kSemInfCte;
-  } else {
-    lido = leitor.Lido();
-  }
-  return lido;
+  return LerPreparado(sXml, leitor, [&] {
+    return leitor.LeuCte() ? leitor.Lido() : Ilegivel(std::string(textos_notas::kSemInfCte));
+  });
 }
 
 }  // namespace ordivax::notas
