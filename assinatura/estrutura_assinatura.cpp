@@ -6,6 +6,7 @@
 #include "assinatura/textos.h"
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -98,6 +99,8 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     const bool bDs = sNamespace == kNamespaceAssinatura;
     TPapel papel = TPapel::Outro;
     if (fPilha.empty()) {
+      fE.bOutraEspecie = sNamespace == DadosDaEspecie(TEspecie::CTe).sNamespace ||
+                         sNamespace == DadosDaEspecie(TEspecie::MDFe).sNamespace;
       if (bNfe && TipoDaRaiz(sNome) != TTipo::Nenhum) {
         papel = Receber(sNome, i);
       } else if (bNfe && (sNome == "nfeProc" || sNome == "procEventoNFe" ||

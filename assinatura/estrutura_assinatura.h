@@ -53,6 +53,9 @@ struct TAssinado {
 struct TEstruturaAssinatura {
   enum class TTipo { Nenhum, Nota, Evento, Inutilizacao };
   TTipo tipo = TTipo::Nenhum;
+  // The root is in the CT-e's or the MDF-e's namespace: a fiscal document whose signatures'
+  // profile is not checked here.
+  bool bOutraEspecie = false;
   // The NFe, evento or inutNFe: what the authority received.
   std::optional<std::size_t> iRaizRecebida;
   std::optional<TAssinado> emitente;  // the issuer's signed element

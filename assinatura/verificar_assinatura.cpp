@@ -283,7 +283,9 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   const TEstruturaAssinatura& e = leitura.Estrutura();
   const TCanonicosNaLeitura& formas = leitura.Formas();
   if (e.tipo == TTipo::Nenhum) {
-    return Invalida(std::string(textos::kNaoEhDocumentoFiscal));
+    // Nothing unchecked passes: a CT-e's or an MDF-e's signatures are refused, and say why.
+    return Invalida(std::string(e.bOutraEspecie ? textos::kEspecieNaoConferida
+                                                : textos::kNaoEhDocumentoFiscal));
   }
   if (!e.emitente || !e.emitente->assinatura) {
     return Invalida(std::string(textos::kSemAssinatura));

@@ -7,7 +7,6 @@
 #include "conteudo/textos.h"
 #include "notas/preparar_xml.h"
 #include "organize/processadores.h"
-#include "organize/textos.h"
 #include "validation/chave_acesso.h"
 #include "validation/documento_fiscal.h"
 #include "validation/memoria_da_thread.h"
@@ -90,10 +89,7 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
         r.destinatario = LerQuemRecebeu(sConteudo, r.reconhecimento.especie);
       }
       // What recognition took is UTF-8 and well-formed, and was read to its end.
-      if (leitura && r.reconhecimento.documento && r.reconhecimento.especie != TEspecie::NFe) {
-        r.assinatura = TVereditoAssinatura{
-            false, std::string(textos_organizacao::kAssinaturaDaEspecieNaoConferida)};
-      } else if (leitura && r.reconhecimento.documento) {
+      if (leitura && r.reconhecimento.documento) {
         r.assinatura =
             fLeituras.assinaturas->Verificar(sConteudo, r.reconhecimento.sChave, *leitura);
       }
@@ -124,11 +120,6 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
         LerQuemRecebeu(sConteudo, fLeituras.registro->decisoes[candidato.iEntrada].especie);
   }
   if (fLeituras.assinaturas == nullptr) {
-    return;
-  }
-  if (fLeituras.registro->decisoes[candidato.iEntrada].especie != TEspecie::NFe) {
-    r.assinatura = TVereditoAssinatura{
-        false, std::string(textos_organizacao::kAssinaturaDaEspecieNaoConferida)};
     return;
   }
   // Read as the notes' data are (ISO-8859-1 too), with recognition's byte checks.

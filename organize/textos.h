@@ -114,10 +114,6 @@ inline constexpr std::string_view kEmitenteEstrangeiro = "emitente %1, destinat�
 // %2: why the note's recipient could not be read.
 inline constexpr std::string_view kEmitenteDestinatarioIlegivel =
     "emitente %1, destinatário não lido: %2";
-// With the signatures checked, what is not an NF-e or NFC-e is not filed yet: its signatures'
-// profile is not checked, and nothing unchecked passes.
-inline constexpr std::string_view kAssinaturaDaEspecieNaoConferida =
-    "assinatura de CT-e e MDF-e ainda não conferida";
 // A CT-e neither issued by the company nor paid, sent or received by it. %2: its tomador, or why
 // its parties could not be read.
 inline constexpr std::string_view kEmitenteTomador = "emitente %1, tomador %2";
