@@ -7,6 +7,7 @@
 
 #include "conteudo/bytes_xml.h"
 #include "conteudo/leitor_xml.h"
+#include "conteudo/partes_xml.h"
 #include "conteudo/textos.h"
 #include "validation/chave_acesso.h"
 #include "validation/util_texto.h"
@@ -14,6 +15,11 @@
 namespace ordivax {
 
 namespace {
+
+using partes_xml::Elemento;
+using partes_xml::FamiliaDoNamespace;
+using partes_xml::TElemento;
+using partes_xml::TFamilia;
 
 // An NF-e nests a dozen levels at most; a document nesting deeper is of another kind.
 constexpr std::size_t kProfundidadeMaxima = 64;
@@ -38,157 +44,6 @@ TReconhecimentoXml Malformado(const xml::TPosicaoXml& posicao) {
 
 bool ComecaCom(std::string_view s, std::string_view sInicio) {
   return s.substr(0, sInicio.size()) == sInicio;
-}
-
-// The elements whose place matters, in the NF-e namespace; any other is Outro.
-enum class TElemento : std::uint8_t {
-  Outro,
-  NfeProc,
-  NFe,
-  InfNFe,
-  ProtNFe,
-  InfProt,
-  ChNFe,
-  ProcEventoNFe,
-  Evento,
-  InfEvento,
-  TpEvento,
-  RetEvento,
-  ResNFe,
-  ResEvento,
-  ProcInutNFe,
-  InutNFe,
-  RetInutNFe,
-  InfInut,
-  TpAmb,
-  CStat,
-  CUF,
-  Ano,
-  Cnpj,
-  Cpf,
-  Mod,
-  Serie,
-  NNFIni,
-  NNFFin,
-  DhRecbto,
-  Ide,
-};
-
-// The families by their namespace, and what each calls the elements whose place matters, by
-// their part in the document (a CT-e's infCte is where an NF-e's infNFe is).
-enum class TFamilia : std::uint8_t { NFe, CTe, MDFe };
-
-std::optional<TFamilia> FamiliaDoNamespace(std::string_view sNamespace) {
-  if (sNamespace == kNamespaceNFe) {
-    return TFamilia::NFe;
-  }
-  if (sNamespace == DadosDaEspecie(TEspecie::CTe).sNamespace) {
-    return TFamilia::CTe;
-  }
-  if (sNamespace == DadosDaEspecie(TEspecie::MDFe).sNamespace) {
-    return TFamilia::MDFe;
-  }
-  return std::nullopt;
-}
-
-// The CT-e's and the MDF-e's own names for the parts; the rest (ide, tpAmb, cStat, infProt,
-// infEvento, tpEvento, CNPJ, CPF) they share with the NF-e.
-TElemento ElementoDaFamilia(TFamilia familia, std::string_view sNome) {
-  static constexpr std::array<std::pair<std::string_view, TElemento>, 10> kCTe = {{
-      {"cteProc", TElemento::NfeProc},
-      {"cteOSProc", TElemento::NfeProc},
-      {"CTe", TElemento::NFe},
-      {"CTeOS", TElemento::NFe},
-      {"infCte", TElemento::InfNFe},
-      {"protCTe", TElemento::ProtNFe},
-      {"protCTeOS", TElemento::ProtNFe},
-      {"procEventoCTe", TElemento::ProcEventoNFe},
-      {"eventoCTe", TElemento::Evento},
-      {"retEventoCTe", TElemento::RetEvento},
-  }};
-  static constexpr std::array<std::pair<std::string_view, TElemento>, 7> kMDFe = {{
-      {"mdfeProc", TElemento::NfeProc},
-      {"MDFe", TElemento::NFe},
-      {"infMDFe", TElemento::InfNFe},
-      {"protMDFe", TElemento::ProtNFe},
-      {"procEventoMDFe", TElemento::ProcEventoNFe},
-      {"eventoMDFe", TElemento::Evento},
-      {"retEventoMDFe", TElemento::RetEvento},
-  }};
-  const auto procurar = [&](const auto& nomes) -> std::optional<TElemento> {
-    for (const auto& [sNomeConhecido, elemento] : nomes) {
-      if (sNome == sNomeConhecido) {
-        return elemento;
-      }
-    }
-    return std::nullopt;
-  };
-  if (const std::optional<TElemento> e =
-          familia == TFamilia::CTe ? procurar(kCTe) : procurar(kMDFe)) {
-    return *e;
-  }
-  if (sNome == (familia == TFamilia::CTe ? "chCTe" : "chMDFe")) {
-    return TElemento::ChNFe;
-  }
-  for (const auto& [sComum, elemento] :
-       std::initializer_list<std::pair<std::string_view, TElemento>>{
-           {"infProt", TElemento::InfProt},
-           {"infEvento", TElemento::InfEvento},
-           {"tpEvento", TElemento::TpEvento},
-           {"tpAmb", TElemento::TpAmb},
-           {"cStat", TElemento::CStat},
-           {"CNPJ", TElemento::Cnpj},
-           {"CPF", TElemento::Cpf},
-           {"ide", TElemento::Ide}}) {
-    if (sNome == sComum) {
-      return elemento;
-    }
-  }
-  return TElemento::Outro;
-}
-
-TElemento Elemento(std::string_view sNamespace, std::string_view sNome) {
-  if (sNamespace != kNamespaceNFe) {
-    const std::optional<TFamilia> familia = FamiliaDoNamespace(sNamespace);
-    return familia ? ElementoDaFamilia(*familia, sNome) : TElemento::Outro;
-  }
-  static constexpr std::array<std::pair<std::string_view, TElemento>, 29> kNomes = {{
-      {"nfeProc", TElemento::NfeProc},
-      {"NFe", TElemento::NFe},
-      {"infNFe", TElemento::InfNFe},
-      {"protNFe", TElemento::ProtNFe},
-      {"infProt", TElemento::InfProt},
-      {"chNFe", TElemento::ChNFe},
-      {"procEventoNFe", TElemento::ProcEventoNFe},
-      {"evento", TElemento::Evento},
-      {"infEvento", TElemento::InfEvento},
-      {"tpEvento", TElemento::TpEvento},
-      {"retEvento", TElemento::RetEvento},
-      {"resNFe", TElemento::ResNFe},
-      {"resEvento", TElemento::ResEvento},
-      {"ProcInutNFe", TElemento::ProcInutNFe},
-      {"inutNFe", TElemento::InutNFe},
-      {"retInutNFe", TElemento::RetInutNFe},
-      {"infInut", TElemento::InfInut},
-      {"tpAmb", TElemento::TpAmb},
-      {"cStat", TElemento::CStat},
-      {"cUF", TElemento::CUF},
-      {"ano", TElemento::Ano},
-      {"CNPJ", TElemento::Cnpj},
-      {"CPF", TElemento::Cpf},
-      {"mod", TElemento::Mod},
-      {"serie", TElemento::Serie},
-      {"nNFIni", TElemento::NNFIni},
-      {"nNFFin", TElemento::NNFFin},
-      {"dhRecbto", TElemento::DhRecbto},
-      {"ide", TElemento::Ide},
-  }};
-  for (const auto& [sNomeConhecido, elemento] : kNomes) {
-    if (sNome == sNomeConhecido) {
-      return elemento;
-    }
-  }
-  return TElemento::Outro;
 }
 
 // A value the document may repeat: the first is kept, and a different later one is noted.
