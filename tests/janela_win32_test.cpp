@@ -23,6 +23,7 @@
 #include "app/win32/pergunta_win32.h"
 #include "tests/apoio.h"
 #include "tests/documentos_nfe.h"
+#include "tests/janela_win32_usuario.h"
 #include "tests/preferencias_de_teste.h"
 #include "tests/zip_de_teste.h"
 #include "validation/util_texto.h"
@@ -31,25 +32,22 @@ namespace ordivax {
 namespace {
 
 namespace fs = std::filesystem;
+using teste::Classe;
+using teste::Desabilitado;
+using teste::gCaixaVista;
+using teste::gEscolha;
+using teste::giRespostaCaixa;
+using teste::gPergunta;
+using teste::Largo;
+using teste::Marcado;
+using teste::Posicao;
+using teste::ProcurarCaixa;
+using teste::ProcurarMenu;
+using teste::ProcurarPergunta;
+using teste::Texto;
+using teste::TextoDoItem;
 
 const std::string kChave = "35260711222333000181550010000001231123456786";
-
-std::wstring Texto(HWND h) {
-  std::wstring s(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-  s.resize(static_cast<std::size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
-  return s;
-}
-
-std::wstring Classe(HWND h) {
-  wchar_t s[64] = {};
-  GetClassNameW(h, s, 64);
-  return s;
-}
-
-std::wstring Largo(const std::string& s) {
-  const std::u16string u = Utf8ParaUtf16(s);
-  return std::wstring(u.begin(), u.end());
-}
 
 // A control's rectangle in the client coordinates of its window.
 TRetangulo RetanguloNoCliente(HWND hControle) {
@@ -345,35 +343,6 @@ TEST_F(JanelaWin32, ChaveDoEmitenteInvalidaNumaCaixaSemIcone) {
   EXPECT_EQ(form->Gauge().Progress(), 0);
 }
 
-// The boxes of the system, found and answered from a timer while they are open.
-struct TCaixaVista {
-  std::wstring sTitulo;
-  std::wstring sTextos;  // every text inside, one per line
-  bool bVista = false;
-};
-TCaixaVista gCaixaVista;
-UINT giRespostaCaixa = IDOK;
-
-BOOL CALLBACK JuntarTextos(HWND h, LPARAM) {
-  gCaixaVista.sTextos += Texto(h) + L"\n";
-  return TRUE;
-}
-
-BOOL CALLBACK ResponderCaixa(HWND h, LPARAM) {
-  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || gCaixaVista.bVista) {
-    return TRUE;
-  }
-  gCaixaVista.bVista = true;
-  gCaixaVista.sTitulo = Texto(h);
-  EnumChildWindows(h, JuntarTextos, 0);
-  PostMessageW(h, WM_COMMAND, giRespostaCaixa, 0);
-  return FALSE;
-}
-
-void CALLBACK ProcurarCaixa(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), ResponderCaixa, 0);
-}
-
 TEST_F(JanelaWin32, FalhaDeEntradaNumaCaixaDeVerdade) {
   form->DefinirCaixaMensagem(
       [](HWND hDono, const std::wstring& sTexto, const std::wstring& sTitulo, UINT iEstilo) {
@@ -462,32 +431,6 @@ TEST_F(JanelaWin32, SegundoConverterDuranteAExecucaoRodaInteiro) {
   EXPECT_EQ(Texto(C(TIdControle::Label1)), L"Arquivos organizados com sucesso.");
 }
 
-std::wstring TextoDoItem(HMENU hMenu, UINT iPosicao) {
-  wchar_t s[128] = {};
-  GetMenuStringW(hMenu, iPosicao, s, 128, MF_BYPOSITION);
-  return s;
-}
-
-// A menu item by its text: its position, or none.
-std::optional<UINT> Posicao(HMENU hMenu, const std::wstring& sTexto) {
-  for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
-    if (TextoDoItem(hMenu, static_cast<UINT>(i)) == sTexto) {
-      return static_cast<UINT>(i);
-    }
-  }
-  return std::nullopt;
-}
-
-bool Desabilitado(HMENU hMenu, const std::wstring& sTexto) {
-  const std::optional<UINT> i = Posicao(hMenu, sTexto);
-  return i && (GetMenuState(hMenu, *i, MF_BYPOSITION) & MF_GRAYED) != 0;
-}
-
-bool Marcado(HMENU hMenu, const std::wstring& sTexto) {
-  const std::optional<UINT> i = Posicao(hMenu, sTexto);
-  return i && (GetMenuState(hMenu, *i, MF_BYPOSITION) & MF_CHECKED) != 0;
-}
-
 const std::wstring kItens[] = {L"Simular…",
                                L"Salvar relatório…",
                                L"Salvar conferência…",
@@ -564,53 +507,9 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   EXPECT_EQ(form->Gauge().Progress(), 3);
 }
 
-// The check items: off in a first session, switched from either menu, given to the window's
-// settings, and used by its runs.
 // The context menu itself, opened as a right click opens it and an item picked with the
 // keyboard: what the item does runs once the menu has closed (the notes' reading handles the
 // window's messages while it goes), and both workbooks are written.
-struct TEscolhaNoMenu {
-  std::wstring sItem;
-  bool bEscolhido = false;
-  int nPassos = 0;
-  std::string sDiagnostico;  // where the highlight stuck, when the item was never reached
-};
-TEscolhaNoMenu gEscolha;
-
-BOOL CALLBACK EscolherNoMenuAberto(HWND h, LPARAM) {
-  if (Classe(h) != L"#32768" || !IsWindowVisible(h) || gEscolha.bEscolhido) {
-    return TRUE;
-  }
-  auto hMenu = reinterpret_cast<HMENU>(SendMessageW(h, 0x01E1 /* MN_GETHMENU */, 0, 0));
-  const std::optional<UINT> i = hMenu != nullptr ? Posicao(hMenu, gEscolha.sItem) : std::nullopt;
-  if (!i) {
-    return TRUE;
-  }
-  // The menu's own keyboard handling, up or down to the item, then Enter.
-  int iRealce = -1;
-  for (int k = 0; k < GetMenuItemCount(hMenu); ++k) {
-    if (GetMenuState(hMenu, static_cast<UINT>(k), MF_BYPOSITION) & MF_HILITE) {
-      iRealce = k;
-    }
-  }
-  if (++gEscolha.nPassos > 40) {
-    gEscolha.sDiagnostico = ": realce parado em " + std::to_string(iRealce);
-    PostMessageW(h, WM_KEYDOWN, VK_ESCAPE, 1);
-    return FALSE;
-  }
-  if (iRealce == static_cast<int>(*i)) {
-    gEscolha.bEscolhido = true;
-    PostMessageW(h, WM_KEYDOWN, VK_RETURN, 1);
-  } else {
-    PostMessageW(h, WM_KEYDOWN, iRealce < static_cast<int>(*i) ? VK_DOWN : VK_UP, 1);
-  }
-  return FALSE;
-}
-
-void CALLBACK ProcurarMenu(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), EscolherNoMenuAberto, 0);
-}
-
 TEST_F(JanelaWin32, MenuDeContextoDeVerdadeSalvaAsNotas) {
   PrepararPastas(2);
   Clicar(TIdControle::Button2);
@@ -635,6 +534,8 @@ TEST_F(JanelaWin32, MenuDeContextoDeVerdadeSalvaAsNotas) {
   EXPECT_NE(teste::LerArquivo(tmp.Caminho() / "notas.csv").find(kChave), std::string::npos);
 }
 
+// The check items: off in a first session, switched from either menu, given to the window's
+// settings, and used by its runs.
 TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   HMENU hSistema = GetSystemMenu(form->Handle(), FALSE);
   HMENU hMenu = form->CriarMenuContexto();
@@ -671,46 +572,6 @@ TEST_F(JanelaWin32, ItensMarcaveisVaoParaAsPreferenciasEParaAsExecucoes) {
   EXPECT_EQ(teste::LerArquivo(tmp.Caminho() / "d" / "11222333000181" / "NFe" / "202607" /
                               (kChave + "-nfe.xml")),
             "nota");
-}
-
-// The company's dialog, found and typed into from a timer as a user would: the field's text
-// selected and typed over, then Enter. Each dialog that comes gets the next text.
-struct TPerguntaVista {
-  std::wstring sTitulo;
-  std::wstring sPergunta;
-  std::wstring sAtual;  // of the last dialog
-  std::vector<std::wstring> digitar;
-  std::size_t nVistas = 0;
-  HWND hUltima = nullptr;
-  bool bVista = false;
-};
-TPerguntaVista gPergunta;
-
-BOOL CALLBACK DigitarNaPergunta(HWND h, LPARAM) {
-  HWND hCampo = GetDlgItem(h, kIdPerguntaCampo);
-  if (Classe(h) != L"#32770" || !IsWindowVisible(h) || hCampo == nullptr ||
-      h == gPergunta.hUltima || gPergunta.nVistas >= gPergunta.digitar.size()) {
-    return TRUE;
-  }
-  gPergunta.bVista = true;
-  gPergunta.hUltima = h;
-  const std::wstring& sDigitar = gPergunta.digitar[gPergunta.nVistas++];
-  gPergunta.sTitulo = Texto(h);
-  gPergunta.sPergunta = Texto(GetDlgItem(h, kIdPerguntaTexto));
-  gPergunta.sAtual = Texto(hCampo);
-  SetFocus(hCampo);
-  SendMessageW(hCampo, EM_SETSEL, 0, -1);
-  SendMessageW(hCampo, WM_CLEAR, 0, 0);
-  for (const wchar_t c : sDigitar) {
-    SendMessageW(hCampo, WM_CHAR, c, 1);
-  }
-  PostMessageW(hCampo, WM_KEYDOWN, VK_RETURN, 1);
-  PostMessageW(hCampo, WM_KEYUP, VK_RETURN, 0xC0000001);
-  return FALSE;
-}
-
-void CALLBACK ProcurarPergunta(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), DigitarNaPergunta, 0);
 }
 
 // "Empresa…", typed into in both menus: an invalid one refused in an error box and the dialog
