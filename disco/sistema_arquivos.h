@@ -168,4 +168,15 @@ class TSistemaArquivos {
 // The real disk of this machine.
 TSistemaArquivos& SistemaArquivosPadrao();
 
+// The identity of a folder on that disk; none when the system will not give it (it then matches
+// nothing).
+inline std::optional<TIdPasta> IdDaPasta(const TCaminho& sPasta, TSistemaArquivos& sistema) {
+  const std::unique_ptr<TBuscaPasta> busca = sistema.AbrirBusca(sPasta);
+  if (!busca) {
+    return std::nullopt;
+  }
+  const TIdPasta id = busca->Id();
+  return id == TIdPasta{} ? std::nullopt : std::optional<TIdPasta>(id);
+}
+
 }  // namespace ordivax

@@ -180,24 +180,14 @@ class TOrganizacao {
     // written over its plain-named sibling before that one is read). Its folder is left out of
     // the listing; being the source itself, it is refused when recognising by content, and
     // otherwise keeps the copies beside the sources, as ever.
-    fIdDestino = IdDaPasta(fsDestino);
-    if (fIdDestino && IdDaPasta(fsOrigem) == fIdDestino) {
+    fIdDestino = IdDaPasta(fsDestino, fSistema);
+    if (fIdDestino && IdDaPasta(fsOrigem, fSistema) == fIdDestino) {
       if (fOpcoes.bConteudo) {
         return Recusar(textos::kDestinoEhOrigem);
       }
       fIdDestino.reset();
     }
     return std::nullopt;
-  }
-
-  // The identity of a folder; none when the system will not give it (it then matches nothing).
-  std::optional<TIdPasta> IdDaPasta(const TCaminho& sPasta) {
-    std::unique_ptr<TBuscaPasta> busca = fSistema.AbrirBusca(sPasta);
-    if (!busca) {
-      return std::nullopt;
-    }
-    const TIdPasta id = busca->Id();
-    return id == TIdPasta{} ? std::nullopt : std::optional<TIdPasta>(id);
   }
 
   // Leaves the files this run's caller writes (the report, the check) out of its own listing,

@@ -13,15 +13,6 @@ namespace {
 
 namespace textos = textos_organizacao;
 
-std::optional<TIdPasta> Id(const TCaminho& sPasta, TSistemaArquivos& sistema) {
-  std::unique_ptr<TBuscaPasta> busca = sistema.AbrirBusca(sPasta);
-  if (!busca) {
-    return std::nullopt;
-  }
-  const TIdPasta id = busca->Id();
-  return id == TIdPasta{} ? std::nullopt : std::optional<TIdPasta>(id);
-}
-
 // The path made whole and without "." or "..", as text: its folders are then walked up.
 std::filesystem::path Inteiro(const TCaminho& s) {
   std::error_code erro;
@@ -45,7 +36,7 @@ std::optional<std::string> Lugar(const TCaminho& sSaida, const std::optional<TId
   std::filesystem::path filho;  // the folder below the one looked at; none at first
   for (std::filesystem::path pasta = p.parent_path(); !pasta.empty();
        filho = pasta.filename(), pasta = pasta.parent_path()) {
-    const std::optional<TIdPasta> id = Id(pasta.native(), sistema);
+    const std::optional<TIdPasta> id = IdDaPasta(pasta.native(), sistema);
     if (id && id == destino) {
       if (id == origem) {
         return std::string(textos::kSaidaNaOrigem);  // the same folder: the source's
@@ -84,8 +75,8 @@ bool Iguais(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::optional<TRecusaSaida> RecusarSaidas(const std::vector<TSaida>& saidas,
                                           const TCaminho& sOrigem, const TCaminho& sDestino,
                                           TSistemaArquivos& sistema) {
-  const std::optional<TIdPasta> origem = Id(sOrigem, sistema);
-  const std::optional<TIdPasta> destino = Id(sDestino, sistema);
+  const std::optional<TIdPasta> origem = IdDaPasta(sOrigem, sistema);
+  const std::optional<TIdPasta> destino = IdDaPasta(sDestino, sistema);
   for (std::size_t i = 0; i < saidas.size(); ++i) {
     if (std::optional<std::string> sMotivo = Lugar(saidas[i].sCaminho, origem, destino, sistema)) {
       return TRecusaSaida{i, std::move(*sMotivo)};
