@@ -35,6 +35,25 @@ TElemento ElementoDaFamilia(TFamilia familia, std::string_view sNome) {
       {"eventoMDFe", TElemento::Evento},
       {"retEventoMDFe", TElemento::RetEvento},
   }};
+  static constexpr std::array<std::pair<std::string_view, TElemento>, 17> kNFSe = {{
+      {"NFSe", TElemento::RaizNfse},
+      {"infNFSe", TElemento::InfNfse},
+      {"nNFSe", TElemento::NNfse},
+      {"emit", TElemento::Emit},
+      {"DPS", TElemento::Dps},
+      {"infDPS", TElemento::InfDps},
+      {"evento", TElemento::EventoNfse},
+      {"infEvento", TElemento::InfEvento},
+      {"pedRegEvento", TElemento::PedRegEvento},
+      {"infPedReg", TElemento::InfPedReg},
+      {"chNFSe", TElemento::ChNfse},
+      {"CNPJAutor", TElemento::CnpjAutor},
+      {"CPFAutor", TElemento::CpfAutor},
+      {"tpAmb", TElemento::TpAmb},
+      {"cStat", TElemento::CStat},
+      {"CNPJ", TElemento::Cnpj},
+      {"CPF", TElemento::Cpf},
+  }};
   const auto procurar = [&](const auto& nomes) -> std::optional<TElemento> {
     for (const auto& [sNomeConhecido, elemento] : nomes) {
       if (sNome == sNomeConhecido) {
@@ -43,6 +62,12 @@ TElemento ElementoDaFamilia(TFamilia familia, std::string_view sNome) {
     }
     return std::nullopt;
   };
+  if (familia == TFamilia::NFSe) {
+    if (TipoDoGrupoEventoNfse(sNome)) {
+      return TElemento::GrupoEventoNfse;
+    }
+    return procurar(kNFSe).value_or(TElemento::Outro);
+  }
   if (const std::optional<TElemento> e =
           familia == TFamilia::CTe ? procurar(kCTe) : procurar(kMDFe)) {
     return *e;
@@ -69,6 +94,20 @@ TElemento ElementoDaFamilia(TFamilia familia, std::string_view sNome) {
 
 }  // namespace
 
+std::optional<std::uint32_t> TipoDoGrupoEventoNfse(std::string_view sNome) {
+  if (sNome.size() != 7 || sNome[0] != 'e') {
+    return std::nullopt;
+  }
+  std::uint32_t n = 0;
+  for (const char c : sNome.substr(1)) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    n = n * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return n;
+}
+
 std::optional<TFamilia> FamiliaDoNamespace(std::string_view sNamespace) {
   if (sNamespace == kNamespaceNFe) {
     return TFamilia::NFe;
@@ -78,6 +117,9 @@ std::optional<TFamilia> FamiliaDoNamespace(std::string_view sNamespace) {
   }
   if (sNamespace == DadosDaEspecie(TEspecie::MDFe).sNamespace) {
     return TFamilia::MDFe;
+  }
+  if (sNamespace == DadosDaEspecie(TEspecie::NFSe).sNamespace) {
+    return TFamilia::NFSe;
   }
   return std::nullopt;
 }

@@ -42,12 +42,31 @@ enum class TElemento : std::uint8_t {
   NNFFin,
   DhRecbto,
   Ide,
+  // The national NFS-e's: the note (NFSe/infNFSe, with its DPS inside) and the event the
+  // national system registered (evento/infEvento/pedRegEvento/infPedReg, whose e<tpEvento>
+  // group names its type).
+  RaizNfse,
+  InfNfse,
+  NNfse,
+  Emit,
+  Dps,
+  InfDps,
+  EventoNfse,
+  PedRegEvento,
+  InfPedReg,
+  ChNfse,
+  CnpjAutor,
+  CpfAutor,
+  GrupoEventoNfse,
 };
 
 // The families by their namespace.
-enum class TFamilia : std::uint8_t { NFe, CTe, MDFe };
+enum class TFamilia : std::uint8_t { NFe, CTe, MDFe, NFSe };
 
 std::optional<TFamilia> FamiliaDoNamespace(std::string_view sNamespace);
+
+// An NFS-e event's group: "e" and the six digits of its tpEvento; none for any other name.
+std::optional<std::uint32_t> TipoDoGrupoEventoNfse(std::string_view sNome);
 
 // The part an element of that namespace and name plays; Outro for any other.
 TElemento Elemento(std::string_view sNamespace, std::string_view sNome);

@@ -10,6 +10,7 @@
 #include "conteudo/partes_xml.h"
 #include "conteudo/textos.h"
 #include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 #include "validation/util_texto.h"
 
 namespace ordivax {
@@ -60,9 +61,11 @@ struct TValor {
   }
 };
 
-// "NFe" (a CT-e's "CTe", an MDF-e's "MDFe") followed by 44 characters: the key of the Id.
+// "NFe" (a CT-e's "CTe", an MDF-e's "MDFe") followed by 44 characters: the key of the Id; an
+// NFS-e's "NFS" and 50.
 std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId,
-                                     std::string_view sPrefixo = kPrefixoId) {
+                                     std::string_view sPrefixo = kPrefixoId,
+                                     std::size_t nTamanho = kTamanhoChave) {
   if (!sId || !ComecaCom(*sId, sPrefixo)) {
     return std::nullopt;
   }
@@ -71,7 +74,7 @@ std::optional<std::string> ChaveDoId(const std::optional<std::string>& sId,
   for (char c : sChave) {
     nCaracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   }
-  if (nCaracteres != kTamanhoChave) {
+  if (nCaracteres != nTamanho) {
     return std::nullopt;
   }
   return sChave;
@@ -149,6 +152,11 @@ std::optional<std::uint32_t> Numero(const std::optional<std::string>& s) {
   return n;
 }
 
+std::string_view SemZerosAEsquerda(std::string_view s) {
+  const std::size_t i = s.find_first_not_of('0');
+  return i == std::string_view::npos ? std::string_view() : s.substr(i);
+}
+
 std::string ComZeros(std::uint32_t n, std::size_t nDigitos) {
   std::string s = std::to_string(n);
   return s.size() >= nDigitos ? s : std::string(nDigitos - s.size(), '0') + s;
@@ -183,6 +191,12 @@ class TReconhecedor final : public xml::TReceptorXml {
     if (*fRaiz == TElemento::ProcInutNFe) {
       return Inutilizacao();
     }
+    if (*fRaiz == TElemento::RaizNfse) {
+      return NotaNfse();
+    }
+    if (*fRaiz == TElemento::EventoNfse) {
+      return EventoNfse();
+    }
     return *fRaiz == TElemento::NfeProc ? Nota() : Evento();
   }
 
@@ -200,8 +214,11 @@ class TReconhecedor final : public xml::TReceptorXml {
     }
     // No path that matters is deeper than kProfundidadeCaminhos but ide's: what lies below (a
     // note's items) is not looked at.
+    // (An NFS-e's DPS and event request are as deep as an NF-e's ide.)
     const bool bOlhar = fPilha.size() < kProfundidadeCaminhos ||
-                        (fPilha.size() == kProfundidadeCaminhos && fPilha.back() == TElemento::Ide);
+                        (fPilha.size() == kProfundidadeCaminhos &&
+                         (fPilha.back() == TElemento::Ide || fPilha.back() == TElemento::InfDps ||
+                          fPilha.back() == TElemento::InfPedReg));
     // Only the root's family is followed: a CT-e's elements inside an NF-e are not its own.
     TElemento elemento = bOlhar ? Elemento(sNamespace, sNome) : TElemento::Outro;
     if (elemento != TElemento::Outro && !fPilha.empty() &&
@@ -219,10 +236,14 @@ class TReconhecedor final : public xml::TReceptorXml {
         case TElemento::NfeProc:
         case TElemento::ProcEventoNFe:
         case TElemento::ProcInutNFe:
+        case TElemento::RaizNfse:
+        case TElemento::EventoNfse:
           break;
         case TElemento::NFe:
         case TElemento::Evento:
         case TElemento::InutNFe:
+        case TElemento::Dps:
+        case TElemento::PedRegEvento:
           fRecusa = Recusa(textos_conteudo::kSemProtocolo);
           break;
         case TElemento::ResNFe:
@@ -236,6 +257,10 @@ class TReconhecedor final : public xml::TReceptorXml {
     }
     fPilha.push_back(elemento);
     if (elemento == TElemento::Outro || fRecusa) {
+      return true;
+    }
+    if (fFamilia == TFamilia::NFSe) {
+      OlharNfse(elemento, sNome, atributos);
       return true;
     }
     if (Caminho({TElemento::NfeProc, TElemento::NFe, TElemento::InfNFe})) {
@@ -360,6 +385,106 @@ class TReconhecedor final : public xml::TReceptorXml {
     fpCaptura = &valor;
     fnProfundidadeCaptura = fPilha.size();
     fsCapturado.clear();
+  }
+
+  // The national NFS-e's paths: its Id, number, issuer and environment; an event's key, author,
+  // environment and type.
+  void OlharNfse(TElemento elemento, std::string_view sNome, const xml::TAtributosXml& atributos) {
+    using E = TElemento;
+    if (Caminho({E::RaizNfse, E::InfNfse})) {
+      if (std::optional<std::string_view> sId = atributos.Valor("Id")) {
+        fId.Definir(std::string(*sId));
+      } else {
+        fbIdAusente = true;
+      }
+    } else if (Caminho({E::RaizNfse, E::InfNfse, E::NNfse})) {
+      Capturar(fNumeroNfse);
+    } else if (Caminho({E::RaizNfse, E::InfNfse, E::Emit, E::Cnpj})) {
+      Capturar(fEmitenteCnpj);
+    } else if (Caminho({E::RaizNfse, E::InfNfse, E::Emit, E::Cpf})) {
+      Capturar(fEmitenteCpf);
+    } else if (Caminho({E::RaizNfse, E::InfNfse, E::Dps, E::InfDps, E::TpAmb}) ||
+               Caminho({E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg, E::TpAmb})) {
+      Capturar(fAmbienteNota);
+    } else if (Caminho({E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg})) {
+      if (std::optional<std::string_view> sId = atributos.Valor("Id")) {
+        fIdPedido.Definir(std::string(*sId));
+      }
+    } else if (Caminho({E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg, E::ChNfse})) {
+      Capturar(fChaveEvento);
+    } else if (Caminho(
+                   {E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg, E::CnpjAutor})) {
+      Capturar(fAutorCnpj);
+    } else if (Caminho({E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg, E::CpfAutor})) {
+      Capturar(fAutorCpf);
+    } else if (elemento == E::GrupoEventoNfse &&
+               Caminho({E::EventoNfse, E::InfEvento, E::PedRegEvento, E::InfPedReg,
+                        E::GrupoEventoNfse})) {
+      fTipoEvento.Definir(std::string(sNome.substr(1)));
+    }
+  }
+
+  // A national NFS-e: generated by the authority's system, it has no protocol of its own; its
+  // key is its Id's, and its number and issuer, where written, must be the key's.
+  TReconhecimentoXml NotaNfse() const {
+    const std::optional<std::string> sChave = ChaveDoId(fId.s, "NFS", kTamanhoChaveNfse);
+    if (!sChave || fbIdAusente) {
+      return Recusa(textos_conteudo::kChaveAusente);
+    }
+    const std::optional<TCamposChaveNfse> campos = CamposChaveNfse(*sChave);
+    if (fId.bDivergente || fNumeroNfse.bDivergente || fEmitenteCnpj.bDivergente ||
+        fEmitenteCpf.bDivergente) {
+      return Recusa(textos_conteudo::kChavesDiferentes);
+    }
+    // (A key of other characters is left to the key's validator, which says what is wrong.)
+    if (campos && ((fNumeroNfse.s &&
+                    SemZerosAEsquerda(*fNumeroNfse.s) != SemZerosAEsquerda(campos->sNumero)) ||
+                   (fEmitenteCnpj.s && *fEmitenteCnpj.s != campos->sPrestador) ||
+                   (fEmitenteCpf.s && "000" + *fEmitenteCpf.s != campos->sPrestador))) {
+      return Recusa(textos_conteudo::kChavesDiferentes);
+    }
+    if (fAmbienteNota.s == "2" || fAmbienteNota.bDivergente) {
+      return Recusa(textos_conteudo::kHomologacao);
+    }
+    TReconhecimentoXml r;
+    r.documento = TDocumentoXml::Nota;
+    r.sChave = *sChave;
+    r.especie = TEspecie::NFSe;
+    return r;
+  }
+
+  // An event of a national NFS-e as the national system registered it: its cancellation
+  // (101101) or cancellation by substitution (105102), by the provider only, or another.
+  TReconhecimentoXml EventoNfse() const {
+    if (!fChaveEvento.s || fChaveEvento.s->empty()) {
+      return Recusa(textos_conteudo::kChaveAusente);
+    }
+    // The request's Id: "PRE", the key, the type.
+    const std::string& sId = fIdPedido.s.value_or(std::string());
+    if (fChaveEvento.bDivergente || fIdPedido.bDivergente || fTipoEvento.bDivergente ||
+        (fIdPedido.s &&
+         (!ComecaCom(sId, "PRE") || sId.substr(3, fChaveEvento.s->size()) != *fChaveEvento.s))) {
+      return Recusa(textos_conteudo::kChavesDiferentes);
+    }
+    if (fAmbienteNota.s == "2" || fAmbienteNota.bDivergente) {
+      return Recusa(textos_conteudo::kHomologacao);
+    }
+    const std::uint32_t iTipo = Numero(fTipoEvento.s).value_or(0);
+    const bool bCancela = iTipo == kEventoCancelamentoNfse || iTipo == kEventoSubstituicaoNfse;
+    const std::optional<TCamposChaveNfse> campos = CamposChaveNfse(*fChaveEvento.s);
+    if (bCancela && (!campos ||
+                     !AutorEhOEmitente(campos->sPrestador, fAutorCnpj.s.value_or(std::string()),
+                                       fAutorCpf.s.value_or(std::string())) ||
+                     fAutorCnpj.bDivergente || fAutorCpf.bDivergente)) {
+      return Recusa(textos_conteudo::kOutroAutor);
+    }
+    TReconhecimentoXml r;
+    r.documento = bCancela ? TDocumentoXml::Cancelamento : TDocumentoXml::Evento;
+    r.sChave = *fChaveEvento.s;
+    r.bCancelaNota = bCancela;
+    r.especie = TEspecie::NFSe;
+    r.iEvento = iTipo;
+    return r;
   }
 
   TReconhecimentoXml Nota() const {
@@ -511,6 +636,8 @@ class TReconhecedor final : public xml::TReceptorXml {
         return TEspecie::NFe;
       case TFamilia::MDFe:
         return TEspecie::MDFe;
+      case TFamilia::NFSe:
+        return TEspecie::NFSe;
       case TFamilia::CTe:
         break;
     }
@@ -535,7 +662,8 @@ class TReconhecedor final : public xml::TReceptorXml {
   std::size_t fnProfundidadeCaptura = 0;
   std::string fsCapturado;
   TValor fId, fChaveProtocolo, fChaveEvento, fTipoEvento, fChaveRetorno, fIdInutilizacao;
-  TValor fAutorCnpj, fAutorCpf;  // the event's author
+  TValor fAutorCnpj, fAutorCpf;                                // the event's author
+  TValor fNumeroNfse, fEmitenteCnpj, fEmitenteCpf, fIdPedido;  // an NFS-e's
   TValor fAmbienteNota;          // the note's and its protocol's tpAmb
   TCamposInutilizacao fPedido;   // inutNFe/infInut
   TCamposInutilizacao fRetorno;  // retInutNFe/infInut

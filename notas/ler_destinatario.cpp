@@ -6,8 +6,10 @@
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
 #include "conteudo/textos.h"
+#include "notas/campos_xml.h"
 #include "notas/preparar_xml.h"
 #include "notas/textos.h"
+#include "validation/especies.h"
 #include "validation/util_texto.h"
 
 namespace ordivax::notas {
@@ -284,6 +286,27 @@ class TLeitorPartesCte final : public xml::TReceptorXml {
 };
 
 }  // namespace
+
+TDestinatarioLido LerTomadorNfse(std::string_view sXml) {
+  static constexpr std::string_view kCaminhos[] = {
+      "NFSe/infNFSe", "NFSe/infNFSe/DPS/infDPS/toma/CNPJ", "NFSe/infNFSe/DPS/infDPS/toma/CPF"};
+  TLeitorCampos leitor(DadosDaEspecie(TEspecie::NFSe).sNamespace, kCaminhos);
+  return LerPreparado(sXml, leitor, [&] {
+    if (!leitor.Presente(0)) {
+      return Ilegivel(std::string(textos_notas::kSemInfNfse));
+    }
+    TDestinatarioLido lido;
+    lido.bTomador = true;
+    if (leitor.Presente(1)) {
+      lido.tipo = TTipoDestinatario::Cnpj;
+      lido.sNumero = *leitor.Valor(1);
+    } else if (leitor.Presente(2)) {
+      lido.tipo = TTipoDestinatario::Cpf;
+      lido.sNumero = *leitor.Valor(2);
+    }
+    return lido;
+  });
+}
 
 TDestinatarioLido LerTomadorCte(std::string_view sXml) {
   TLeitorPartesCte leitor;

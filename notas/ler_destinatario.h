@@ -38,4 +38,8 @@ TDestinatarioLido LerDestinatario(std::string_view sXml);
 // OS's under infCte/toma), and the sender (rem) and the recipient (dest) as the others.
 TDestinatarioLido LerTomadorCte(std::string_view sXml);
 
+// Whom a national NFS-e was for: its DPS's toma (NFSe/infNFSe/DPS/infDPS/toma, its CNPJ or CPF),
+// as a tomador; a note with no toma names none.
+TDestinatarioLido LerTomadorNfse(std::string_view sXml);
+
 }  // namespace ordivax::notas

@@ -29,6 +29,7 @@ inline constexpr std::string_view kRejeitada = "Rejeitada (cStat %1)";
 // Why a note's data could not be read whole (the observacao column).
 inline constexpr std::string_view kSemInfNFe = "sem infNFe: não é uma NF-e";
 inline constexpr std::string_view kSemInfCte = "sem infCte: não é um CT-e";
+inline constexpr std::string_view kSemInfNfse = "sem infNFSe: não é uma NFS-e";
 // %1: the element, %2: its text.
 inline constexpr std::string_view kNaoNumerico = "%1 não é um número: \"%2\"";
 inline constexpr std::string_view kNaoLida = "não foi possível ler a nota: %1";

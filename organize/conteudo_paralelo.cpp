@@ -109,8 +109,15 @@ TConteudoParalelo::TResultado TConteudoParalelo::Reconhecer(std::size_t k) {
 // Who received a document of that kind: an NF-e's recipient, a CT-e's tomador and the others.
 notas::TDestinatarioLido TConteudoParalelo::LerQuemRecebeu(std::string_view sConteudo,
                                                            TEspecie especie) {
-  return especie == TEspecie::CTe || especie == TEspecie::CTeOS ? notas::LerTomadorCte(sConteudo)
-                                                                : notas::LerDestinatario(sConteudo);
+  switch (especie) {
+    case TEspecie::CTe:
+    case TEspecie::CTeOS:
+      return notas::LerTomadorCte(sConteudo);
+    case TEspecie::NFSe:
+      return notas::LerTomadorNfse(sConteudo);
+    default:
+      return notas::LerDestinatario(sConteudo);
+  }
 }
 
 void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
@@ -130,8 +137,7 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
   } else if (preparado.falha) {
     r.assinatura = TVereditoAssinatura{false, MotivoIlegivel(sConteudo, *preparado.falha)};
   } else {
-    const std::string sChave = Utf8DeCaminho(
-        fLeituras.registro->NomeDaEntrada(candidato.iEntrada).substr(0, kTamanhoChave));
+    const std::string sChave = Utf8DeCaminho(fLeituras.registro->TrechoChave(candidato.iEntrada));
     TLeituraAssinatura leitura;
     if (xml::LerXmlProprio(preparado.sXml, leitura)) {
       r.assinatura = fLeituras.assinaturas->Verificar(preparado.sXml, sChave);

@@ -2,6 +2,7 @@
 
 #include "organize/arvore_destino.h"
 #include "organize/textos.h"
+#include "validation/chave_nfse.h"
 #include "validation/conversao.h"
 #include "validation/util_texto.h"
 
@@ -177,7 +178,8 @@ bool TDecisaoEntradas::Decidir(std::uint32_t I, std::unique_ptr<TConteudoGuardad
   // A cancellation whose signature fails takes no number out of use; a note still uses its
   // number, whatever was done to its file.
   const bool bRecusada = assinatura && !assinatura->bValida;
-  if (fConferencia != nullptr && (d.tipo == TTipoDocumento::Nota || (d.bCancela && !bRecusada))) {
+  if (fConferencia != nullptr && DadosDaEspecie(d.especie).bNumeracao &&
+      (d.tipo == TTipoDocumento::Nota || (d.bCancela && !bRecusada))) {
     fConferencia->AcrescentarChave(I, sChave, d.bCancela);
   }
   if (bRecusada) {
@@ -235,9 +237,9 @@ void TDecisaoEntradas::Concluir() {
     const std::u16string sChave = fRegistro.Chave(I);
     std::optional<std::uint32_t> iArvore;
     if (const auto it = fNotasDeOutra.find(sChave); it != fNotasDeOutra.end()) {
-      iArvore = DeOutraEmpresa(
-          I, std::u16string_view(sChave).substr(kCampoEmitente.iInicio, kCampoEmitente.nTamanho),
-          it->second);
+      const TCampoChave campo = CampoEmitenteDaChave(sChave.size());
+      iArvore = DeOutraEmpresa(I, std::u16string_view(sChave).substr(campo.iInicio, campo.nTamanho),
+                               it->second);
     } else {
       iArvore = Recebidas();
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 
 namespace ordivax {
 
@@ -32,6 +33,23 @@ struct TTextos {
 const TTextos& Textos() {
   static const TTextos textos;
   return textos;
+}
+
+constexpr std::string_view kPrefixoNfse = "nfs";
+
+// "NFS" (in any letter case), a key's 50 characters of digits and capitals, ".xml".
+bool NomeNfseComPrefixo(TTrechoCaminho sNome) {
+  if (sNome.size() != kPrefixoNfse.size() + kTamanhoChaveNfse + 4 || !TerminaEm(sNome, ".xml")) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kPrefixoNfse.size(); ++i) {
+    if ((sNome[i] | 0x20) != kPrefixoNfse[i]) {
+      return false;
+    }
+  }
+  const TTrechoCaminho sChave = sNome.substr(kPrefixoNfse.size(), kTamanhoChaveNfse);
+  return std::all_of(sChave.begin(), sChave.end(),
+                     [](auto c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }
 
 }  // namespace
@@ -69,6 +87,11 @@ std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome) {
       {"-procmdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
       {"-mdfe.xml", TTipoDocumento::Nota, TEspecie::MDFe},
   };
+  // The national NFS-e's, whose key is of 50 characters.
+  if ((sNome.size() == kTamanhoChaveNfse + 9 && TerminaEm(sNome, "-nfse.xml")) ||
+      NomeNfseComPrefixo(sNome)) {
+    return TNomeDeEspecie{TTipoDocumento::Nota, TEspecie::NFSe, 0, false};
+  }
   // Every one of them ends ".xml" after a key: a shorter name, or another extension, is none.
   if (sNome.size() < kTamanhoChave + 8 || !TerminaEm(sNome, ".xml")) {
     return std::nullopt;
@@ -112,13 +135,21 @@ std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome) {
   return std::nullopt;
 }
 
-std::u16string ChaveDoNome(TTrechoCaminho sNome) {
-  const TTrechoCaminho sInicio = sNome.substr(0, kTamanhoChave);
+TTrechoCaminho TrechoChaveDoNome(TTrechoCaminho sNome, TEspecie especie) {
+  if (especie != TEspecie::NFSe) {
+    return sNome.substr(0, kTamanhoChave);
+  }
+  return sNome.substr(NomeNfseComPrefixo(sNome) ? kPrefixoNfse.size() : 0, kTamanhoChaveNfse);
+}
+
+std::u16string ChaveDoNome(TTrechoCaminho sNome, TEspecie especie) {
+  const std::size_t nTamanho = especie == TEspecie::NFSe ? kTamanhoChaveNfse : kTamanhoChave;
+  const TTrechoCaminho sInicio = TrechoChaveDoNome(sNome, especie);
   if (std::all_of(sInicio.begin(), sInicio.end(), [](auto c) { return c >= 0 && c < 0x80; })) {
     return std::u16string(sInicio.begin(), sInicio.end());
   }
   std::u16string sChave = Utf16DeCaminho(sNome);
-  sChave.resize(std::min(sChave.size(), kTamanhoChave));
+  sChave.resize(std::min(sChave.size(), nTamanho));
   return sChave;
 }
 

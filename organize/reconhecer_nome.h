@@ -29,7 +29,8 @@ bool CancelaPeloNome(std::optional<TTipoDocumento> tipo, TTrechoCaminho sCaminho
 //   <chave>-cte.xml, -procCTe.xml, -CTe.xml; <chave>-cteos.xml, -procCTeOS.xml;
 //   <chave>-mdfe.xml, -procMDFe.xml;
 //   <chave>_<tpEvento>_<nSeqEvento>-procEventoCTe.xml (a CT-e OS's too) and -procEventoMDFe.xml,
-//   the tpEvento six digits (110111 is the cancellation).
+//   the tpEvento six digits (110111 is the cancellation);
+//   a national NFS-e: <chave50>-nfse.xml, or NFS<chave50>.xml (the key digits and capitals).
 // The NF-e's texts are not these (ReconhecerPeloNome is tried first).
 struct TNomeDeEspecie {
   TTipoDocumento tipo = TTipoDocumento::Nota;
@@ -39,9 +40,11 @@ struct TNomeDeEspecie {
 };
 std::optional<TNomeDeEspecie> ReconhecerEspeciePeloNome(TTrechoCaminho sNome);
 
-// The first 44 characters (UTF-16 code units) of a file name, the access key of a recognised
-// file; a shorter name whole.
-std::u16string ChaveDoNome(TTrechoCaminho sNome);
+// The key of a file recognised by its name: the first 44 characters (UTF-16 code units), or a
+// national NFS-e's 50 (after "NFS" when the name begins so); a shorter name whole.
+std::u16string ChaveDoNome(TTrechoCaminho sNome, TEspecie especie = TEspecie::NFe);
+// The same characters as the name holds them.
+TTrechoCaminho TrechoChaveDoNome(TTrechoCaminho sNome, TEspecie especie);
 
 // True when the name ends in sExtensao (".xml", ".zip"), in any letter case.
 bool TerminaEm(TTrechoCaminho sNome, std::string_view sExtensao);

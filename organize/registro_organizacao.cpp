@@ -71,14 +71,14 @@ std::u16string TRegistroOrganizacao::Chave(std::size_t i) const {
   if (decisoes[i].iChave != 0) {
     return Utf16DeCaminho(chavesDoConteudo[decisoes[i].iChave - 1]);
   }
-  return ChaveDoNome(NomeDaEntrada(i));
+  return ChaveDoNome(NomeDaEntrada(i), decisoes[i].especie);
 }
 
 TTrechoCaminho TRegistroOrganizacao::TrechoChave(std::size_t i) const {
   if (decisoes[i].iChave != 0) {
     return chavesDoConteudo[decisoes[i].iChave - 1];
   }
-  return NomeDaEntrada(i).substr(0, kTamanhoChave);
+  return TrechoChaveDoNome(NomeDaEntrada(i), decisoes[i].especie);
 }
 
 TCaminho TRegistroOrganizacao::Destino(std::size_t i) const {

@@ -26,7 +26,8 @@ std::string CnpjLegivel(std::string_view sCnpj) {
 
 std::string EmitenteLegivel(std::string_view sEmitente, int iSerie) {
   if (sEmitente.size() == kTamanhoCnpj && sEmitente.substr(0, 3) == "000" &&
-      SerieDePessoaFisica(iSerie) && ValidaCPF(Utf8ParaUtf16(sEmitente.substr(3)))) {
+      (SerieDePessoaFisica(iSerie) || !ValidaCNPJ(Utf8ParaUtf16(sEmitente))) &&
+      ValidaCPF(Utf8ParaUtf16(sEmitente.substr(3)))) {
     return TEmpresa{std::string(sEmitente.substr(3)), true}.Formatada();
   }
   return CnpjLegivel(sEmitente);

@@ -14,6 +14,7 @@
 
 #include "notas/ler_destinatario.h"
 #include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 #include "validation/empresa.h"
 
 namespace ordivax {
@@ -36,8 +37,9 @@ class TRelacaoEmpresa {
   // Whether a key (as read from a name or a content) was issued by the company.
   template <typename TCaractere>
   bool EmitenteDaChave(std::basic_string_view<TCaractere> sChave) const {
-    return sChave.size() >= kCampoEmitente.iInicio + kCampoEmitente.nTamanho &&
-           Emitente(sChave.substr(kCampoEmitente.iInicio, kCampoEmitente.nTamanho));
+    const TCampoChave campo = CampoEmitenteDaChave(sChave.size());
+    return sChave.size() >= campo.iInicio + campo.nTamanho &&
+           Emitente(sChave.substr(campo.iInicio, campo.nTamanho));
   }
 
   // Another issuer's note: nothing when the company received it; otherwise why it is not the

@@ -31,4 +31,27 @@ TDocumentoEspecie MDFe();
 std::string EventoEspecie(const TDocumentoEspecie& d, const std::string& sChave,
                           const std::string& sTpEvento, const std::string& sCStat = "135");
 
+// A national NFS-e as the national system generates it: the note (NFSe/infNFSe) with the
+// provider's DPS inside; sToma is the DPS's toma group ("<toma><CNPJ>…</CNPJ>…</toma>").
+struct TNfse {
+  std::string sChave;
+  std::string sIdPrefixo = "NFS";
+  std::string sNumero;    // nNFSe; the key's when empty
+  std::string sEmitente;  // emit's CNPJ; the key's provider when empty
+  std::string sTpAmb = "1";
+  std::string sToma = "<toma><CNPJ>11222333000181</CNPJ><xNome>Tomadora Ltda</xNome></toma>";
+  std::string sRetencao = "1";  // tpRetISSQN: 1 not retained, 2 retained by the tomador
+};
+std::string DocumentoNfse(const TNfse& n);
+
+// Its event as the national system registered it: e<sTpEvento>, by sAutor (CNPJ or 14 chars of
+// "000" and a CPF; the key's provider when empty).
+std::string EventoNfse(const std::string& sChave, const std::string& sTpEvento,
+                       const std::string& sAutor = {}, const std::string& sChaveId = {});
+
+// A valid national NFS-e key (its check digit computed) for the provider, number and month.
+std::string ChaveNfse(const std::string& sPrestador = "30977176000169",
+                      const std::string& sNumero = "0000000006581",
+                      const std::string& sAnoMes = "2605", char cInscricao = '2');
+
 }  // namespace ordivax::teste

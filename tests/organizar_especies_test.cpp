@@ -219,6 +219,124 @@ TEST(OrganizarEspecies, CteDaEmpresaPeloTomadorRemetenteOuDestinatario) {
                            kMdfe + "-mdfe.xml: de outra empresa (emitente 11.222.333/0001-81)"}));
 }
 
+// The national NFS-e: its 50-character key by name (either form) or by content, its provider's
+// folder (a person's "000" and CPF too), the key's month; its cancellation (by content only)
+// beside it; no numbering check. Keys and contents that fail are refused with their reason.
+TEST(OrganizarEspecies, NfseNacional) {
+  teste::TCenarioOrganizacao c;
+  const std::string kPrestador = "30977176000169";
+  const std::string k1 = teste::ChaveNfse(kPrestador, "0000000006581", "2605");
+  const std::string k2 = teste::ChaveNfse(kPrestador, "0000000006582", "2606");
+  const std::string k3 = teste::ChaveNfse(kPrestador, "0000000006583", "2606");
+  const std::string kPessoa = teste::ChaveNfse("00011144477735", "0000000000007", "2601", '1');
+  std::string kDvErrado = k1;
+  kDvErrado.back() = kDvErrado.back() == '9' ? '0' : static_cast<char>(kDvErrado.back() + 1);
+  const auto nfse = [](const std::string& sChave) {
+    teste::TNfse n;
+    n.sChave = sChave;
+    return teste::DocumentoNfse(n);
+  };
+  EscreverArquivo(c.origem / (k1 + "-nfse.xml"), nfse(k1));
+  EscreverArquivo(c.origem / ("NFS" + k2 + ".XML"), nfse(k2));
+  EscreverArquivo(c.origem / "servico.xml", nfse(k3));
+  EscreverArquivo(c.origem / "cancelamento.xml", teste::EventoNfse(k3, "101101"));
+  EscreverArquivo(c.origem / "pessoa.xml", nfse(kPessoa));
+  // Refused: the check digit, 49 characters, an Id of another shape, a number that is not the
+  // key's, a cancellation by another, the test environment, a bare DPS.
+  EscreverArquivo(c.origem / (kDvErrado + "-nfse.xml"), nfse(kDvErrado));
+  EscreverArquivo(c.origem / (k1.substr(0, 49) + "-nfse.xml"), "curta");
+  teste::TNfse idCurto;
+  idCurto.sChave = k1.substr(0, 49);
+  EscreverArquivo(c.origem / "id-curto.xml", teste::DocumentoNfse(idCurto));
+  teste::TNfse outroNumero;
+  outroNumero.sChave = k2;
+  outroNumero.sNumero = "6590";
+  EscreverArquivo(c.origem / "outro-numero.xml", teste::DocumentoNfse(outroNumero));
+  EscreverArquivo(c.origem / "cancelamento-alheio.xml",
+                  teste::EventoNfse(k1, "101101", "12345678000195"));
+  teste::TNfse homologacao;
+  homologacao.sChave = k1;
+  homologacao.sTpAmb = "2";
+  EscreverArquivo(c.origem / "homologacao.xml", teste::DocumentoNfse(homologacao));
+  EscreverArquivo(c.origem / "dps.xml",
+                  "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infDPS/></DPS>");
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  opcoes.bConferencia = true;
+  opcoes.bPorEmitente = true;
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  std::set<std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.insert(sCaminho);
+    }
+  }
+  const std::string e = kPrestador + "/NFSe/";
+  EXPECT_EQ(arvore, (std::set<std::string>{
+                        e + "202605/" + k1 + "-nfse.xml",
+                        e + "202606/" + k2 + "-nfse.xml",
+                        e + "202606/" + k3 + "-nfse.xml",
+                        e + "202606/" + k3 + "-eve-canc.xml",
+                        "00011144477735/NFSe/202601/" + kPessoa + "-nfse.xml",
+                    }));
+  std::map<std::string, std::string> situacoes;
+  for (const std::string& l : teste::Situacoes(r, c.origem)) {
+    const std::size_t i = l.find(": ");
+    situacoes.emplace(l.substr(0, i), l.substr(i + 2));
+  }
+  EXPECT_EQ(situacoes[kDvErrado + "-nfse.xml"],
+            "chave inválida (A chave da NFS-e informada é inválida.)");
+  EXPECT_EQ(situacoes[k1.substr(0, 49) + "-nfse.xml"],
+            "não reconhecido (XML malformado na linha 1, coluna 1)");
+  EXPECT_EQ(situacoes["id-curto.xml"], "não reconhecido (chave ausente no XML)");
+  EXPECT_EQ(situacoes["outro-numero.xml"], "não reconhecido (chaves diferentes no XML)");
+  EXPECT_EQ(situacoes["cancelamento-alheio.xml"], "não reconhecido (evento de outro autor)");
+  EXPECT_EQ(situacoes["homologacao.xml"], "não reconhecido (documento de homologação)");
+  EXPECT_EQ(situacoes["dps.xml"], "não reconhecido (sem protocolo de autorização)");
+  // Numbers per municipality and system: no line of the numbering check is an NFS-e's.
+  ASSERT_TRUE(r.conferencia);
+  EXPECT_EQ(TextoConferencia(*r.conferencia).find(kPrestador), std::string::npos);
+}
+
+// For a company, an NFS-e is its own when it provided the service, received when it is the
+// DPS's tomador.
+TEST(OrganizarEspecies, NfseDaEmpresaPeloTomador) {
+  teste::TCenarioOrganizacao c;
+  const std::string kEmpresa = "11222333000181";
+  const std::string kRecebida = teste::ChaveNfse("30977176000169", "0000000000001", "2605");
+  const std::string kAlheia = teste::ChaveNfse("30977176000169", "0000000000002", "2605");
+  const std::string kPropria = teste::ChaveNfse(kEmpresa, "0000000000003", "2605");
+  teste::TNfse n;
+  n.sChave = kRecebida;
+  EscreverArquivo(c.origem / (kRecebida + "-nfse.xml"), teste::DocumentoNfse(n));
+  n.sChave = kAlheia;
+  n.sToma = "<toma><CPF>11144477735</CPF><xNome>Pessoa</xNome></toma>";
+  EscreverArquivo(c.origem / (kAlheia + "-nfse.xml"), teste::DocumentoNfse(n));
+  n.sChave = kPropria;
+  EscreverArquivo(c.origem / "propria.xml", teste::DocumentoNfse(n));
+  TOpcoesOrganizacao opcoes;
+  opcoes.bConteudo = true;
+  opcoes.empresa = TEmpresa{kEmpresa, false};
+  const TResultadoOrganizacao r = c.Organizar(opcoes);
+  std::set<std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.insert(sCaminho);
+    }
+  }
+  EXPECT_EQ(arvore, (std::set<std::string>{
+                        kEmpresa + "/Recebidas/NFSe/202605/" + kRecebida + "-nfse.xml",
+                        kEmpresa + "/NFSe/202605/" + kPropria + "-nfse.xml",
+                    }));
+  bool bAlheia = false;
+  for (const std::string& l : teste::Situacoes(r, c.origem)) {
+    bAlheia = bAlheia || l == kAlheia +
+                                  "-nfse.xml: de outra empresa (emitente "
+                                  "30.977.176/0001-69, tomador ***.444.777-**)";
+  }
+  EXPECT_TRUE(bAlheia) << testing::PrintToString(teste::Situacoes(r, c.origem));
+}
+
 // Their signatures' profile is not checked yet: with the check asked for, nothing unchecked
 // is filed, by name or by content, and the reason says so.
 TEST(OrganizarEspecies, AssinaturasAindaNaoConferidasNaoPassam) {

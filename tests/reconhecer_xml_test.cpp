@@ -425,6 +425,13 @@ TEST(ReconhecerXml, OutrasEspecies) {
   homologacao.sTpAmb = "2";
   teste::TDocumentoEspecie rejeitado = teste::MDFe();
   rejeitado.sCStat = "204";
+  const std::string kNfse = teste::ChaveNfse();
+  const std::string kNfseOutra = teste::ChaveNfse("30977176000169", "0000000006582");
+  teste::TNfse nfse;
+  nfse.sChave = kNfse;
+  // The key says one provider, emit another.
+  teste::TNfse outroPrestador = nfse;
+  outroPrestador.sEmitente = "11222333000181";
   const std::vector<TEspecieCaso> casos = {
       {"CT-e", teste::DocumentoEspecie(teste::CTe(), kCte), TDocumentoXml::Nota, TEspecie::CTe, 0,
        false, ""},
@@ -447,6 +454,19 @@ TEST(ReconhecerXml, OutrasEspecies) {
        false, "protocolo sem autorização (cStat 204)"},
       {"protocolo de outra chave", teste::DocumentoEspecie(teste::CTe(), kCte, kCteOS),
        std::nullopt, TEspecie::NFe, 0, false, "chaves diferentes no XML"},
+      // The national NFS-e: generated, with no protocol; its events as the system registered
+      // them, a cancellation by substitution cancelling too, one by the municipality not.
+      {"NFS-e", teste::DocumentoNfse(nfse), TDocumentoXml::Nota, TEspecie::NFSe, 0, false, ""},
+      {"cancelamento da NFS-e", teste::EventoNfse(kNfse, "101101"), TDocumentoXml::Cancelamento,
+       TEspecie::NFSe, 101101, true, ""},
+      {"substituição da NFS-e", teste::EventoNfse(kNfse, "105102"), TDocumentoXml::Cancelamento,
+       TEspecie::NFSe, 105102, true, ""},
+      {"cancelamento por ofício", teste::EventoNfse(kNfse, "305101", "41058050000100"),
+       TDocumentoXml::Evento, TEspecie::NFSe, 305101, false, ""},
+      {"pedido de outra chave", teste::EventoNfse(kNfse, "101101", "", kNfseOutra), std::nullopt,
+       TEspecie::NFe, 0, false, "chaves diferentes no XML"},
+      {"NFS-e de outro prestador", teste::DocumentoNfse(outroPrestador), std::nullopt,
+       TEspecie::NFe, 0, false, "chaves diferentes no XML"},
   };
   for (const TEspecieCaso& caso : casos) {
     SCOPED_TRACE(caso.sNome);
@@ -456,7 +476,7 @@ TEST(ReconhecerXml, OutrasEspecies) {
       EXPECT_EQ(r.especie, caso.especie);
       EXPECT_EQ(r.iEvento, caso.iEvento);
       EXPECT_EQ(r.bCancelaNota, caso.bCancela);
-      EXPECT_EQ(r.sChave.size(), 44u);
+      EXPECT_EQ(r.sChave.size(), caso.especie == TEspecie::NFSe ? 50u : 44u);
     } else {
       EXPECT_EQ(r.sMotivo, caso.sMotivo);
     }

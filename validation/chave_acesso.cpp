@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "validation/chave_nfse.h"
 #include "validation/conversao.h"
 #include "validation/documento_fiscal.h"
 #include "validation/mensagens.h"
@@ -94,7 +95,10 @@ void TValidaChaveNFe::SetChave(std::u16string_view chave, TEspecie especie) {
 }
 
 std::optional<TEspecie> TValidaChaveNFe::Especie() const {
-  return fResultado.HasError ? std::nullopt : EspecieDoModelo(fModelo);
+  if (fResultado.HasError) {
+    return std::nullopt;
+  }
+  return fEspecie == TEspecie::NFSe ? std::optional(TEspecie::NFSe) : EspecieDoModelo(fModelo);
 }
 
 std::int32_t TValidaChaveNFe::GetNumero() const {
@@ -120,8 +124,32 @@ bool TValidaChaveNFe::EmitentePessoaFisica() const {
          ValidaCPF(std::u16string_view(fCnpj).substr(3));
 }
 
+// The national NFS-e's key, of its own shape: its fields go where the NF-e's of the same use
+// go (the provider where the issuer stands, its year and month), the rest stays empty.
+void TValidaChaveNFe::ValidarNfse() {
+  const std::string sChave = Utf16ParaUtf8(fChave);
+  if (const std::optional<std::string> sRecusa = RecusaChaveNfse(sChave)) {
+    fResultado.Mensage = Utf8ParaUtf16(*sRecusa);
+    return;
+  }
+  const TCamposChaveNfse c = *CamposChaveNfse(sChave);
+  const auto texto = [](std::string_view s) { return std::u16string(s.begin(), s.end()); };
+  fAno = texto(c.sAno);
+  fMes = texto(c.sMes);
+  fCnpj = texto(c.sPrestador);
+  fNumero = texto(c.sNumero);
+  fCodAcesso = texto(c.sCodigo);
+  fDV = std::u16string(1, static_cast<char16_t>(c.cDv));
+  fResultado.HasError = false;
+  fResultado.Value = true;
+}
+
 void TValidaChaveNFe::Validar() {
   fResultado.Clear();
+  if (fEspecie == TEspecie::NFSe) {
+    ValidarNfse();
+    return;
+  }
   if (fChave.size() != kTamanhoChave) {
     fResultado.Mensage = mensagens::kChaveTamanho;
     return;

@@ -93,6 +93,7 @@ class TValidaChaveNFe {
  private:
   void Limpar();
   void Validar();
+  void ValidarNfse();
   bool EmitentePessoaFisica() const;
 
   TRelogio fRelogio;

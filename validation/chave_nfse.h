@@ -8,13 +8,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "validation/chave_acesso.h"
+
 namespace ordivax {
 
 inline constexpr std::size_t kTamanhoChaveNfse = 50;
+inline constexpr TCampoChave kCampoPrestadorNfse{9, 14};
+
+// The national NFS-e's events that cancel a note: its cancellation, and its cancellation by
+// substitution (another note takes its place).
+inline constexpr std::uint32_t kEventoCancelamentoNfse = 101101;
+inline constexpr std::uint32_t kEventoSubstituicaoNfse = 105102;
+
+// Where the issuer (an NFS-e's provider) stands in a key of nTamanho characters.
+constexpr TCampoChave CampoEmitenteDaChave(std::size_t nTamanho) {
+  return nTamanho == kTamanhoChaveNfse ? kCampoPrestadorNfse : kCampoEmitente;
+}
 
 struct TCamposChaveNfse {
   std::string_view sMunicipio;

@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
       lido.tipo == ordivax::notas::TDocumentoLido::TTipo::Nota) {
     std::abort();
   }
-  // Who received it is read by its kind: an NF-e's recipient, a CT-e's tomador and parties (an
-  // MDF-e has none).
+  // Who received it is read by its kind: an NF-e's recipient, a CT-e's tomador and parties, an
+  // NFS-e's tomador (an MDF-e has none).
   const bool bCte = r.especie == ordivax::TEspecie::CTe || r.especie == ordivax::TEspecie::CTeOS;
   const ordivax::notas::TDestinatarioLido destinatario =
-      bCte ? ordivax::notas::LerTomadorCte(sDocumento)
-           : ordivax::notas::LerDestinatario(sDocumento);
+      bCte                                   ? ordivax::notas::LerTomadorCte(sDocumento)
+      : r.especie == ordivax::TEspecie::NFSe ? ordivax::notas::LerTomadorNfse(sDocumento)
+                                             : ordivax::notas::LerDestinatario(sDocumento);
   if (r.documento == ordivax::TDocumentoXml::Nota && r.especie != ordivax::TEspecie::MDFe &&
       !destinatario.sMotivo.empty()) {
     std::abort();
