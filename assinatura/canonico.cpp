@@ -9,6 +9,7 @@
 #include "assinatura/ja_canonico.h"
 #include "conteudo/leitor_xml.h"
 #include "conteudo/reconhecer_xml.h"
+#include "validation/especies.h"
 #include "validation/memoria_da_thread.h"
 
 namespace ordivax {
@@ -282,7 +283,9 @@ class TCanonizador final : public xml::TReceptorXml {
  private:
   // Whether a declaration made below the received root's start (or anywhere, without one) counts.
   bool Conta(std::size_t i, std::size_t nBase, std::string_view sUri) const {
-    return i >= nBase || sUri == kNamespaceNFe;
+    return i >= nBase || sUri == kNamespaceNFe ||
+           sUri == DadosDaEspecie(TEspecie::CTe).sNamespace ||
+           sUri == DadosDaEspecie(TEspecie::MDFe).sNamespace;
   }
 
   // The value the prefix has in scope among fLigacoes[0, nAte), none when it has none.

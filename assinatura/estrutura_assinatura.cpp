@@ -1,5 +1,6 @@
 #include "assinatura/estrutura_assinatura.h"
 
+#include <algorithm>
 #include <array>
 
 #include "assinatura/canonico.h"
@@ -36,22 +37,84 @@ enum class TPapel : std::uint8_t {
 
 using TTipo = TEstruturaAssinatura::TTipo;
 
-TTipo TipoDaRaiz(std::string_view sNome) {
-  return sNome == "NFe"       ? TTipo::Nota
-         : sNome == "evento"  ? TTipo::Evento
-         : sNome == "inutNFe" ? TTipo::Inutilizacao
-                              : TTipo::Nenhum;
+// What a family of documents names the parts of the profile, per kind of received root (a note,
+// an event, an inutilização; empty where the family has none): the NF-e's, the CT-e's (its
+// CT-e OS's root and answer besides) and the MDF-e's profiles are one, under other names.
+struct TNomesFamilia {
+  TEspecie especie;
+  std::array<std::string_view, 3> raizes;             // NFe, evento, inutNFe
+  std::array<std::string_view, 3> assinados;          // infNFe, infEvento, infInut
+  std::array<std::string_view, 3> respostas;          // protNFe, retEvento, retInutNFe
+  std::array<std::string_view, 3> assinadosResposta;  // infProt, infEvento, infInut
+  std::string_view sRaizOS;  // the CT-e OS's note: CTeOS, answered by protCTeOS
+  std::string_view sRespostaOS;
+  std::array<std::string_view, 5> envoltorios;
+  std::string_view sChave;  // the key in the answer: chNFe, chCTe, chMDFe
+};
+
+constexpr std::array<TNomesFamilia, 3> kFamilias = {{
+    {TEspecie::NFe,
+     {"NFe", "evento", "inutNFe"},
+     {"infNFe", "infEvento", "infInut"},
+     {"protNFe", "retEvento", "retInutNFe"},
+     {"infProt", "infEvento", "infInut"},
+     {},
+     {},
+     {"nfeProc", "procEventoNFe", "ProcInutNFe", "enviNFe", "envEvento"},
+     "chNFe"},
+    {TEspecie::CTe,
+     {"CTe", "eventoCTe", {}},
+     {"infCte", "infEvento", {}},
+     {"protCTe", "retEventoCTe", {}},
+     {"infProt", "infEvento", {}},
+     "CTeOS",
+     "protCTeOS",
+     {"cteProc", "cteOSProc", "procEventoCTe", {}, {}},
+     "chCTe"},
+    {TEspecie::MDFe,
+     {"MDFe", "eventoMDFe", {}},
+     {"infMDFe", "infEvento", {}},
+     {"protMDFe", "retEventoMDFe", {}},
+     {"infProt", "infEvento", {}},
+     {},
+     {},
+     {"mdfeProc", "procEventoMDFe", {}, {}, {}},
+     "chMDFe"},
+}};
+
+const TNomesFamilia* FamiliaDoNamespace(std::string_view sNamespace) {
+  for (const TNomesFamilia& f : kFamilias) {
+    if (DadosDaEspecie(f.especie).sNamespace == sNamespace) {
+      return &f;
+    }
+  }
+  return nullptr;
 }
 
-// The element the issuer signs in a received root of that kind, and the authority's answer.
-std::string_view NomeAssinado(TTipo tipo) {
-  return tipo == TTipo::Nota ? "infNFe" : tipo == TTipo::Evento ? "infEvento" : "infInut";
+std::size_t Indice(TTipo tipo) {
+  return tipo == TTipo::Nota ? 0 : tipo == TTipo::Evento ? 1 : 2;
 }
-std::string_view NomeResposta(TTipo tipo) {
-  return tipo == TTipo::Nota ? "protNFe" : tipo == TTipo::Evento ? "retEvento" : "retInutNFe";
+
+TTipo TipoDaRaiz(const TNomesFamilia& f, std::string_view sNome) {
+  if (!f.sRaizOS.empty() && sNome == f.sRaizOS) {
+    return TTipo::Nota;
+  }
+  for (std::size_t i = 0; i < f.raizes.size(); ++i) {
+    if (!f.raizes[i].empty() && sNome == f.raizes[i]) {
+      return i == 0 ? TTipo::Nota : i == 1 ? TTipo::Evento : TTipo::Inutilizacao;
+    }
+  }
+  return TTipo::Nenhum;
 }
-std::string_view NomeAssinadoResposta(TTipo tipo) {
-  return tipo == TTipo::Nota ? "infProt" : tipo == TTipo::Evento ? "infEvento" : "infInut";
+
+bool EhResposta(const TNomesFamilia& f, std::string_view sNome) {
+  return std::find(f.respostas.begin(), f.respostas.end(), sNome) != f.respostas.end() ||
+         (!f.sRespostaOS.empty() && sNome == f.sRespostaOS);
+}
+
+bool EhEnvoltorio(const TNomesFamilia& f, std::string_view sNome) {
+  return !sNome.empty() &&
+         std::find(f.envoltorios.begin(), f.envoltorios.end(), sNome) != f.envoltorios.end();
 }
 
 class TLeitorEstrutura final : public xml::TReceptorXml {
@@ -65,11 +128,19 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       return false;
     }
     const std::size_t i = fnElementos++;
-    const bool bNfe = sNamespace == kNamespaceNFe;
+    if (fPilha.empty()) {
+      // The root's namespace names the family; elements of the others are nothing to it.
+      fpFamilia = FamiliaDoNamespace(sNamespace);
+      fE.bOutraEspecie = sNamespace == DadosDaEspecie(TEspecie::NFSe).sNamespace;
+      if (fpFamilia != nullptr) {
+        fE.especie = fpFamilia->especie;
+      }
+    }
+    const bool bNfe = fpFamilia != nullptr && sNamespace == DadosDaEspecie(fE.especie).sNamespace;
     const TPapel pai = fPilha.empty() ? TPapel::Outro : fPilha.back().papel;
     // Anywhere in the document: one answer of the authority's, and no signature but the
     // issuer's and the answer's.
-    if (bNfe && (sNome == "protNFe" || sNome == "retEvento" || sNome == "retInutNFe")) {
+    if (bNfe && EhResposta(*fpFamilia, sNome)) {
       if (++fnRespostas > 1) {
         ForaDoPadrao(textos_assinatura::kSegundoProtocolo);
       } else if (pai != TPapel::Envoltorio || fE.tipo == TTipo::Nenhum ||
@@ -87,8 +158,8 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     }
     // The answer's infEvento or infInut is the authority's, not a second one of the issuer's.
     if (bNfe && pai != TPapel::Resposta) {
-      for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
-        fnAssinaveis[k] += sNome == kAssinaveis[k] ? 1 : 0;
+      for (std::size_t k = 0; k < fpFamilia->assinados.size(); ++k) {
+        fnAssinaveis[k] += sNome == fpFamilia->assinados[k] ? 1 : 0;
       }
     }
     fpTexto = nullptr;
@@ -99,21 +170,18 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     const bool bDs = sNamespace == kNamespaceAssinatura;
     TPapel papel = TPapel::Outro;
     if (fPilha.empty()) {
-      fE.bOutraEspecie = sNamespace == DadosDaEspecie(TEspecie::CTe).sNamespace ||
-                         sNamespace == DadosDaEspecie(TEspecie::MDFe).sNamespace;
-      if (bNfe && TipoDaRaiz(sNome) != TTipo::Nenhum) {
+      if (bNfe && TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
         papel = Receber(sNome, i);
-      } else if (bNfe && (sNome == "nfeProc" || sNome == "procEventoNFe" ||
-                          sNome == "ProcInutNFe" || sNome == "enviNFe" || sNome == "envEvento")) {
+      } else if (bNfe && EhEnvoltorio(*fpFamilia, sNome)) {
         papel = TPapel::Envoltorio;
       }
     } else if (pai == TPapel::Envoltorio && bNfe) {
-      if (!fE.iRaizRecebida && TipoDaRaiz(sNome) != TTipo::Nenhum) {
+      if (!fE.iRaizRecebida && TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
         papel = Receber(sNome, i);
       } else if (fE.tipo != TTipo::Nenhum && !fE.iResposta && sNome == NomeResposta(fE.tipo)) {
         papel = TPapel::Resposta;
         fE.iResposta = i;
-      } else if (TipoDaRaiz(sNome) != TTipo::Nenhum) {
+      } else if (TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
         ForaDoPadrao(textos_assinatura::kSegundoDocumento);
       }
     } else if (pai == TPapel::RaizRecebida) {
@@ -157,7 +225,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     } else if (pai == TPapel::AssinadoResposta && bNfe) {
       if (sNome == "dhRecbto" || sNome == "dhRegEvento") {
         fpTexto = &fE.sDataProtocolo;
-      } else if (sNome == "chNFe") {
+      } else if (sNome == fpFamilia->sChave) {
         fpTexto = &fE.sChaveProtocolo;
       } else if (sNome == "digVal" && fE.tipo == TTipo::Nota) {
         fpTexto = &fE.sResumoProtocolo.emplace();
@@ -212,11 +280,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
 
   void Concluir() {
     if (fE.tipo != TTipo::Nenhum) {
-      for (std::size_t k = 0; k < kAssinaveis.size(); ++k) {
-        if (kAssinaveis[k] == NomeAssinado(fE.tipo)) {
-          fE.nElementosAssinaveis = fnAssinaveis[k];
-        }
-      }
+      fE.nElementosAssinaveis = fnAssinaveis[Indice(fE.tipo)];
     }
   }
 
@@ -239,9 +303,23 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
   }
 
   TPapel Receber(std::string_view sNome, std::size_t i) {
-    fE.tipo = TipoDaRaiz(sNome);
+    fE.tipo = TipoDaRaiz(*fpFamilia, sNome);
     fE.iRaizRecebida = i;
+    fbOS = sNome == fpFamilia->sRaizOS;
+    if (fbOS) {
+      fE.especie = TEspecie::CTeOS;
+    }
     return TPapel::RaizRecebida;
+  }
+
+  // The element the issuer signs in the received root, and the authority's answer.
+  std::string_view NomeAssinado(TTipo tipo) const { return fpFamilia->assinados[Indice(tipo)]; }
+  std::string_view NomeResposta(TTipo tipo) const {
+    return fbOS && tipo == TTipo::Nota ? fpFamilia->sRespostaOS
+                                       : fpFamilia->respostas[Indice(tipo)];
+  }
+  std::string_view NomeAssinadoResposta(TTipo tipo) const {
+    return fpFamilia->assinadosResposta[Indice(tipo)];
   }
 
   // The parts of a ds:Signature that the check reads.
@@ -292,8 +370,9 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     return TPapel::Outro;
   }
 
-  static constexpr std::array<std::string_view, 3> kAssinaveis = {"infNFe", "infEvento", "infInut"};
   TEstruturaAssinatura& fE;
+  const TNomesFamilia* fpFamilia = nullptr;  // the root's; none for any other namespace
+  bool fbOS = false;                         // a CT-e OS's note
   TCanonicosNaLeitura* fCanonicos;
   std::vector<TNo> fPilha;
   std::size_t fnElementos = 0;

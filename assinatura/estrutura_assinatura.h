@@ -1,4 +1,6 @@
-// What an NF-e document says of its signatures, read in one pass with our own reader: the element
+// What an NF-e document (a CT-e's, a CT-e OS's, an MDF-e's, under their own names: infCte in
+// CTe, infMDFe in MDFe, protCTe, retEventoCTe...) says of its signatures, read in one pass with
+// our own reader: the element
 // its issuer signed (infNFe in NFe, infEvento in evento, infInut in inutNFe; the NFe, evento or
 // inutNFe as the document's root or right below a wrapper such as nfeProc, procEventoNFe,
 // ProcInutNFe, enviNFe or envEvento), the ds:Signature that follows it in the same parent, and
@@ -16,6 +18,7 @@
 
 #include "assinatura/canonico.h"
 #include "conteudo/leitor_xml.h"
+#include "validation/especies.h"
 
 namespace ordivax {
 
@@ -53,8 +56,10 @@ struct TAssinado {
 struct TEstruturaAssinatura {
   enum class TTipo { Nenhum, Nota, Evento, Inutilizacao };
   TTipo tipo = TTipo::Nenhum;
-  // The root is in the CT-e's or the MDF-e's namespace: a fiscal document whose signatures'
-  // profile is not checked here.
+  // The family by the root's namespace (the NF-e's serves the NFC-e; a CT-e OS by its root).
+  TEspecie especie = TEspecie::NFe;
+  // The root is in the national NFS-e's namespace: a fiscal document whose signatures' profile
+  // is not checked here.
   bool bOutraEspecie = false;
   // The NFe, evento or inutNFe: what the authority received.
   std::optional<std::size_t> iRaizRecebida;

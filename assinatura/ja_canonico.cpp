@@ -135,7 +135,8 @@ std::optional<TConteudoCanonico> ConteudoJaCanonico(std::string_view s,
     }
     const std::string_view sNome = NomeSemPrefixo(s, i);
     if (sNome.empty() || sNome == "Signature" || sNome == "infNFe" || sNome == "infEvento" ||
-        sNome == "infInut" || nProfundidade == kProfundidadeMaxima) {
+        sNome == "infInut" || sNome == "infCte" || sNome == "infMDFe" ||
+        nProfundidade == kProfundidadeMaxima) {
       return std::nullopt;
     }
     std::string_view sAnterior;

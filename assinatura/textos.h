@@ -15,9 +15,8 @@ inline constexpr std::string_view kOutroCnpj = "certificado de outro CNPJ: %1 (o
 // A file that is no XML at all (a PDF, say), and XML that is no fiscal document.
 inline constexpr std::string_view kNaoEhXml = "não é XML";
 inline constexpr std::string_view kNaoEhDocumentoFiscal = "não é documento fiscal";
-// A CT-e or an MDF-e, whose signatures' profile is not checked yet.
-inline constexpr std::string_view kEspecieNaoConferida =
-    "assinatura de CT-e e MDF-e ainda não conferida";
+// A national NFS-e, whose signatures' profile is not checked yet.
+inline constexpr std::string_view kEspecieNaoConferida = "assinatura de NFS-e ainda não conferida";
 // %1: what is out of the standard.
 inline constexpr std::string_view kForaDoPadrao = "assinatura fora do padrão: %1";
 // The signer's certificate against ICP-Brasil's authorities.

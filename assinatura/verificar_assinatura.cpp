@@ -283,7 +283,7 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   const TEstruturaAssinatura& e = leitura.Estrutura();
   const TCanonicosNaLeitura& formas = leitura.Formas();
   if (e.tipo == TTipo::Nenhum) {
-    // Nothing unchecked passes: a CT-e's or an MDF-e's signatures are refused, and say why.
+    // Nothing unchecked passes: an NFS-e's signatures are refused, and say why.
     return Invalida(std::string(e.bOutraEspecie ? textos::kEspecieNaoConferida
                                                 : textos::kNaoEhDocumentoFiscal));
   }
@@ -303,10 +303,19 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   // The Id names the document: "NFe" and the key, "ID", the event's type (6), the key and the
   // sequence (2), "ID" and the inutilização's 41 characters. Without a key from the run, the one
   // the Id names.
+  // A CT-e's or an MDF-e's: "CTe" or "MDFe" and the key; an event's sequence in three digits
+  // (in two in older layouts).
+  const bool bNfe = e.especie == TEspecie::NFe || e.especie == TEspecie::NFCe;
+  const std::string_view sPrefixo = DadosDaEspecie(e.especie).sPrefixoId;
   const std::string& sId = *e.emitente->sId;
-  const std::size_t iInicio = e.tipo == TTipo::Nota ? 3 : e.tipo == TTipo::Evento ? 8 : 2;
+  const std::size_t iInicio = e.tipo == TTipo::Nota     ? sPrefixo.size()
+                              : e.tipo == TTipo::Evento ? 8
+                                                        : 2;
   const std::size_t nTamanho = e.tipo == TTipo::Inutilizacao ? kTamanhoIdInutilizacao : 44;
-  const std::size_t nId = iInicio + nTamanho + (e.tipo == TTipo::Evento ? 2 : 0);
+  const std::size_t nSequencia = e.tipo != TTipo::Evento                         ? 0
+                                 : !bNfe && sId.size() == iInicio + nTamanho + 3 ? 3
+                                                                                 : 2;
+  const std::size_t nId = iInicio + nTamanho + nSequencia;
   if (sId.size() != nId || (!sChave.empty() && sChave.size() != nTamanho)) {
     return ForaDoPadrao(textos::kIdDiferente);
   }
@@ -317,12 +326,13 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   std::string sIdEsperado;
   switch (e.tipo) {
     case TTipo::Nota:
-      sIdEsperado = "NFe" + std::string(sChave);
+      sIdEsperado = std::string(sPrefixo) + std::string(sChave);
       break;
     case TTipo::Evento: {
       const std::string_view sSeq = SemBrancosEmVolta(e.sSequenciaEvento);
       sIdEsperado = "ID" + std::string(SemBrancosEmVolta(e.sTipoEvento)) + std::string(sChave) +
-                    (sSeq.size() == 1 ? "0" : "") + std::string(sSeq);
+                    std::string(sSeq.size() < nSequencia ? nSequencia - sSeq.size() : 0, '0') +
+                    std::string(sSeq);
       break;
     }
     case TTipo::Inutilizacao:
@@ -371,8 +381,10 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
         std::string(SemBrancosEmVolta(e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
   }
   const std::string_view sTipoEvento = SemBrancosEmVolta(e.sTipoEvento);
+  // (The MDF-e's 110112 is its encerramento, by its issuer as any event of its.)
   if (e.tipo == TTipo::Evento &&
-      (sTipoEvento == kEventoCancelamento || sTipoEvento == kEventoCancelamentoSubstituicao) &&
+      (sTipoEvento == kEventoCancelamento ||
+       (bNfe && sTipoEvento == kEventoCancelamentoSubstituicao)) &&
       !AutorEhOEmitente(sDaChave, e.sCnpjAutor, e.sCpfAutor)) {
     return Invalida(std::string(textos::kOutroAutor));
   }

@@ -1,4 +1,6 @@
-// The check of a document's signatures as the tax authority checks them: the issuer's signature
+// The check of a document's signatures as the tax authority checks them (a CT-e's, a CT-e OS's
+// and an MDF-e's as an NF-e's, under their names: infCte, infMDFe, "#CTe…", "#MDFe…"; a
+// national NFS-e's profile is not checked yet, and is never a pass): the issuer's signature
 // over its infNFe, infEvento or infInut (one Reference to that element's Id, which agrees with the
 // key; the enveloped-signature and Canonical XML 1.0 transforms and nothing else; SHA-1 or SHA-256;
 // RSA PKCS#1 v1.5), its digest over the element as the document holds it or, failing that, as

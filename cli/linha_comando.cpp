@@ -364,6 +364,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
   std::vector<std::string> cadeiasAssinatura;
   cmdAssinatura->add_option("--cadeia", cadeiasAssinatura, std::string(textos::kAjudaCadeia))
       ->type_name("ARQUIVO|PASTA")
+      ->allow_extra_args(false)  // one bundle each time: the files after it are not bundles
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
   TPedidoOrganizar pedido;
@@ -394,6 +395,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
           ->type_name("DOC");
   cmdOrganizar->add_option("--cadeia", pedido.cadeias, std::string(textos::kAjudaCadeia))
       ->type_name("ARQUIVO|PASTA")
+      ->allow_extra_args(false)  // one bundle each time: the files after it are not bundles
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()

@@ -8,6 +8,7 @@
 #include "notas/preparar_xml.h"
 #include "organize/processadores.h"
 #include "validation/chave_acesso.h"
+#include "validation/conversao.h"
 #include "validation/documento_fiscal.h"
 #include "validation/memoria_da_thread.h"
 #include "validation/util_texto.h"
@@ -152,7 +153,13 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
       const std::string_view sTipo = SemBrancosEmVolta(e.sTipoEvento);
       r.tipoLido =
           sTipo == kEventoCancelamento ? TTipoDocumento::Cancelamento : TTipoDocumento::Evento;
-      r.bCancelaLido = sTipo == kEventoCancelamento || sTipo == kEventoCancelamentoSubstituicao;
+      // The NF-e's 110112 is a cancellation by substitution, the MDF-e's its encerramento.
+      const bool bNfe = e.especie == TEspecie::NFe || e.especie == TEspecie::NFCe;
+      r.bCancelaLido =
+          sTipo == kEventoCancelamento || (bNfe && sTipo == kEventoCancelamentoSubstituicao);
+      if (!bNfe) {
+        r.iEventoLido = static_cast<std::uint32_t>(StrToIntDef(Utf8ParaUtf16(sTipo), 0));
+      }
     }
   }
 }

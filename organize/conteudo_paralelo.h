@@ -47,6 +47,7 @@ class TConteudoParalelo {
     // and they hold: the kind, and whether it takes its note's number out of use.
     std::optional<TTipoDocumento> tipoLido;
     bool bCancelaLido = false;
+    std::uint32_t iEventoLido = 0;  // a CT-e's or an MDF-e's event: its tpEvento
   };
 
   // A listed entry to read: to recognise it, or (bPeloNome) one the name rule recognised, read

@@ -130,11 +130,13 @@ void TReconhecimentoEntradas::Reconhecer(std::size_t I) {
     // Recognised by name: only its recipient or its signatures were read. When its verified
     // content is of another kind (a correction letter named as a cancellation), the content
     // decides, and the report says what the name said.
-    if (r.tipoLido && (*r.tipoLido != *d.tipo || r.bCancelaLido != d.bCancela)) {
+    if (r.tipoLido &&
+        (*r.tipoLido != *d.tipo || r.bCancelaLido != d.bCancela || r.iEventoLido != d.iEvento)) {
       d.iMotivo = fRegistro.IndiceMotivo(
           Formatar(textos_organizacao::kNomeDizia, {std::string(NomeDoTipo(*d.tipo, d.bCancela))}));
       d.tipo = r.tipoLido;
       d.bCancela = r.bCancelaLido;
+      d.iEvento = r.iEventoLido;
     }
     return;
   } else if (!r.reconhecimento.documento) {

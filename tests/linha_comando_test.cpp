@@ -136,7 +136,12 @@ TEST(LinhaComandoAssinatura, UmaLinhaPorArquivoECodigoDeSaida) {
     EXPECT_EQ(r.iCodigo, 0);
     EXPECT_EQ(r.sSaida, sNota + "\tOK\n" + sSemProtocolo + "\tOK\n");
   }
-  Saida r = Executar({"assinatura", sNota, alterada.string(), "--cadeia", pasta.string()});
+  // The bundle before the files, as a user types it: it takes one argument, the files stay
+  // files.
+  Saida r = Executar({"assinatura", "--cadeia", pasta.string(), sNota, sSemProtocolo});
+  EXPECT_EQ(r.iCodigo, 0) << r.sErro;
+  EXPECT_EQ(r.sSaida, sNota + "\tOK\n" + sSemProtocolo + "\tOK\n");
+  r = Executar({"assinatura", sNota, alterada.string(), "--cadeia", pasta.string()});
   EXPECT_EQ(r.iCodigo, 1);
   EXPECT_EQ(r.sSaida,
             sNota + "\tOK\n" + alterada.string() + "\tconteúdo alterado depois de assinado\n");

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "assinatura/cadeia_icp.h"
 #include "conferencia/conferencia.h"
 #include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
@@ -337,25 +338,54 @@ TEST(OrganizarEspecies, NfseDaEmpresaPeloTomador) {
   EXPECT_TRUE(bAlheia) << testing::PrintToString(teste::Situacoes(r, c.origem));
 }
 
-// Their signatures' profile is not checked yet: with the check asked for, nothing unchecked
-// is filed, by name or by content, and the reason says so.
-TEST(OrganizarEspecies, AssinaturasAindaNaoConferidasNaoPassam) {
+// With the check asked for, a CT-e, a CT-e OS and an MDF-e (and their events) are filed when
+// their issuer's signatures hold, by name and by content; an unsigned one is not. The national
+// NFS-e's profile is not checked yet: nothing unchecked is filed, and the reason says so.
+TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   teste::TCenarioOrganizacao c;
-  const std::string kCte = ChaveDeTeste("07", kEmitente, "57", "001", 2);
-  const std::string kMdfe = ChaveDeTeste("07", kEmitente, "58", "001", 4);
-  EscreverArquivo(c.origem / (kCte + "-procCTe.xml"), teste::DocumentoEspecie(teste::CTe(), kCte));
-  EscreverArquivo(c.origem / "manifesto.xml", teste::DocumentoEspecie(teste::MDFe(), kMdfe));
+  const auto assinado = [](const char* sNome) {
+    return teste::LerArquivo(std::filesystem::path(ORDIVAX_ASSINADOS) / sNome);
+  };
+  const std::string kCte = "35260711222333000181570010000002011123456781";
+  EscreverArquivo(c.origem / "frete.xml", assinado("cte.xml"));
+  EscreverArquivo(c.origem / "passageiros.xml", assinado("cteos.xml"));
+  EscreverArquivo(c.origem / "manifesto.xml", assinado("mdfe.xml"));
+  EscreverArquivo(c.origem / "cancelado.xml", assinado("cte-cancelamento.xml"));
+  EscreverArquivo(c.origem / "encerrado.xml", assinado("mdfe-encerramento.xml"));
+  const std::string kSemAssinatura = ChaveDeTeste("07", kEmitente, "57", "001", 2);
+  EscreverArquivo(c.origem / (kSemAssinatura + "-procCTe.xml"),
+                  teste::DocumentoEspecie(teste::CTe(), kSemAssinatura));
+  teste::TNfse nfse;
+  nfse.sChave = teste::ChaveNfse();
+  EscreverArquivo(c.origem / "servico.xml", teste::DocumentoNfse(nfse));
   TOpcoesOrganizacao opcoes;
   opcoes.bConteudo = true;
   opcoes.bAssinaturas = true;
+  opcoes.cadeia = CadeiaIcpCom({assinado("ac-raiz.pem"), assinado("ac-ca.pem")});
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  EXPECT_EQ(r.Contar(TSituacao::AssinaturaInvalida), 2u);
-  EXPECT_EQ(r.Contar(TSituacao::Copiado), 0u);
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 5u);
+  std::map<std::string, std::string> situacoes;
   for (const std::string& l : teste::Situacoes(r, c.origem)) {
-    EXPECT_NE(l.find("assinatura inválida (assinatura de CT-e e MDF-e ainda não conferida)"),
-              std::string::npos)
-        << l;
+    const std::size_t i = l.find(": ");
+    situacoes.emplace(l.substr(0, i), l.substr(i + 2));
   }
+  for (const char* sNome :
+       {"frete.xml", "passageiros.xml", "manifesto.xml", "cancelado.xml", "encerrado.xml"}) {
+    EXPECT_TRUE(situacoes[sNome].starts_with("copiado")) << sNome << ": " << situacoes[sNome];
+  }
+  // (an empty Signature, as the fixture has it)
+  EXPECT_EQ(situacoes[kSemAssinatura + "-procCTe.xml"],
+            "assinatura inválida (assinatura fora do padrão: referência)");
+  EXPECT_EQ(situacoes["servico.xml"],
+            "assinatura inválida (assinatura de NFS-e ainda não conferida)");
+  std::set<std::string> arvore;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      arvore.insert(sCaminho.substr(sCaminho.find('/') + 1));
+    }
+  }
+  EXPECT_TRUE(arvore.contains("CTe/202607/" + kCte + "-cte.xml")) << testing::PrintToString(arvore);
+  EXPECT_TRUE(arvore.contains("CTe/202607/" + kCte + "-eve-canc.xml"));
 }
 
 }  // namespace

@@ -160,6 +160,28 @@ std::vector<TCaso> Casos() {
        "", "assinatura fora do padrão: Id diferente da chave"},
       {"a AC do certificado no KeyInfo também", sComAc, kChave, ""},
 
+      // The CT-e's, the CT-e OS's and the MDF-e's, of the same profile under their names.
+      {"CT-e", Ler("cte.xml"), Chave("cte.xml"), ""},
+      {"CT-e OS", Ler("cteos.xml"), Chave("cteos.xml"), ""},
+      {"MDF-e", Ler("mdfe.xml"), Chave("mdfe.xml"), ""},
+      {"cancelamento do CT-e", Ler("cte-cancelamento.xml"), Chave("cte-cancelamento.xml"), ""},
+      {"encerramento do MDF-e", Ler("mdfe-encerramento.xml"), Chave("mdfe-encerramento.xml"), ""},
+      {"CT-e alterado", Trocar(Ler("cte.xml"), "TRANSPORTES DE TESTE", "TRANSPORTES DE TESTF"),
+       Chave("cte.xml"), "conteúdo alterado depois de assinado"},
+      {"CT-e de outro CNPJ", Ler("cte-outra-empresa.xml"), Chave("cte-outra-empresa.xml"),
+       "certificado de outro CNPJ: 99888777 (o do emitente é 11222333)"},
+      {"CT-e com o Id de NF-e",
+       Trocar(Trocar(Ler("cte.xml"), "Id=\"CTe", "Id=\"NFe"), "URI=\"#CTe", "URI=\"#NFe"),
+       Chave("cte.xml"), "assinatura fora do padrão: Id diferente da chave"},
+      {"protocolo do MDF-e de outra chave",
+       Trocar(Ler("mdfe.xml"), "<chMDFe>" + Chave("mdfe.xml"), "<chMDFe>" + Chave("cte.xml")),
+       Chave("mdfe.xml"), "protocolo não corresponde à nota"},
+      {"CT-e dentro de um invólucro de NF-e",
+       Trocar(Trocar(Ler("cte.xml"), "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"",
+                     "<nfeProc xmlns=\"" + kNs + "\""),
+              "</cteProc>", "</nfeProc>"),
+       Chave("cte.xml"), "não é documento fiscal"},
+
       // Who may sign.
       {"certificado autoassinado com o CNPJ do emitente", Ler("nota-autoassinada.xml"),
        Chave("nota-autoassinada.xml"), "certificado fora da ICP-Brasil: autoassinado"},

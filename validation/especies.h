@@ -24,19 +24,22 @@ struct TDadosEspecie {
   std::u16string_view sTerminacao;  // after the key in an organized copy's name: "-cte.xml"
   std::string_view sNamespace;      // of its XML
   bool bNumeracao;                  // its numbers are checked per issuer, model and series
+  std::string_view sPrefixoId;      // before the key in its signed element's Id: "NFe", "CTe"
 };
 
 inline constexpr std::array<TDadosEspecie, kNumEspecies> kEspecies = {{
-    {TEspecie::NFe, u"55", "NF-e", u"NFe", u"-nfe.xml", "http://www.portalfiscal.inf.br/nfe", true},
+    {TEspecie::NFe, u"55", "NF-e", u"NFe", u"-nfe.xml", "http://www.portalfiscal.inf.br/nfe", true,
+     "NFe"},
     {TEspecie::NFCe, u"65", "NFC-e", u"NFCe", u"-nfe.xml", "http://www.portalfiscal.inf.br/nfe",
-     true},
-    {TEspecie::CTe, u"57", "CT-e", u"CTe", u"-cte.xml", "http://www.portalfiscal.inf.br/cte", true},
+     true, "NFe"},
+    {TEspecie::CTe, u"57", "CT-e", u"CTe", u"-cte.xml", "http://www.portalfiscal.inf.br/cte", true,
+     "CTe"},
     {TEspecie::CTeOS, u"67", "CT-e OS", u"CTeOS", u"-cteos.xml",
-     "http://www.portalfiscal.inf.br/cte", true},
+     "http://www.portalfiscal.inf.br/cte", true, "CTe"},
     {TEspecie::MDFe, u"58", "MDF-e", u"MDFe", u"-mdfe.xml", "http://www.portalfiscal.inf.br/mdfe",
-     true},
+     true, "MDFe"},
     {TEspecie::NFSe, u"", "NFS-e", u"NFSe", u"-nfse.xml", "http://www.sped.fazenda.gov.br/nfse",
-     false},
+     false, "NFS"},
 }};
 
 constexpr const TDadosEspecie& DadosDaEspecie(TEspecie especie) {

@@ -5,7 +5,7 @@ of the issuer, an e-CNPJ of another company, an e-CPF, the authority's own), and
 by xmlsec1 --sign as issuers' systems sign them (enveloped signature, Canonical XML 1.0, RSA-SHA1,
 the certificate in KeyInfo): an authorised note whose protocol the authority signed, a note signed
 with SHA-256, a note of a person, a note signed with another company's certificate, a cancellation
-with its answer, and an inutilização with its answer. Variants are made from these by the tests.
+with its answer, an inutilização with its answer; a CT-e, a CT-e OS and an MDF-e with theirs. Variants are made from these by the tests.
 
 Usage: gerar_assinados.py PASTA
 """
@@ -119,13 +119,13 @@ class Fabrica:
                            "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n",
                            emissor or self.ca, bits=bits)
 
-    def assinar(self, xml, elemento, certificado):
+    def assinar(self, xml, elemento, certificado, ns=NS):
         """xml with its Signature template filled by xmlsec1, the Id of elemento registered."""
         entrada, saida = self.caminho("entrada.xml"), self.caminho("saida.xml")
         with open(entrada, "w", encoding="utf-8") as f:
             f.write(xml)
         executar("xmlsec1", "--sign", "--privkey-pem", f"{certificado}.key,{certificado}.pem",
-                 "--id-attr:Id", f"{NS}:{elemento}", "--output", saida, entrada)
+                 "--id-attr:Id", f"{ns}:{elemento}", "--output", saida, entrada)
         with open(saida, encoding="utf-8") as f:
             texto = f.read()
         # The declaration xmlsec1 writes goes: the documents are put together below.
@@ -298,6 +298,61 @@ def main():
         chaves["inutilizacao.xml"] = ident
         f.gravar("inutilizacao.xml",
                  f'<ProcInutNFe xmlns="{NS}" versao="4.00">{inut}{ret}</ProcInutNFe>')
+        # A CT-e, a CT-e OS and an MDF-e, with their protocols; a CT-e's cancellation and an
+        # MDF-e's encerramento (their Ids with three digits of sequence), all of the same profile
+        # under the families' own names and namespaces.
+        def outra_familia(nome, ns, raiz, documento, inf, prot, ch, prefixo, modelo, numero,
+                          certificado=empresa):
+            kf = chave("11222333000181", numero, modelo=modelo)
+            chaves[nome] = kf
+            corpo = (f'<{documento} xmlns="{ns}"><{inf} versao="4.00" Id="{prefixo}{kf}"><ide>'
+                     f'<cUF>35</cUF><mod>{modelo}</mod><serie>1</serie><dhEmi>2026-07-10T10:00:00'
+                     f'-03:00</dhEmi><tpAmb>1</tpAmb></ide><emit><CNPJ>11222333000181</CNPJ>'
+                     f'<xNome>TRANSPORTES DE TESTE</xNome></emit></{inf}>')
+            assinada = f.assinar(corpo + modelo_assinatura(f"{prefixo}{kf}") + f"</{documento}>",
+                                 inf, certificado, ns)
+            resposta = (f'<{prot} xmlns="{ns}" versao="4.00"><infProt Id="ID135260000000009">'
+                        f'<tpAmb>1</tpAmb><{ch}>{kf}</{ch}><dhRecbto>2026-07-10T10:00:05-03:00'
+                        f'</dhRecbto><nProt>135260000000009</nProt><digVal>'
+                        f'{digest_value(assinada)}</digVal><cStat>100</cStat></infProt>')
+            resposta = f.assinar(resposta + modelo_assinatura("ID135260000000009") + f"</{prot}>",
+                                 "infProt", sefaz, ns)
+            f.gravar(nome, f'<{raiz} xmlns="{ns}" versao="4.00">{assinada}{resposta}</{raiz}>')
+            return kf
+
+        def evento_familia(nome, ns, sufixo, ch, kf, tipo):
+            chaves[nome] = kf
+            ident = f"ID{tipo}{kf}001"
+            ev = (f'<evento{sufixo} xmlns="{ns}" versao="4.00"><infEvento Id="{ident}">'
+                  f'<cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>11222333000181</CNPJ><{ch}>{kf}'
+                  f'</{ch}><dhEvento>2026-07-11T09:00:00-03:00</dhEvento><tpEvento>{tipo}'
+                  '</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento="4.00"/>'
+                  '</infEvento>')
+            ev = f.assinar(ev + modelo_assinatura(ident) + f"</evento{sufixo}>", "infEvento",
+                           empresa, ns)
+            ret = (f'<retEvento{sufixo} xmlns="{ns}" versao="4.00"><infEvento><tpAmb>1</tpAmb>'
+                   f'<cStat>135</cStat><{ch}>{kf}</{ch}><tpEvento>{tipo}</tpEvento>'
+                   '<dhRegEvento>2026-07-11T09:00:05-03:00</dhRegEvento></infEvento>'
+                   f'</retEvento{sufixo}>')
+            f.gravar(nome, f'<procEvento{sufixo} xmlns="{ns}" versao="4.00">{ev}{ret}'
+                           f'</procEvento{sufixo}>')
+
+        NS_CTE = "http://www.portalfiscal.inf.br/cte"
+        NS_MDFE = "http://www.portalfiscal.inf.br/mdfe"
+        kcte = outra_familia("cte.xml", NS_CTE, "cteProc", "CTe", "infCte", "protCTe", "chCTe",
+                             "CTe", "57", 201)
+        outra_familia("cteos.xml", NS_CTE, "cteOSProc", "CTeOS", "infCte", "protCTeOS", "chCTe",
+                      "CTe", "67", 202)
+        kmdfe = outra_familia("mdfe.xml", NS_MDFE, "mdfeProc", "MDFe", "infMDFe", "protMDFe",
+                              "chMDFe", "MDFe", "58", 203)
+        outra_familia("cte-outra-empresa.xml", NS_CTE, "cteProc", "CTe", "infCte", "protCTe",
+                      "chCTe", "CTe", "57", 204, outra)
+        evento_familia("cte-cancelamento.xml", NS_CTE, "CTe", "chCTe", kcte, "110111")
+        evento_familia("mdfe-encerramento.xml", NS_MDFE, "MDFe", "chMDFe", kmdfe, "110112")
+        executar("xmlsec1", "--verify", "--trusted-pem", f.raiz + ".pem", "--untrusted-pem",
+                 f.ca + ".pem", "--id-attr:Id", f"{NS_CTE}:infCte",
+                 os.path.join(pasta, "cte.xml"))
+
         # What the run would read as each document's key: "name key" a line.
         with open(os.path.join(pasta, "chaves.txt"), "w") as s:
             s.write("".join(f"{n} {c}\n" for n, c in chaves.items()))
