@@ -8,29 +8,6 @@ namespace {
 
 using F = TFormato;
 
-// "AAAA-MM-DDThh:mm:ss" and a zone, or "AAAA-MM-DD": the date and time as the note states them,
-// the zone dropped. What is not a date stays as written (the writer shows it as text).
-std::string DataHora(std::string_view s) {
-  const auto digitos = [&](std::size_t i, std::size_t n) {
-    for (std::size_t k = i; k < i + n; ++k) {
-      if (k >= s.size() || s[k] < '0' || s[k] > '9') {
-        return false;
-      }
-    }
-    return true;
-  };
-  const bool bData = digitos(0, 4) && s.size() >= 10 && s[4] == '-' && digitos(5, 2) &&
-                     s[7] == '-' && digitos(8, 2);
-  if (!bData) {
-    return std::string(s);
-  }
-  if (s.size() >= 19 && s[10] == 'T' && digitos(11, 2) && s[13] == ':' && digitos(14, 2) &&
-      s[16] == ':' && digitos(17, 2)) {
-    return std::string(s.substr(0, 19));
-  }
-  return std::string(s.substr(0, 10));
-}
-
 std::string Tipo(const std::string& s) {
   if (s == "0") {
     return std::string(textos_notas::kEntrada);
@@ -52,6 +29,27 @@ std::string Finalidade(const std::string& s) {
 }
 
 }  // namespace
+
+std::string DataHora(std::string_view s) {
+  const auto digitos = [&](std::size_t i, std::size_t n) {
+    for (std::size_t k = i; k < i + n; ++k) {
+      if (k >= s.size() || s[k] < '0' || s[k] > '9') {
+        return false;
+      }
+    }
+    return true;
+  };
+  const bool bData = digitos(0, 4) && s.size() >= 10 && s[4] == '-' && digitos(5, 2) &&
+                     s[7] == '-' && digitos(8, 2);
+  if (!bData) {
+    return std::string(s);
+  }
+  if (s.size() >= 19 && s[10] == 'T' && digitos(11, 2) && s[13] == ':' && digitos(14, 2) &&
+      s[16] == ':' && digitos(17, 2)) {
+    return std::string(s.substr(0, 19));
+  }
+  return std::string(s.substr(0, 10));
+}
 
 const std::array<TColuna, kNumColunasNotas> kColunasNotas = {{
     {"chave", F::Codigo},          {"modelo", F::Codigo},         {"serie", F::Inteiro},

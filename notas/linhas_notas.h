@@ -56,6 +56,10 @@ TLinha LinhaItem(const TDadosNota& nota, const TItemNota& item, std::string_view
 // The same, taking the item's texts (it is left empty): no copies.
 TLinha LinhaItem(const TDadosNota& nota, TItemNota&& item, std::string_view sSituacao = {});
 
+// "AAAA-MM-DDThh:mm:ss" and a zone, or "AAAA-MM-DD": the date and time as a document states them,
+// the zone dropped. What is not a date stays as written (the writer shows it as text).
+std::string DataHora(std::string_view s);
+
 // A CPF as the tax portals show it: "***.456.789-**". What is not eleven digits is returned as it
 // is.
 std::string CpfMascarado(std::string_view sCpf);

@@ -1,8 +1,12 @@
-// The notes workbook as two CSV files, written like the report: UTF-8 with BOM, ';', CRLF,
+// The notes workbook as CSV files (the notes, their items, each other kind present), written like
+// the report: UTF-8 with BOM, ';', CRLF,
 // RFC 4180; codes kept as text, numbers with a decimal comma, dates as a Brazilian Excel reads
 // them.
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "csv/csv.h"
 #include "notas/arquivo_temporario.h"
@@ -73,10 +77,9 @@ void AcrescentarValor(std::string& s, const std::string& sValor, TFormato format
   csv::AcrescentarCampo(s, sValor);
 }
 
-template <std::size_t N>
-std::string Cabecalho(const std::array<TColuna, N>& colunas) {
+std::string Cabecalho(std::span<const TColuna> colunas) {
   std::string s(csv::kBom);
-  for (std::size_t i = 0; i < N; ++i) {
+  for (std::size_t i = 0; i < colunas.size(); ++i) {
     if (i > 0) {
       s.push_back(';');
     }
@@ -88,8 +91,11 @@ std::string Cabecalho(const std::array<TColuna, N>& colunas) {
 
 class TPlanilhaCsv final : public TPlanilhaNotas {
  public:
-  TPlanilhaCsv(const TCaminho& sNotas, const TCaminho& sItens, TSistemaArquivos& sistema)
-      : fNotas(sNotas, sistema), fItens(sItens, sistema) {}
+  TPlanilhaCsv(const std::vector<TCaminho>& arquivos, TSistemaArquivos& sistema)
+      : fArquivos(arquivos),
+        fSistema(sistema),
+        fNotas(arquivos[0], sistema),
+        fItens(arquivos[1], sistema) {}
 
   TStatus Abrir() {
     TStatus status = fNotas.Abrir();
@@ -111,6 +117,21 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
     Formatar(fsLinha, kColunasItens, linha);
     fItens.Escrever(fsLinha);
   }
+  void AcrescentarOutra(TAbaEspecie aba, const TLinha& linha) override {
+    std::unique_ptr<TArquivoTemporario>& arquivo = fOutras[static_cast<std::size_t>(aba)];
+    const std::span<const TColuna> colunas = DadosDaAba(aba).colunas;
+    if (!arquivo) {
+      arquivo = std::make_unique<TArquivoTemporario>(fArquivos[2 + static_cast<std::size_t>(aba)],
+                                                     fSistema);
+      if (TStatus status = arquivo->Abrir(); !status.bOk && fErro.bOk) {
+        fErro = status;
+      }
+      arquivo->Escrever(Cabecalho(colunas));
+    }
+    fsLinha.clear();
+    Formatar(fsLinha, colunas, linha);
+    arquivo->Escrever(fsLinha);
+  }
   void Preparar(TLinha&& nota, std::vector<TLinha>&& itens,
                 TLinhasProntas& prontas) const override {
     Formatar(prontas.sNotas, kColunasNotas, nota);
@@ -129,10 +150,22 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
     if (status.bOk) {
       status = statusItens;
     }
-    // The items first: the notes' file, which the user asked for, appears last and only with
-    // its items beside it.
+    for (std::unique_ptr<TArquivoTemporario>& outra : fOutras) {
+      if (outra) {
+        const TStatus statusOutra = outra->Fechar();
+        status = status.bOk ? statusOutra : status;
+      }
+    }
+    status = status.bOk ? fErro : status;
+    // The items and the other kinds first: the notes' file, which the user asked for, appears
+    // last and only with the others beside it.
     if (status.bOk) {
       status = fItens.Nomear();
+    }
+    for (std::unique_ptr<TArquivoTemporario>& outra : fOutras) {
+      if (outra && status.bOk) {
+        status = outra->Nomear();
+      }
     }
     if (status.bOk) {
       status = fNotas.Nomear();
@@ -142,10 +175,9 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
 
  private:
   // Appends the row's line to s.
-  template <std::size_t N>
-  static void Formatar(std::string& s, const std::array<TColuna, N>& colunas, const TLinha& linha) {
+  static void Formatar(std::string& s, std::span<const TColuna> colunas, const TLinha& linha) {
     static const std::string kVazio;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
       if (i > 0) {
         s.push_back(';');
       }
@@ -154,8 +186,12 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
     s.append(csv::kFimDeLinha);
   }
 
+  std::vector<TCaminho> fArquivos;
+  TSistemaArquivos& fSistema;  // the disk the files are written to, which outlives the writer
   TArquivoTemporario fNotas;
   TArquivoTemporario fItens;
+  std::array<std::unique_ptr<TArquivoTemporario>, kNumAbasEspecies> fOutras;
+  TStatus fErro;        // of an other kind's file
   std::string fsLinha;  // reused from row to row
 };
 
@@ -163,8 +199,7 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
 
 std::unique_ptr<TPlanilhaNotas> CriarPlanilhaCsv(const TCaminho& sArquivo,
                                                  TSistemaArquivos& sistema, TStatus& status) {
-  const std::vector<TCaminho> arquivos = ArquivosDaPlanilha(sArquivo);
-  auto planilha = std::make_unique<TPlanilhaCsv>(arquivos[0], arquivos[1], sistema);
+  auto planilha = std::make_unique<TPlanilhaCsv>(ArquivosDaPlanilha(sArquivo), sistema);
   status = planilha->Abrir();
   if (!status.bOk) {
     return nullptr;

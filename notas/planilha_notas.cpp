@@ -1,5 +1,6 @@
 #include "notas/planilha_notas.h"
 
+#include "notas/outras_especies.h"
 #include "notas/planilha_interna.h"
 #include "notas/textos.h"
 
@@ -34,12 +35,19 @@ std::vector<TCaminho> ArquivosDaPlanilha(const TCaminho& sArquivo) {
   if (!EhCsv(sArquivo)) {
     return {sArquivo};
   }
-  TCaminho sItens = sArquivo.substr(0, sArquivo.size() - kExtensaoCsv.size());
-  for (char c : textos_notas::kSufixoItens) {
-    sItens.push_back(static_cast<TCaractereCaminho>(c));
+  const auto comSufixo = [&](std::string_view sSufixo) {
+    TCaminho s = sArquivo.substr(0, sArquivo.size() - kExtensaoCsv.size());
+    for (char c : sSufixo) {
+      s.push_back(static_cast<TCaractereCaminho>(c));
+    }
+    s.append(sArquivo.substr(sArquivo.size() - kExtensaoCsv.size()));
+    return s;
+  };
+  std::vector<TCaminho> arquivos = {sArquivo, comSufixo(textos_notas::kSufixoItens)};
+  for (std::size_t a = 0; a < kNumAbasEspecies; ++a) {
+    arquivos.push_back(comSufixo(DadosDaAba(static_cast<TAbaEspecie>(a)).sSufixoCsv));
   }
-  sItens.append(sArquivo.substr(sArquivo.size() - kExtensaoCsv.size()));
-  return {sArquivo, sItens};
+  return arquivos;
 }
 
 std::unique_ptr<TPlanilhaNotas> CriarPlanilhaNotas(const TCaminho& sArquivo,

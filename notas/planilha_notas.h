@@ -1,9 +1,10 @@
-// The notes workbook as files: an Excel workbook (.xlsx) with the sheets "Notas" and "Itens", or,
-// for a name ending in ".csv", the notes in that file and the items in "<name>-itens.csv" (CSV as
-// the report writes it). Rows are written as they come, so memory does not grow with them; the
-// files are written under temporary names beside their own and given those names only when
-// complete: on any failure nothing is left and an earlier workbook of that name is as it was.
-// Failures are values with the system's or the library's reason.
+// The notes workbook as files: an Excel workbook (.xlsx) with the sheets "Notas" and "Itens" (and
+// "CTe", "MDFe", "NFSe" for the kinds that have rows), or, for a name ending in ".csv", the notes
+// in that file, the items in "<name>-itens.csv" and the other kinds in "<name>-cte.csv"... (CSV
+// as the report writes it; a kind's file only when it has rows). Rows are written as they come, so
+// memory does not grow with them; the files are written under temporary names beside their own and
+// given those names only when complete: on any failure nothing is left and an earlier workbook of
+// that name is as it was. Failures are values with the system's or the library's reason.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
 #include "notas/linhas_notas.h"
+#include "notas/outras_especies.h"
 
 namespace ordivax::notas {
 
@@ -30,6 +32,9 @@ class TPlanilhaNotas {
   // Rows in kColunasNotas' and kColunasItens' orders.
   virtual void AcrescentarNota(const TLinha& linha) = 0;
   virtual void AcrescentarItem(const TLinha& linha) = 0;
+  // A row of another kind's sheet, in its columns (outras_especies.h); the sheet is made at its
+  // first row.
+  virtual void AcrescentarOutra(TAbaEspecie aba, const TLinha& linha) = 0;
   // Makes a note's rows ready, on any thread and on several at once (nothing of the writer
   // changes); Acrescentar then adds them, in order, on the writing thread. Formatting is then
   // done by the readers, and the writing thread only writes.
@@ -54,7 +59,8 @@ class TPlanilhaNotas {
 // Whether sArquivo names the CSV form (".csv" in any case); anything else is a workbook.
 bool EhCsv(const TCaminho& sArquivo);
 
-// The files a workbook of that name is written to: itself, and for CSV also its items' file.
+// The files a workbook of that name may be written to: itself, and for CSV also its items' file
+// and the other kinds' files.
 std::vector<TCaminho> ArquivosDaPlanilha(const TCaminho& sArquivo);
 
 // The writer for sArquivo; null with the reason in status when it cannot be started.

@@ -1,10 +1,12 @@
 // The notes workbook as an Excel workbook, by libxlsxwriter in its constant-memory mode: each
 // row goes to the sheet's temporary file as it comes. Codes are text, numbers are numbers (shown
 // with the user's own decimal comma), dates are Excel dates. A sheet holds at most Excel's
-// 1,048,576 rows: the rows after those go on to "Itens (2)", "Itens (3)"...
+// 1,048,576 rows: the rows after those go on to "Itens (2)", "Itens (3)"... The other kinds'
+// sheets come after "Itens", each at its first row.
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -234,11 +236,25 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
     TLocaleNumeros locale;
     Escrever(fItens, linha);
   }
+  void AcrescentarOutra(TAbaEspecie aba, const TLinha& linha) override {
+    TLocaleNumeros locale;
+    TAbas& abas = fOutras[static_cast<std::size_t>(aba)];
+    if (abas.nAbas == 0 && fErro.bOk) {
+      const TDadosAba& dados = DadosDaAba(aba);
+      abas.colunas = {dados.colunas.begin(), dados.colunas.end()};
+      abas.sNome = dados.sNome;
+      NovaAba(abas);
+    }
+    Escrever(abas, linha);
+  }
 
   TStatus Concluir() override {
     TLocaleNumeros locale;
     Fechar(fNotas);
     Fechar(fItens);
+    for (TAbas& abas : fOutras) {
+      Fechar(abas);
+    }
     const lxw_error erro = workbook_close(fLivro);
     fLivro = nullptr;
     if (erro != LXW_NO_ERROR && fErro.bOk) {
@@ -385,6 +401,7 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
   lxw_format* fData = nullptr;
   TAbas fNotas;
   TAbas fItens;
+  std::array<TAbas, kNumAbasEspecies> fOutras;  // made at their first row
   TStatus fErro;
   std::string fsCortado;  // a text cut to fit a cell, reused
 };

@@ -53,6 +53,27 @@ inline constexpr std::string_view kCaminhoNaoSuportado =
 // The sheets.
 inline constexpr std::string_view kAbaNotas = "Notas";
 inline constexpr std::string_view kAbaItens = "Itens";
+inline constexpr std::string_view kAbaCte = "CTe";
+inline constexpr std::string_view kAbaMdfe = "MDFe";
+inline constexpr std::string_view kAbaNfse = "NFSe";
+
+// The other kinds' situations: a CT-e's and an MDF-e's, an NFS-e's.
+inline constexpr std::string_view kAutorizado = "Autorizado";
+inline constexpr std::string_view kCancelado = "Cancelado";
+inline constexpr std::string_view kEncerrado = "Encerrado";
+inline constexpr std::string_view kDenegado = "Denegado";
+inline constexpr std::string_view kRejeitado = "Rejeitado (cStat %1)";
+inline constexpr std::string_view kSubstituida = "Substituída";
+// tpCTe 0 to 3.
+inline constexpr std::string_view kCteNormal = "Normal";
+inline constexpr std::string_view kComplemento = "Complemento";
+inline constexpr std::string_view kAnulacao = "Anulação";
+inline constexpr std::string_view kSubstituto = "Substituto";
+// Whether an NFS-e's ISS was retained (tpRetISSQN).
+inline constexpr std::string_view kSim = "Sim";
+inline constexpr std::string_view kNao = "Não";
+inline constexpr std::string_view kSemInfMdfe = "sem infMDFe: não é um MDF-e";
+
 // The name of the items' CSV: the notes' name with this before ".csv".
 inline constexpr std::string_view kSufixoItens = "-itens";
 

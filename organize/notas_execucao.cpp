@@ -1,6 +1,7 @@
 #include "organize/notas_execucao.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include "notas/eventos_notas.h"
 #include "notas/ler_documento.h"
 #include "notas/linhas_notas.h"
+#include "notas/outras_especies.h"
 #include "notas/planilha_notas.h"
 #include "notas/textos.h"
 #include "organize/fontes_entradas.h"
@@ -48,6 +50,10 @@ struct TLido {
   std::uint64_t nResumo = 0;
   // The note's rows, made ready by the thread that read it, or what stopped that.
   notas::TLinhasProntas prontas;
+  // Another kind's document: its XML until its row or its event is read from it.
+  std::string sXml;
+  notas::TEventoOutra eventoOutra;
+  notas::TLinha linhaOutra;
   std::exception_ptr erro;
 };
 
@@ -80,6 +86,14 @@ struct TGrupoChave {
   bool bDiferentes = false;
 };
 
+// A sheet's keys: their groups, the entries that give rows (in listing order) and each one's
+// group.
+struct TGrupos {
+  std::vector<TGrupoChave> grupos;
+  std::vector<std::uint32_t> linhas;
+  std::vector<std::uint32_t> grupoDaLinha;
+};
+
 class TLeituraNotas {
  public:
   TLeituraNotas(const TResultadoOrganizacao& resultado, TJanelaOrganizacao& janela,
@@ -93,16 +107,15 @@ class TLeituraNotas {
   }
 
   TStatus Gravar(notas::TPlanilhaNotas& planilha) {
-    std::vector<std::uint32_t> eventos;
-    std::vector<std::uint32_t> notas;
+    std::vector<std::uint32_t> eventos;  // every kind's
+    // The NF-e's and the NFC-e's documents ("Notas" and "Itens"), then each other kind's sheet.
+    std::array<std::vector<std::uint32_t>, 1 + notas::kNumAbasEspecies> documentos;
     for (std::size_t i = 0; i < fRegistro.decisoes.size(); ++i) {
       const TDecisao& d = fRegistro.decisoes[i];
-      // The NF-e's and the NFC-e's: the other kinds have no sheet of their own yet.
-      if (d.especie != TEspecie::NFe) {
-        continue;
-      }
+      const std::optional<notas::TAbaEspecie> aba = notas::AbaDaEspecie(d.especie);
       if (d.tipo == TTipoDocumento::Nota) {
-        notas.push_back(static_cast<std::uint32_t>(i));
+        documentos[aba ? 1 + static_cast<std::size_t>(*aba) : 0].push_back(
+            static_cast<std::uint32_t>(i));
       } else if ((d.tipo == TTipoDocumento::Cancelamento || d.tipo == TTipoDocumento::Evento) &&
                  d.situacao != TSituacao::AssinaturaInvalida &&
                  d.situacao != TSituacao::ChaveInvalida) {
@@ -110,23 +123,36 @@ class TLeituraNotas {
         eventos.push_back(static_cast<std::uint32_t>(i));
       }
     }
-    std::vector<TGrupoChave> grupos;
-    std::vector<std::uint32_t> linhas;  // the entries that give rows, in listing order
-    std::vector<std::uint32_t> grupoDaLinha;
-    Agrupar(notas, grupos, linhas, grupoDaLinha);
-    fnTotal += eventos.size() + linhas.size();
+    // One row per key, in each sheet.
+    std::array<TGrupos, 1 + notas::kNumAbasEspecies> grupos;
+    for (std::size_t a = 0; a < documentos.size(); ++a) {
+      Agrupar(documentos[a], grupos[a].grupos, grupos[a].linhas, grupos[a].grupoDaLinha);
+      fnTotal += grupos[a].linhas.size();
+    }
+    const std::vector<TGrupoChave>& gruposNotas = grupos[0].grupos;
+    const std::vector<std::uint32_t>& grupoDaLinha = grupos[0].grupoDaLinha;
+    fnTotal += eventos.size();
     Mostrar();
     notas::TEventosNotas eventosNotas;
-    Ler(eventos, kNadaAPreparar, [&](std::uint32_t, TLido& lido) {
+    notas::TEventosOutras eventosOutras;
+    const auto prepararEvento = [&](std::size_t, std::uint32_t i, TLido& lido) {
+      if (!lido.sXml.empty()) {
+        lido.eventoOutra = notas::LerEventoOutra(lido.sXml, fRegistro.decisoes[i].especie);
+        lido.sXml = {};
+      }
+    };
+    Ler(eventos, prepararEvento, [&](std::uint32_t i, TLido& lido) {
       if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
         eventosNotas.Acrescentar(lido.documento.evento);
+      } else if (!lido.eventoOutra.sChave.empty()) {
+        eventosOutras.Acrescentar(lido.eventoOutra, fRegistro.decisoes[i].especie);
       }
     });
     // The rows are made on the reading threads (the events are all known by now, and nothing
     // they read changes); this thread only adds them.
     const notas::TPlanilhaNotas& pronta = planilha;
     const auto preparar = [&](std::size_t k, std::uint32_t i, TLido& lido) {
-      const TGrupoChave& grupo = grupos[grupoDaLinha[k]];
+      const TGrupoChave& grupo = gruposNotas[grupoDaLinha[k]];
       notas::TDadosNota& nota = lido.documento.nota;
       // A file the run took for a note (by its name) that holds something else says so.
       if (lido.documento.tipo != notas::TDocumentoLido::TTipo::Nota && nota.sObservacao.empty()) {
@@ -144,7 +170,34 @@ class TLeituraNotas {
                       std::move(itens), lido.prontas);
       lido.documento = {};  // freed here, not on the writing thread
     };
-    Ler(linhas, preparar, [&](std::uint32_t, TLido& lido) { planilha.Acrescentar(lido.prontas); });
+    Ler(grupos[0].linhas, preparar,
+        [&](std::uint32_t, TLido& lido) { planilha.Acrescentar(lido.prontas); });
+    // The other kinds, a sheet after another.
+    for (std::size_t a = 0; a < notas::kNumAbasEspecies && !Parado(); ++a) {
+      const TGrupos& g = grupos[1 + a];
+      const auto prepararOutra = [&](std::size_t k, std::uint32_t i, TLido& lido) {
+        const notas::TOrganizacaoNota organizacao = Organizacao(i, g.grupos[g.grupoDaLinha[k]]);
+        notas::TContextoLinha contexto;
+        contexto.sChave = Utf16ParaUtf8(fRegistro.Chave(i));
+        contexto.sOperacao = OperacaoPelaArvore(i);
+        contexto.sArquivo = lido.sArquivo;
+        contexto.sObservacao = organizacao.sObservacao;
+        if (fRegistro.empresa && fRegistro.decisoes[i].situacao != TSituacao::DeOutraEmpresa) {
+          contexto.empresa = &*fRegistro.empresa;
+        }
+        if (lido.sXml.empty() && !lido.documento.nota.sObservacao.empty()) {
+          contexto.sObservacao =
+              notas::Juntar(contexto.sObservacao, lido.documento.nota.sObservacao);
+          contexto.bLido = false;
+        }
+        lido.linhaOutra = notas::LinhaOutraEspecie(lido.sXml, fRegistro.decisoes[i].especie,
+                                                   eventosOutras.Da(contexto.sChave), contexto);
+        lido.sXml = {};
+      };
+      Ler(g.linhas, prepararOutra, [&](std::uint32_t, TLido& lido) {
+        planilha.AcrescentarOutra(static_cast<notas::TAbaEspecie>(a), lido.linhaOutra);
+      });
+    }
     if (Parado()) {
       return TStatus::Erro(std::string(notas_textos::kLeituraInterrompida));
     }
@@ -316,9 +369,8 @@ class TLeituraNotas {
     return o;
   }
 
-  // What the note is to the company: by the tree it went to, or, not filed, by its issuer and
-  // recipient.
-  std::string_view Operacao(std::uint32_t i, const notas::TDadosNota& nota) const {
+  // What the entry is to the company by the tree it went to; empty when it went to none.
+  std::string_view OperacaoPelaArvore(std::uint32_t i) const {
     switch (fRegistro.Relacao(i)) {
       case TRelacao::Emitida:
         return notas_textos::kEmitida;
@@ -326,6 +378,15 @@ class TLeituraNotas {
         return notas_textos::kRecebida;
       case TRelacao::Nenhuma:
         break;
+    }
+    return {};
+  }
+
+  // What the note is to the company: by the tree it went to, or, not filed, by its issuer and
+  // recipient.
+  std::string_view Operacao(std::uint32_t i, const notas::TDadosNota& nota) const {
+    if (const std::string_view s = OperacaoPelaArvore(i); !s.empty()) {
+      return s;
     }
     if (!fRegistro.empresa || fRegistro.decisoes[i].situacao == TSituacao::DeOutraEmpresa) {
       return {};
@@ -368,10 +429,14 @@ class TLeituraNotas {
         lido.documento.nota.sObservacao = textos_conteudo::kGrandeDemais;
       } else {
         std::string sArquivo = std::move(lido.sArquivo);
-        lido.documento = notas::LerDocumento(sConteudo);
         lido.nBytes = sConteudo.size();
         if (fbResumir) {
           lido.nResumo = std::hash<std::string_view>{}(sConteudo) | 1;
+        }
+        if (notas::AbaDaEspecie(d.especie)) {
+          lido.sXml = std::move(sConteudo);  // read by its kind's reader when its row is made
+        } else {
+          lido.documento = notas::LerDocumento(sConteudo);
         }
         lido.sArquivo = std::move(sArquivo);
       }

@@ -36,6 +36,11 @@ if ! /usr/bin/python3 tests/notas/planilha_notas_test.py "$wine" build/windows/c
   falhou=1
 fi
 
+echo "-- planilha das outras espécies do ordivax-cli.exe (Wine), lida pelo openpyxl"
+if ! /usr/bin/python3 tests/notas/planilha_especies_test.py "$wine" build/windows/cli/ordivax-cli.exe; then
+  falhou=1
+fi
+
 echo "-- pacotes para Windows"
 if ! scripts/test-pacotes-windows.sh; then
   falhou=1

@@ -10,6 +10,7 @@
 #include "conteudo/reconhecer_xml.h"
 #include "notas/ler_destinatario.h"
 #include "notas/ler_documento.h"
+#include "notas/outras_especies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nTamanho) {
   const std::string_view sDocumento(reinterpret_cast<const char*>(pDados), nTamanho);
@@ -33,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pDados, std::size_t nT
   if (r.documento == ordivax::TDocumentoXml::Nota && r.especie != ordivax::TEspecie::MDFe &&
       !destinatario.sMotivo.empty()) {
     std::abort();
+  }
+  // Every other kind's row has its sheet's columns, whatever the bytes.
+  for (const ordivax::TEspecie especie :
+       {ordivax::TEspecie::CTe, ordivax::TEspecie::MDFe, ordivax::TEspecie::NFSe}) {
+    const ordivax::notas::TLinha linha =
+        ordivax::notas::LinhaOutraEspecie(sDocumento, especie, nullptr, {});
+    if (linha.size() !=
+        ordivax::notas::DadosDaAba(*ordivax::notas::AbaDaEspecie(especie)).colunas.size()) {
+      std::abort();
+    }
+    ordivax::notas::LerEventoOutra(sDocumento, especie);
   }
   return 0;
 }
