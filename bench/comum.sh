@@ -19,7 +19,7 @@ cli="$raiz/build/default/cli/ordivax-cli"
 # made only when it is not there yet, or was made by another version of the generator.
 gerar_uma_vez() {
   local versao
-  versao=$(cat bench/gerar_arvore.cpp tests/documentos_nfe.cpp | md5sum | cut -d' ' -f1)
+  versao=$(cat bench/gerar_arvore.cpp tests/documentos_nfe.cpp tests/documentos_especies.cpp | md5sum | cut -d' ' -f1)
   if [ "$(cat "$1.pronto" 2>/dev/null)" != "$versao" ]; then
     rm -rf "$1" "$1.pronto"
     build/default/bench/gerar_arvore "$@"

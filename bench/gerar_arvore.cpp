@@ -3,6 +3,8 @@
 // unrecognised files and a few invalid keys. Keys and CNPJs carry proper check digits. The same
 // seed gives the same tree.
 //
+// With --especies the tree is --conteudo's with a third of its documents CT-e and national
+// NFS-e instead (half and half), named <chave>.xml and recognised by their content.
 // With --conteudo the files are real documents named as other systems name them, to be
 // recognised by their content: authorised notes (with 1 to 40 items) named "<chave>.xml" or
 // "NFe<chave>.xml", events with their protocol named "<chave>-<tpEvento>-<nSeqEvento>.xml",
@@ -27,7 +29,7 @@
 // Exactly QUANTIDADE files are written: a name drawn twice in a folder is drawn again.
 //
 //   gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | --notas |
-//   --notas-nomes | --empresa | --empresa-nomes]
+//   --notas-nomes | --empresa | --empresa-nomes | --especies]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +43,7 @@
 
 #include "organize/lista_caminhos.h"
 #include "organize/listar_arquivos.h"
+#include "tests/documentos_especies.h"
 #include "tests/documentos_nfe.h"
 #include "validation/chave_acesso.h"
 #include "validation/modulo11.h"
@@ -114,6 +117,37 @@ class TGerador {
     s.append(fConteudo, i, n);
     s += "</infNFe></NFe></nfeProc>\n";
     return s;
+  }
+
+  // A CT-e (with the NF-e it carries, 1 to 30 of them) or a national NFS-e (with a description of
+  // its service of 100 to 1,500 characters) of the --especies mix, named <chave>.xml.
+  std::pair<std::string, std::string> OutraEspecie() {
+    if (Num(0, 1) == 0) {
+      teste::TDocumentoEspecie d = teste::CTe();
+      d.sToma = "<toma3><toma>0</toma></toma3>";
+      d.sPartes = "<rem><CNPJ>" + fCnpjs[static_cast<std::size_t>(Num(0, 5))] +
+                  "</CNPJ><xNome>REMETENTE</xNome></rem><dest><CNPJ>" + kEmpresa +
+                  "</CNPJ><xNome>DESTINATARIO</xNome></dest><vPrest><vTPrest>1500.00</vTPrest>"
+                  "<vRec>1500.00</vRec></vPrest><infCTeNorm><infCarga><vCarga>25000.00</vCarga>"
+                  "<proPred>DIVERSOS</proPred></infCarga><infDoc>";
+      for (int i = Num(1, 30); i > 0; --i) {
+        d.sPartes += "<infNFe><chave>" + Chave(55) + "</chave></infNFe>";
+      }
+      d.sPartes += "</infDoc></infCTeNorm>";
+      const std::string k = Chave(57);
+      return {k + ".xml", teste::DocumentoEspecie(d, k)};
+    }
+    char sNumero[16];
+    std::snprintf(sNumero, sizeof sNumero, "%013d", Num(1, 999999999));
+    char sAnoMes[8];
+    std::snprintf(sAnoMes, sizeof sAnoMes, "%02d%02d", Num(26, 26), Num(1, 12));
+    teste::TNfse n;
+    n.sChave = teste::ChaveNfse(fCnpjs[static_cast<std::size_t>(Num(0, 4))], sNumero, sAnoMes);
+    std::string sNota = teste::DocumentoNfse(n);
+    const std::size_t iDescricao = sNota.find("</xDescServ>");
+    sNota.insert(iDescricao, fConteudo, static_cast<std::size_t>(Num(0, 1 << 15)),
+                 static_cast<std::size_t>(Num(100, 1500)));
+    return {n.sChave + ".xml", std::move(sNota)};
   }
 
   // One file of the mix of real documents: its name and its content. bReais: notes with the
@@ -238,14 +272,15 @@ bool Escrever(const fs::path& p, const std::string& s) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "uso: gerar_arvore DESTINO QUANTIDADE [SEMENTE] [--conteudo | --zip | --grandes | "
-                 "--notas | --notas-nomes | --empresa | --empresa-nomes]\n";
+                 "--notas | --notas-nomes | --empresa | --empresa-nomes | --especies]\n";
     return 64;
   }
   const fs::path raiz = argv[1];
   const long nTotal = std::atol(argv[2]);
   TGerador gerador(argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1u);
   const std::string sModo = argc > 4 ? argv[4] : "";
-  const bool bConteudo = sModo == "--conteudo";
+  const bool bEspecies = sModo == "--especies";
+  const bool bConteudo = sModo == "--conteudo" || bEspecies;
   const bool bZip = sModo == "--zip";
   const bool bGrandes = sModo == "--grandes";
   const bool bEmpresaNomes = sModo == "--empresa-nomes";
@@ -272,6 +307,8 @@ int main(int argc, char** argv) {
     do {
       if (bZip) {
         std::tie(sNome, sConteudo) = gerador.DocumentoDoPortal();
+      } else if (bEspecies && gerador.Num(0, 2) == 0) {
+        std::tie(sNome, sConteudo) = gerador.OutraEspecie();
       } else if (bConteudo || bNotas) {
         std::tie(sNome, sConteudo) = gerador.Documento(bNotas, bNotasNomes, bEmpresa);
       } else {
