@@ -6,6 +6,7 @@
 #include "assinatura/canonico.h"
 #include "assinatura/textos.h"
 #include "conteudo/leitor_xml.h"
+#include "conteudo/partes_xml.h"
 #include "conteudo/reconhecer_xml.h"
 #include "validation/especies.h"
 
@@ -52,7 +53,10 @@ struct TNomesFamilia {
   std::string_view sChave;  // the key in the answer: chNFe, chCTe, chMDFe
 };
 
-constexpr std::array<TNomesFamilia, 3> kFamilias = {{
+// The national NFS-e's is the other way round: the authority's element holds what it received.
+// NFSe/infNFSe (the authority's, which generated the note) holds the provider's DPS/infDPS, and
+// evento/infEvento (its registration of an event) the author's pedRegEvento/infPedReg.
+constexpr std::array<TNomesFamilia, 4> kFamilias = {{
     {TEspecie::NFe,
      {"NFe", "evento", "inutNFe"},
      {"infNFe", "infEvento", "infInut"},
@@ -80,6 +84,15 @@ constexpr std::array<TNomesFamilia, 3> kFamilias = {{
      {},
      {"mdfeProc", "procEventoMDFe", {}, {}, {}},
      "chMDFe"},
+    {TEspecie::NFSe,
+     {"DPS", "pedRegEvento", {}},
+     {"infDPS", "infPedReg", {}},
+     {"NFSe", "evento", {}},
+     {"infNFSe", "infEvento", {}},
+     {},
+     {},
+     {},
+     {}},
 }};
 
 const TNomesFamilia* FamiliaDoNamespace(std::string_view sNamespace) {
@@ -131,9 +144,9 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     if (fPilha.empty()) {
       // The root's namespace names the family; elements of the others are nothing to it.
       fpFamilia = FamiliaDoNamespace(sNamespace);
-      fE.bOutraEspecie = sNamespace == DadosDaEspecie(TEspecie::NFSe).sNamespace;
       if (fpFamilia != nullptr) {
         fE.especie = fpFamilia->especie;
+        fbNfse = fE.especie == TEspecie::NFSe;
       }
     }
     const bool bNfe = fpFamilia != nullptr && sNamespace == DadosDaEspecie(fE.especie).sNamespace;
@@ -141,10 +154,12 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     // Anywhere in the document: one answer of the authority's, and no signature but the
     // issuer's and the answer's.
     if (bNfe && EhResposta(*fpFamilia, sNome)) {
+      // (An NFS-e's answer is its root.)
       if (++fnRespostas > 1) {
         ForaDoPadrao(textos_assinatura::kSegundoProtocolo);
-      } else if (pai != TPapel::Envoltorio || fE.tipo == TTipo::Nenhum ||
-                 sNome != NomeResposta(fE.tipo)) {
+      } else if (fbNfse ? !fPilha.empty()
+                        : pai != TPapel::Envoltorio || fE.tipo == TTipo::Nenhum ||
+                              sNome != NomeResposta(fE.tipo)) {
         ForaDoPadrao(textos_assinatura::kProtocoloForaDoLugar);  // before the document, say
       }
     }
@@ -169,7 +184,15 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
     }
     const bool bDs = sNamespace == kNamespaceAssinatura;
     TPapel papel = TPapel::Outro;
-    if (fPilha.empty()) {
+    if (fPilha.empty() && fbNfse) {
+      if (bNfe && EhResposta(*fpFamilia, sNome)) {
+        papel = TPapel::Resposta;
+        fE.iResposta = i;
+        fE.tipo = sNome == fpFamilia->respostas[0] ? TTipo::Nota : TTipo::Evento;
+      } else if (bNfe && TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
+        papel = Receber(sNome, i);  // what the authority received, alone: not its answer
+      }
+    } else if (fPilha.empty()) {
       if (bNfe && TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
         papel = Receber(sNome, i);
       } else if (bNfe && EhEnvoltorio(*fpFamilia, sNome)) {
@@ -184,11 +207,22 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       } else if (TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
         ForaDoPadrao(textos_assinatura::kSegundoDocumento);
       }
+    } else if (pai == TPapel::AssinadoResposta && bNfe && fbNfse) {
+      if (sNome == "dhProc") {
+        fpTexto = &fE.sDataProtocolo;
+      } else if (!fE.iRaizRecebida && sNome == fpFamilia->raizes[Indice(fE.tipo)]) {
+        papel = TPapel::RaizRecebida;
+        fE.iRaizRecebida = i;
+      } else if (TipoDaRaiz(*fpFamilia, sNome) != TTipo::Nenhum) {
+        ForaDoPadrao(textos_assinatura::kSegundoDocumento);
+      }
     } else if (pai == TPapel::RaizRecebida) {
       if (bNfe && !fE.emitente && sNome == NomeAssinado(fE.tipo)) {
         papel = TPapel::Assinado;
         fE.emitente = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
-        Apontar(kFormaAssinado);
+        if (!fbNfse) {
+          Apontar(kFormaAssinado);
+        }
       } else if (bDs && sNome == "Signature" && fE.emitente && !fE.emitente->assinatura) {
         papel = TPapel::Assinatura;
         fpAssinatura = &fE.emitente->assinatura.emplace();
@@ -198,11 +232,27 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
       if (bNfe && !fE.protocolo && sNome == NomeAssinadoResposta(fE.tipo)) {
         papel = TPapel::AssinadoResposta;
         fE.protocolo = TAssinado{i, Atributo(atributos, "Id"), std::nullopt};
-        Apontar(kFormaProtocolo);
+        // An NFS-e's forms are made when asked: the provider's is inside the authority's.
+        if (!fbNfse) {
+          Apontar(kFormaProtocolo);
+        }
       } else if (bDs && sNome == "Signature" && fE.protocolo && !fE.protocolo->assinatura) {
         papel = TPapel::Assinatura;
         fpAssinatura = &fE.protocolo->assinatura.emplace();
         fpAssinatura->iElemento = i;
+      }
+    } else if (pai == TPapel::Assinado && bNfe && fbNfse) {
+      // The DPS's date; the request's date, author and type (its e<tpEvento> group).
+      if (sNome == "dhEmi" || sNome == "dhEvento") {
+        fpTexto = &fE.sDataDocumento;
+      } else if (sNome == "CNPJAutor") {
+        fpTexto = &fE.sCnpjAutor;
+      } else if (sNome == "CPFAutor") {
+        fpTexto = &fE.sCpfAutor;
+      } else if (const std::optional<std::uint32_t> iTipo =
+                     partes_xml::TipoDoGrupoEventoNfse(sNome);
+                 iTipo && fE.tipo == TTipo::Evento && fE.sTipoEvento.empty()) {
+        fE.sTipoEvento = std::string(sNome.substr(1));
       }
     } else if (pai == TPapel::Assinado && bNfe) {
       if (sNome == "ide" && fE.tipo == TTipo::Nota) {
@@ -372,6 +422,7 @@ class TLeitorEstrutura final : public xml::TReceptorXml {
 
   TEstruturaAssinatura& fE;
   const TNomesFamilia* fpFamilia = nullptr;  // the root's; none for any other namespace
+  bool fbNfse = false;                       // the root is a national NFS-e's
   bool fbOS = false;                         // a CT-e OS's note
   TCanonicosNaLeitura* fCanonicos;
   std::vector<TNo> fPilha;

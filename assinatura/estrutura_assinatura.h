@@ -1,5 +1,7 @@
 // What an NF-e document (a CT-e's, a CT-e OS's, an MDF-e's, under their own names: infCte in
-// CTe, infMDFe in MDFe, protCTe, retEventoCTe...) says of its signatures, read in one pass with
+// CTe, infMDFe in MDFe, protCTe, retEventoCTe...; a national NFS-e's the other way round, the
+// authority's NFSe/infNFSe or evento/infEvento holding the provider's DPS/infDPS or the
+// author's pedRegEvento/infPedReg) says of its signatures, read in one pass with
 // our own reader: the element
 // its issuer signed (infNFe in NFe, infEvento in evento, infInut in inutNFe; the NFe, evento or
 // inutNFe as the document's root or right below a wrapper such as nfeProc, procEventoNFe,
@@ -58,9 +60,6 @@ struct TEstruturaAssinatura {
   TTipo tipo = TTipo::Nenhum;
   // The family by the root's namespace (the NF-e's serves the NFC-e; a CT-e OS by its root).
   TEspecie especie = TEspecie::NFe;
-  // The root is in the national NFS-e's namespace: a fiscal document whose signatures' profile
-  // is not checked here.
-  bool bOutraEspecie = false;
   // The NFe, evento or inutNFe: what the authority received.
   std::optional<std::size_t> iRaizRecebida;
   std::optional<TAssinado> emitente;  // the issuer's signed element

@@ -15,8 +15,10 @@ inline constexpr std::string_view kOutroCnpj = "certificado de outro CNPJ: %1 (o
 // A file that is no XML at all (a PDF, say), and XML that is no fiscal document.
 inline constexpr std::string_view kNaoEhXml = "não é XML";
 inline constexpr std::string_view kNaoEhDocumentoFiscal = "não é documento fiscal";
-// A national NFS-e, whose signatures' profile is not checked yet.
-inline constexpr std::string_view kEspecieNaoConferida = "assinatura de NFS-e ainda não conferida";
+// A national NFS-e whose authority's signature (the national system's or the municipality's,
+// over the note it generated or the event it registered) is missing, or does not hold.
+inline constexpr std::string_view kSemAssinaturaNfse = "sem a assinatura de quem gerou a NFS-e";
+inline constexpr std::string_view kAutoridadeNfse = "assinatura de quem gerou a NFS-e inválida";
 // %1: what is out of the standard.
 inline constexpr std::string_view kForaDoPadrao = "assinatura fora do padrão: %1";
 // The signer's certificate against ICP-Brasil's authorities.

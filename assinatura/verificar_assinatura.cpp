@@ -10,6 +10,8 @@
 #include "assinatura/textos.h"
 #include "assinatura/titular_certificado.h"
 #include "conteudo/reconhecer_xml.h"
+#include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 #include "validation/documento_fiscal.h"
 #include "validation/util_texto.h"
 
@@ -283,9 +285,10 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
   const TEstruturaAssinatura& e = leitura.Estrutura();
   const TCanonicosNaLeitura& formas = leitura.Formas();
   if (e.tipo == TTipo::Nenhum) {
-    // Nothing unchecked passes: an NFS-e's signatures are refused, and say why.
-    return Invalida(std::string(e.bOutraEspecie ? textos::kEspecieNaoConferida
-                                                : textos::kNaoEhDocumentoFiscal));
+    return Invalida(std::string(textos::kNaoEhDocumentoFiscal));
+  }
+  if (e.especie == TEspecie::NFSe) {
+    return VerificarNfse(sXml, sChave, e, formas);
   }
   if (!e.emitente || !e.emitente->assinatura) {
     return Invalida(std::string(textos::kSemAssinatura));
@@ -435,7 +438,7 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
       if (std::optional<std::string> sMotivo =
               VerificarResposta(sXml, e, formas, sDaChave,
                                 Instante(e.sDataProtocolo.empty() ? sData : e.sDataProtocolo),
-                                assinante.intermediarias)) {
+                                assinante.intermediarias, textos::kSefaz)) {
         return Invalida(std::move(*sMotivo));
       }
     }
@@ -446,8 +449,8 @@ TVereditoAssinatura TVerificadorAssinaturas::Verificar(std::string_view sXml,
 std::optional<std::string> TVerificadorAssinaturas::VerificarResposta(
     std::string_view sXml, const TEstruturaAssinatura& e, const TCanonicosNaLeitura& formas,
     std::string_view sEmitente, std::int64_t iInstante,
-    const std::vector<std::string>& intermediarias) {
-  const std::string sInvalida(textos::kSefaz);
+    const std::vector<std::string>& intermediarias, std::string_view sTextoInvalida) {
+  const std::string sInvalida(sTextoInvalida);
   TPlano plano;
   if (Planejar(*e.protocolo, plano)) {
     return sInvalida;
@@ -481,6 +484,111 @@ std::optional<std::string> TVerificadorAssinaturas::VerificarResposta(
   }
   if (std::optional<std::string> sMotivo = Cadeia(sefaz, iInstante)) {
     return sInvalida + ": " + *sMotivo;
+  }
+  return std::nullopt;
+}
+
+TVereditoAssinatura TVerificadorAssinaturas::VerificarNfse(std::string_view sXml,
+                                                           std::string_view sChave,
+                                                           const TEstruturaAssinatura& e,
+                                                           const TCanonicosNaLeitura& formas) {
+  using TTipo = TEstruturaAssinatura::TTipo;
+  if (!e.protocolo || !e.protocolo->assinatura || !e.iResposta) {
+    return Invalida(std::string(textos::kSemAssinaturaNfse));
+  }
+  if (e.nElementosAssinaveis != 1) {
+    return ForaDoPadrao(textos::kSegundoElemento);  // one DPS, one request
+  }
+  if (!e.sForaDoPadrao.empty()) {
+    return ForaDoPadrao(e.sForaDoPadrao);
+  }
+  // The key: the note's Id, "NFS" and the key; the event request's, "PRE", the key and the type.
+  std::string sDoId;
+  if (e.tipo == TTipo::Nota) {
+    const std::string& sId = e.protocolo->sId.value_or(std::string());
+    if (sId.size() == 3 + kTamanhoChaveNfse && sId.starts_with("NFS")) {
+      sDoId = sId.substr(3);
+    }
+  } else if (e.emitente && e.emitente->sId) {
+    const std::string& sId = *e.emitente->sId;
+    const std::string sTipo(SemBrancosEmVolta(e.sTipoEvento));
+    if (sId.size() == 3 + kTamanhoChaveNfse + 6 && sId.starts_with("PRE") && sTipo.size() == 6 &&
+        sId.ends_with(sTipo)) {
+      sDoId = sId.substr(3, kTamanhoChaveNfse);
+    }
+  }
+  if (sDoId.empty() || (!sChave.empty() && sChave != sDoId)) {
+    return ForaDoPadrao(textos::kIdDiferente);
+  }
+  const std::string sPrestador =
+      sDoId.substr(kCampoPrestadorNfse.iInicio, kCampoPrestadorNfse.nTamanho);
+  const std::int64_t iGerada = Instante(e.sDataProtocolo);
+  if (std::optional<std::string> sMotivo =
+          VerificarResposta(sXml, e, formas, sPrestador, iGerada, {}, textos::kAutoridadeNfse)) {
+    return Invalida(std::move(*sMotivo));
+  }
+  // Only its provider cancels a note.
+  const std::string_view sTipo = SemBrancosEmVolta(e.sTipoEvento);
+  if (e.tipo == TTipo::Evento && (sTipo == "101101" || sTipo == "105102") &&
+      !AutorEhOEmitente(sPrestador, e.sCnpjAutor, e.sCpfAutor)) {
+    return Invalida(std::string(textos::kOutroAutor));
+  }
+  if (e.emitente && e.emitente->assinatura) {
+    const std::string sQuem = e.tipo == TTipo::Nota
+                                  ? sPrestador
+                                  : std::string(SemBrancosEmVolta(
+                                        e.sCpfAutor.empty() ? e.sCnpjAutor : "000" + e.sCpfAutor));
+    if (std::optional<TVereditoAssinatura> v =
+            VerificarAssinado(sXml, *e.emitente, e.iRaizRecebida, sQuem,
+                              e.sDataDocumento.empty() ? iGerada : Instante(e.sDataDocumento))) {
+      return *v;
+    }
+  }
+  return {true, {}};
+}
+
+std::optional<TVereditoAssinatura> TVerificadorAssinaturas::VerificarAssinado(
+    std::string_view sXml, const TAssinado& assinado, std::optional<std::size_t> iRaizRecebida,
+    const std::string& sQuem, std::int64_t iInstante) {
+  TPlano plano;
+  if (std::optional<TVereditoAssinatura> v = Planejar(assinado, plano)) {
+    return v;
+  }
+  TPedidoCanonico pedido{assinado.iElemento, false, std::nullopt};
+  std::optional<std::string> sResumo = ResumoCanonico(sXml, pedido, plano.resumo);
+  if (sResumo != plano.sResumo && iRaizRecebida) {
+    pedido.iRaizRecebida = iRaizRecebida;
+    sResumo = ResumoCanonico(sXml, pedido, plano.resumo);
+  }
+  if (sResumo != plano.sResumo) {
+    return Invalida(std::string(textos::kConteudoAlterado));
+  }
+  TAssinante assinante;
+  if (std::optional<TVereditoAssinatura> v =
+          Assinante(assinado.assinatura->certificados, assinante)) {
+    return v;
+  }
+  pedido.iElemento = *assinado.assinatura->iInformacaoAssinada;
+  const std::optional<std::string> sInfo = ResumoCanonico(sXml, pedido, plano.assinatura);
+  if (!sInfo || !assinante.certificado->chave->Verificar(plano.assinatura, *sInfo, plano.sValor)) {
+    return Invalida(std::string(textos::kNaoConfere));
+  }
+  const TTitularCertificado& titular = assinante.certificado->titular;
+  const bool bCpf = !titular.sCpf.empty() && sQuem == "000" + titular.sCpf;
+  const bool bCnpj = !titular.sCnpj.empty() && sQuem.size() == 14 &&
+                     sQuem.compare(0, kRaizCnpj, titular.sCnpj, 0, kRaizCnpj) == 0;
+  if (!bCpf && !bCnpj) {
+    if (titular.sCnpj.empty() && titular.sCpf.empty()) {
+      return ForaDoPadrao(textos::kCertificadoSemTitular);
+    }
+    const bool bPessoa = sQuem.starts_with("000") && !CnpjNaForma(sQuem);
+    return Invalida(
+        Formatar(textos::kOutroCnpj,
+                 {titular.sCnpj.empty() ? titular.sCpf : titular.sCnpj.substr(0, kRaizCnpj),
+                  bPessoa ? sQuem.substr(3) : sQuem.substr(0, kRaizCnpj)}));
+  }
+  if (std::optional<std::string> sMotivo = Cadeia(assinante, iInstante)) {
+    return Invalida(std::move(*sMotivo));
   }
   return std::nullopt;
 }

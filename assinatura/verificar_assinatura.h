@@ -1,6 +1,8 @@
 // The check of a document's signatures as the tax authority checks them (a CT-e's, a CT-e OS's
 // and an MDF-e's as an NF-e's, under their names: infCte, infMDFe, "#CTe…", "#MDFe…"; a
-// national NFS-e's profile is not checked yet, and is never a pass): the issuer's signature
+// national NFS-e's the other way round: the signature of the authority that generated it over
+// infNFSe, by an ICP-Brasil certificate that is not its provider's, holding the provider's over
+// its DPS where present): the issuer's signature
 // over its infNFe, infEvento or infInut (one Reference to that element's Id, which agrees with the
 // key; the enveloped-signature and Canonical XML 1.0 transforms and nothing else; SHA-1 or SHA-256;
 // RSA PKCS#1 v1.5), its digest over the element as the document holds it or, failing that, as
@@ -36,6 +38,7 @@ namespace ordivax {
 class TLeituraAssinatura;
 class TCanonicosNaLeitura;
 struct TEstruturaAssinatura;
+struct TAssinado;
 
 // How many distinct certificates a checker keeps: a folder's thousands of notes carry a handful.
 inline constexpr std::size_t kCertificadosGuardados = 256;
@@ -82,7 +85,22 @@ class TVerificadorAssinaturas {
   std::optional<std::string> VerificarResposta(std::string_view sXml, const TEstruturaAssinatura& e,
                                                const TCanonicosNaLeitura& formas,
                                                std::string_view sEmitente, std::int64_t iInstante,
-                                               const std::vector<std::string>& intermediarias);
+                                               const std::vector<std::string>& intermediarias,
+                                               std::string_view sInvalida);
+  // A national NFS-e (or its event): the authority's signature over what it generated (or
+  // registered), by a certificate that is not the provider's, and the provider's (the author's)
+  // over its DPS (its request) where the document carries it.
+  TVereditoAssinatura VerificarNfse(std::string_view sXml, std::string_view sChave,
+                                    const TEstruturaAssinatura& e,
+                                    const TCanonicosNaLeitura& formas);
+  // One signed element's signature as its holder's, sQuem (14 characters: the CNPJ, or "000"
+  // and the CPF) judged by its CNPJ's root or its whole CPF, chained at iInstante; its digest
+  // over the element as the document holds it or, failing that, as iRaizRecebida was received.
+  std::optional<TVereditoAssinatura> VerificarAssinado(std::string_view sXml,
+                                                       const TAssinado& assinado,
+                                                       std::optional<std::size_t> iRaizRecebida,
+                                                       const std::string& sQuem,
+                                                       std::int64_t iInstante);
   // The chain of the signer at iInstante; the reason when it does not hold.
   std::optional<std::string> Cadeia(const TAssinante& assinante, std::int64_t iInstante);
 

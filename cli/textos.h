@@ -17,8 +17,8 @@ inline constexpr std::string_view kAjudaChave =
 inline constexpr std::string_view kAjudaChaveArg =
     "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
 inline constexpr std::string_view kAjudaAssinatura =
-    "Confere as assinaturas digitais de XMLs de NF-e, NFC-e, CT-e, CT-e OS, MDF-e, eventos e "
-    "inutilizações: uma linha "
+    "Confere as assinaturas digitais de XMLs de NF-e, NFC-e, CT-e, CT-e OS, MDF-e, NFS-e, "
+    "eventos e inutilizações: uma linha "
     "por arquivo com \"OK\" ou o motivo (sem assinatura, conteúdo alterado depois de assinado, "
     "certificado de outro CNPJ...). Sai com 0 quando todas conferem e 1 quando alguma não.";
 inline constexpr std::string_view kAjudaArquivoXml = "XMLs a conferir";

@@ -339,8 +339,8 @@ TEST(OrganizarEspecies, NfseDaEmpresaPeloTomador) {
 }
 
 // With the check asked for, a CT-e, a CT-e OS and an MDF-e (and their events) are filed when
-// their issuer's signatures hold, by name and by content; an unsigned one is not. The national
-// NFS-e's profile is not checked yet: nothing unchecked is filed, and the reason says so.
+// their issuer's signatures hold; a national NFS-e (and its cancellation) when the authority that
+// generated it signed it, and not its provider; an unsigned one is not.
 TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   teste::TCenarioOrganizacao c;
   const auto assinado = [](const char* sNome) {
@@ -352,6 +352,9 @@ TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   EscreverArquivo(c.origem / "manifesto.xml", assinado("mdfe.xml"));
   EscreverArquivo(c.origem / "cancelado.xml", assinado("cte-cancelamento.xml"));
   EscreverArquivo(c.origem / "encerrado.xml", assinado("mdfe-encerramento.xml"));
+  EscreverArquivo(c.origem / "servico-assinado.xml", assinado("nfse.xml"));
+  EscreverArquivo(c.origem / "servico-cancelado.xml", assinado("nfse-cancelamento.xml"));
+  EscreverArquivo(c.origem / "servico-do-proprio.xml", assinado("nfse-gerada-pelo-prestador.xml"));
   const std::string kSemAssinatura = ChaveDeTeste("07", kEmitente, "57", "001", 2);
   EscreverArquivo(c.origem / (kSemAssinatura + "-procCTe.xml"),
                   teste::DocumentoEspecie(teste::CTe(), kSemAssinatura));
@@ -363,21 +366,25 @@ TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   opcoes.bAssinaturas = true;
   opcoes.cadeia = CadeiaIcpCom({assinado("ac-raiz.pem"), assinado("ac-ca.pem")});
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  EXPECT_EQ(r.Contar(TSituacao::Copiado), 5u);
+  EXPECT_EQ(r.Contar(TSituacao::Copiado), 7u);
   std::map<std::string, std::string> situacoes;
   for (const std::string& l : teste::Situacoes(r, c.origem)) {
     const std::size_t i = l.find(": ");
     situacoes.emplace(l.substr(0, i), l.substr(i + 2));
   }
-  for (const char* sNome :
-       {"frete.xml", "passageiros.xml", "manifesto.xml", "cancelado.xml", "encerrado.xml"}) {
+  for (const char* sNome : {"frete.xml", "passageiros.xml", "manifesto.xml", "cancelado.xml",
+                            "encerrado.xml", "servico-assinado.xml", "servico-cancelado.xml"}) {
     EXPECT_TRUE(situacoes[sNome].starts_with("copiado")) << sNome << ": " << situacoes[sNome];
   }
   // (an empty Signature, as the fixture has it)
   EXPECT_EQ(situacoes[kSemAssinatura + "-procCTe.xml"],
             "assinatura inválida (assinatura fora do padrão: referência)");
+  // (an empty Signature of the authority's, as the fixture has it)
   EXPECT_EQ(situacoes["servico.xml"],
-            "assinatura inválida (assinatura de NFS-e ainda não conferida)");
+            "assinatura inválida (assinatura de quem gerou a NFS-e inválida)");
+  // A provider cannot generate its own note.
+  EXPECT_EQ(situacoes["servico-do-proprio.xml"],
+            "assinatura inválida (assinatura de quem gerou a NFS-e inválida)");
   std::set<std::string> arvore;
   for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
     if (sCaminho.ends_with(".xml")) {

@@ -119,13 +119,15 @@ class Fabrica:
                            "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n",
                            emissor or self.ca, bits=bits)
 
-    def assinar(self, xml, elemento, certificado, ns=NS):
-        """xml with its Signature template filled by xmlsec1, the Id of elemento registered."""
+    def assinar(self, xml, elemento, certificado, ns=NS, da_raiz=False):
+        """xml with its Signature template filled by xmlsec1, the Id of elemento registered; with
+        da_raiz, the root's own Signature (another, already filled, lies deeper)."""
         entrada, saida = self.caminho("entrada.xml"), self.caminho("saida.xml")
         with open(entrada, "w", encoding="utf-8") as f:
             f.write(xml)
+        no = ["--node-xpath", "/*/*[local-name()='Signature']"] if da_raiz else []
         executar("xmlsec1", "--sign", "--privkey-pem", f"{certificado}.key,{certificado}.pem",
-                 "--id-attr:Id", f"{ns}:{elemento}", "--output", saida, entrada)
+                 "--id-attr:Id", f"{ns}:{elemento}", *no, "--output", saida, entrada)
         with open(saida, encoding="utf-8") as f:
             texto = f.read()
         # The declaration xmlsec1 writes goes: the documents are put together below.
@@ -352,6 +354,64 @@ def main():
         executar("xmlsec1", "--verify", "--trusted-pem", f.raiz + ".pem", "--untrusted-pem",
                  f.ca + ".pem", "--id-attr:Id", f"{NS_CTE}:infCte",
                  os.path.join(pasta, "cte.xml"))
+
+        # A national NFS-e: the provider's DPS signed by it alone, then the note the national
+        # system generated around it, signed by the system's certificate; its cancellation: the
+        # provider's request, inside the system's registration.
+        NS_NFSE = "http://www.sped.fazenda.gov.br/nfse"
+
+        def chave_nfse(prestador, numero):
+            kn = f"355030822{prestador}{numero:013d}2607123456789"  # município, ambGer, tpInsc
+            soma = sum((ord(c) - 48) * (2 + i % 8) for i, c in enumerate(reversed(kn)))
+            resto = soma % 11
+            return kn + ("0" if resto < 2 else str(11 - resto))
+
+        def nfse(nome, numero, prestador_cert=empresa, sistema=sefaz):
+            kn = chave_nfse("11222333000181", numero)
+            chaves[nome] = kn
+            ident = f"DPS3550308211222333000181000010{numero:015d}"
+            dps = (f'<DPS xmlns="{NS_NFSE}" versao="1.00"><infDPS Id="{ident}"><tpAmb>1</tpAmb>'
+                   '<dhEmi>2026-07-10T10:00:00-03:00</dhEmi><serie>1</serie>'
+                   f'<nDPS>{numero}</nDPS><dCompet>2026-07-10</dCompet><prest><CNPJ>11222333000181'
+                   '</CNPJ></prest><toma><CNPJ>99888777000100</CNPJ><xNome>CLIENTE</xNome></toma>'
+                   '<serv><cServ><cTribNac>010701</cTribNac><xDescServ>Suporte técnico'
+                   '</xDescServ></cServ></serv><valores><vServPrest><vServ>2000.00</vServ>'
+                   '</vServPrest></valores></infDPS>')
+            dps = f.assinar(dps + modelo_assinatura(ident) + "</DPS>", "infDPS", prestador_cert,
+                            NS_NFSE)
+            nota_nfse = (f'<NFSe xmlns="{NS_NFSE}" versao="1.00"><infNFSe Id="NFS{kn}">'
+                         f'<nNFSe>{numero}</nNFSe><cLocIncid>3550308</cLocIncid>'
+                         '<dhProc>2026-07-10T10:00:05-03:00</dhProc><emit><CNPJ>11222333000181'
+                         '</CNPJ><xNome>EMPRESA DE TESTE LTDA</xNome></emit><valores><vBC>2000.00'
+                         f'</vBC><vLiq>2000.00</vLiq></valores>{dps}</infNFSe>')
+            f.gravar(nome, f.assinar(nota_nfse + modelo_assinatura(f"NFS{kn}") + "</NFSe>",
+                                     "infNFSe", sistema, NS_NFSE, da_raiz=True))
+            return kn
+
+        kn = nfse("nfse.xml", 6581)
+        nfse("nfse-gerada-pelo-prestador.xml", 6582, sistema=empresa)
+        nfse("nfse-dps-de-outro.xml", 6583, prestador_cert=outra)
+        pedido = (f'<pedRegEvento xmlns="{NS_NFSE}" versao="1.00"><infPedReg Id="PRE{kn}101101">'
+                  '<tpAmb>1</tpAmb><dhEvento>2026-07-11T09:00:00-03:00</dhEvento>'
+                  f'<CNPJAutor>11222333000181</CNPJAutor><chNFSe>{kn}</chNFSe>'
+                  '<nPedRegEvento>1</nPedRegEvento><e101101><xDesc>Cancelamento de NFS-e</xDesc>'
+                  '<cMotivo>1</cMotivo><xMotivo>Erro na emissão</xMotivo></e101101></infPedReg>')
+        pedido = f.assinar(pedido + modelo_assinatura(f"PRE{kn}101101") + "</pedRegEvento>",
+                           "infPedReg", empresa, NS_NFSE)
+        registro = (f'<evento xmlns="{NS_NFSE}" versao="1.00"><infEvento Id="EVT{kn}101101001">'
+                    '<nSeqEvento>1</nSeqEvento><dhProc>2026-07-11T09:00:05-03:00</dhProc>'
+                    f'{pedido}</infEvento>')
+        chaves["nfse-cancelamento.xml"] = kn
+        f.gravar("nfse-cancelamento.xml",
+                 f.assinar(registro + modelo_assinatura(f"EVT{kn}101101001") + "</evento>",
+                           "infEvento", sefaz, NS_NFSE, da_raiz=True))
+        # The authority's signature and the provider's, each by xmlsec1.
+        executar("xmlsec1", "--verify", "--trusted-pem", f.raiz + ".pem", "--untrusted-pem",
+                 f.ca + ".pem", "--id-attr:Id", f"{NS_NFSE}:infNFSe", "--node-xpath",
+                 "/*/*[local-name()='Signature']", os.path.join(pasta, "nfse.xml"))
+        executar("xmlsec1", "--verify", "--trusted-pem", f.raiz + ".pem", "--untrusted-pem",
+                 f.ca + ".pem", "--id-attr:Id", f"{NS_NFSE}:infDPS",
+                 os.path.join(pasta, "nfse.xml"))
 
         # What the run would read as each document's key: "name key" a line.
         with open(os.path.join(pasta, "chaves.txt"), "w") as s:
