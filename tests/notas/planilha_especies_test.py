@@ -10,6 +10,7 @@ import csv
 import datetime
 import io
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -267,6 +268,38 @@ def conferir_csv(caminho):
     igual((a.get("valor"), a.get("emissao")), ("1500,50", "10/07/2026 10:00:00"), "valor e data no CSV")
 
 
+def na_pasta(caminho, *pastas):
+    # The Windows program writes its paths with backslashes.
+    return re.search(r"[\\/]".join(re.escape(p) for p in pastas), caminho or "") is not None
+
+
+def conferir_empresa(tmp):
+    # For a company: what it pays for (a CT-e's toma4, a CT-e OS's toma), the services it takes
+    # (an NFS-e's tomador) are received, and filed among its received documents.
+    origem, destino = os.path.join(tmp, "origem"), os.path.join(tmp, "destino-empresa")
+    os.makedirs(destino)
+    planilha = os.path.join(tmp, "empresa.xlsx")
+    codigo, saida, erro = organizar(origem, destino, planilha, "--empresa", "99.888.777/0001-00")
+    conferir(codigo in (0, 3), f"saída com empresa ({codigo}: {saida}{erro})")
+    livro = openpyxl.load_workbook(planilha)
+    _, c = linhas(livro["CTe"])
+    _, s = linhas(livro["NFSe"])
+    for nome, linha, esperado in (("CT-e pago pela empresa", c.get(K_CTE_CANC), "Recebida"),
+                                  ("CT-e OS da empresa", c.get(K_CTEOS), "Recebida"),
+                                  ("NFS-e tomada", s.get(K_NFSE), "Recebida"),
+                                  ("CT-e de outra empresa", c.get(K_CTE), None)):
+        igual(linha["operacao"].value if linha else "(sem linha)", esperado, nome)
+    # (each issuer its folder: another company's goes to its own issuer's)
+    outra = c.get(K_CTE)
+    if outra:
+        conferir(na_pasta(outra["arquivo"].value, EMITENTE, "CTe"),
+                 f"arquivo do CT-e de outra empresa: {outra['arquivo'].value!r}")
+    recebida = s.get(K_NFSE)
+    if recebida:
+        conferir(na_pasta(recebida["arquivo"].value, "99888777000100", "Recebidas", "NFSe"),
+                 f"arquivo da NFS-e tomada: {recebida['arquivo'].value!r}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         origem, destino = os.path.join(tmp, "origem"), os.path.join(tmp, "destino")
@@ -281,6 +314,7 @@ def main():
         codigo, saida, erro = organizar(origem, destino, planilha_csv)
         igual(codigo, 0, f"saída com CSV ({saida}{erro})")
         conferir_csv(planilha_csv)
+        conferir_empresa(tmp)
         sobra = [x for x in os.listdir(tmp) if "ordivax-tmp" in x]
         igual(sobra, [], "temporários deixados")
     for f in falhas:
