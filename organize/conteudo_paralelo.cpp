@@ -8,6 +8,7 @@
 #include "notas/preparar_xml.h"
 #include "organize/processadores.h"
 #include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 #include "validation/conversao.h"
 #include "validation/documento_fiscal.h"
 #include "validation/memoria_da_thread.h"
@@ -151,14 +152,18 @@ void TConteudoParalelo::LerReconhecidoPeloNome(const TCandidato& candidato,
       r.tipoLido = TTipoDocumento::Nota;
     } else if (r.assinatura->bValida && e.tipo == TEstruturaAssinatura::TTipo::Evento) {
       const std::string_view sTipo = SemBrancosEmVolta(e.sTipoEvento);
-      r.tipoLido =
-          sTipo == kEventoCancelamento ? TTipoDocumento::Cancelamento : TTipoDocumento::Evento;
-      // The NF-e's 110112 is a cancellation by substitution, the MDF-e's its encerramento.
+      // The NF-e's 110112 is a cancellation by substitution, the MDF-e's its encerramento; an
+      // NFS-e's cancellations are 101101 and 105102 (by substitution).
       const bool bNfe = e.especie == TEspecie::NFe || e.especie == TEspecie::NFCe;
-      r.bCancelaLido =
-          sTipo == kEventoCancelamento || (bNfe && sTipo == kEventoCancelamentoSubstituicao);
+      const auto iTipo = static_cast<std::uint32_t>(StrToIntDef(Utf8ParaUtf16(sTipo), 0));
+      const bool bCancelamento =
+          sTipo == kEventoCancelamento ||
+          (e.especie == TEspecie::NFSe &&
+           (iTipo == kEventoCancelamentoNfse || iTipo == kEventoSubstituicaoNfse));
+      r.tipoLido = bCancelamento ? TTipoDocumento::Cancelamento : TTipoDocumento::Evento;
+      r.bCancelaLido = bCancelamento || (bNfe && sTipo == kEventoCancelamentoSubstituicao);
       if (!bNfe) {
-        r.iEventoLido = static_cast<std::uint32_t>(StrToIntDef(Utf8ParaUtf16(sTipo), 0));
+        r.iEventoLido = iTipo;
       }
     }
   }
