@@ -21,6 +21,7 @@
 #include "organize/saidas.h"
 #include "organize/textos.h"
 #include "validation/chave_acesso.h"
+#include "validation/chave_nfse.h"
 #include "validation/conversao.h"
 #include "validation/empresa.h"
 #include "validation/util_texto.h"
@@ -34,7 +35,19 @@ bool VerificarChave(TValidaChaveNFe& validador, const std::string& sChave, std::
   std::string sVeredito;
   bool bValida = false;
   try {
-    validador.SetChaveNFe(Utf8ParaUtf16(sChave));
+    // A key of another kind is judged as that kind's: a national NFS-e's by its 50
+    // characters, a CT-e's, CT-e OS's or MDF-e's by its model; any other as an NF-e's.
+    const std::u16string sUtf16 = Utf8ParaUtf16(sChave);
+    const std::optional<TEspecie> especie =
+        sUtf16.size() == kTamanhoChaveNfse ? std::optional(TEspecie::NFSe)
+        : sUtf16.size() == kTamanhoChave   ? EspecieDoModelo(std::u16string_view(sUtf16).substr(
+                                                 kCampoModelo.iInicio, kCampoModelo.nTamanho))
+                                           : std::nullopt;
+    if (especie && *especie != TEspecie::NFe && *especie != TEspecie::NFCe) {
+      validador.SetChave(sUtf16, *especie);
+    } else {
+      validador.SetChaveNFe(sUtf16);
+    }
     const TReturnBoolean resultado = validador.GetResultado();
     bValida = !resultado.HasError;
     sVeredito = bValida ? std::string(textos::kOk) : Utf16ParaUtf8(resultado.Mensage);

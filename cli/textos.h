@@ -15,7 +15,8 @@ inline constexpr std::string_view kAjudaChave =
     "Valida chaves de acesso: uma linha por chave com \"OK\" ou o motivo da recusa. "
     "Sai com 0 quando todas são válidas e 1 quando alguma não é.";
 inline constexpr std::string_view kAjudaChaveArg =
-    "Chaves de 44 caracteres; \"-\" lê uma chave por linha da entrada padrão";
+    "Chaves de 44 caracteres (NF-e, NFC-e, CT-e, CT-e OS, MDF-e) ou de 50 (NFS-e nacional); "
+    "\"-\" lê uma chave por linha da entrada padrão";
 inline constexpr std::string_view kAjudaAssinatura =
     "Confere as assinaturas digitais de XMLs de NF-e, NFC-e, CT-e, CT-e OS, MDF-e, NFS-e, "
     "eventos e inutilizações: uma linha "

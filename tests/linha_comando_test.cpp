@@ -47,6 +47,20 @@ TEST(LinhaComandoChave, UmaLinhaPorChaveECodigoDeSaida) {
                           kValida.substr(0, 43) + "7\tA chave informada é inválida.\n");
 }
 
+// The other kinds' keys: a CT-e's, a CT-e OS's and an MDF-e's by their model, a national
+// NFS-e's of 50 characters (the real one of its layout's notes).
+TEST(LinhaComandoChave, OutrasEspecies) {
+  const std::string kCte = "35260711222333000181570010000002011123456781";
+  const std::string kNfse = "41058052230977176000169000000000658126057203858123";
+  std::string kNfseErrada = kNfse;
+  kNfseErrada.back() = '4';
+  const Saida r = Executar({"chave", kCte, kNfse, kNfseErrada, kNfse.substr(0, 49)});
+  EXPECT_EQ(r.iCodigo, 1);
+  EXPECT_EQ(r.sSaida, kCte + "\tOK\n" + kNfse + "\tOK\n" + kNfseErrada +
+                          "\tA chave da NFS-e informada é inválida.\n" + kNfse.substr(0, 49) +
+                          "\tA chave de acesso deve conter 44 caracteres.\n");
+}
+
 TEST(LinhaComandoChave, ErroDeConversaoViraMotivo) {
   std::string sChave = kValida;
   sChave[30] = 'X';
