@@ -289,7 +289,8 @@ TEST(OrganizarEspecies, NfseNacional) {
             "chave inválida (A chave da NFS-e informada é inválida.)");
   EXPECT_EQ(situacoes[k1.substr(0, 49) + "-nfse.xml"],
             "não reconhecido (XML malformado na linha 1, coluna 1)");
-  EXPECT_EQ(situacoes["id-curto.xml"], "não reconhecido (chave ausente no XML)");
+  EXPECT_EQ(situacoes["id-curto.xml"],
+            "chave inválida (A chave de acesso da NFS-e deve conter 50 caracteres.)");
   EXPECT_EQ(situacoes["outro-numero.xml"], "não reconhecido (chaves diferentes no XML)");
   EXPECT_EQ(situacoes["cancelamento-alheio.xml"], "não reconhecido (evento de outro autor)");
   EXPECT_EQ(situacoes["homologacao.xml"], "não reconhecido (documento de homologação)");
