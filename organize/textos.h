@@ -39,6 +39,10 @@ inline constexpr std::string_view kOpcaoAssinaturas = "assinaturas conferidas";
 inline constexpr std::string_view kEMais = "e mais %1.";
 // %1: the folder that could not be created.
 inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a pasta %1";
+// The EFD files named: %1 a folder that cannot be listed; %2 the system's reason a file could
+// not be read to its end.
+inline constexpr std::string_view kEfdPastaIlegivel = "não foi possível ler a pasta %1";
+inline constexpr std::string_view kEfdNaoLidaAteOFim = "não foi possível ler até o fim: %1";
 // A path longer than the listing can hold (4 G characters).
 inline constexpr std::string_view kCaminhoLongoDemais = "caminho longo demais";
 
