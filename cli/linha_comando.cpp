@@ -15,6 +15,7 @@
 #include "ordivax_versao.h"
 #include "organize/assinatura_arquivo.h"
 #include "organize/cadeia_usuario.h"
+#include "organize/efd_execucao.h"
 #include "organize/notas_execucao.h"
 #include "organize/organizar_arquivos.h"
 #include "organize/relatorio.h"
@@ -138,6 +139,9 @@ struct TPedidoOrganizar {
   bool bEmpresa = false;
   bool bAssinaturas = false;
   std::vector<std::string> cadeias;
+  std::vector<std::string> efds;
+  std::string sConferenciaEfd;
+  bool bConferenciaEfd = false;
 };
 
 void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sArquivo,
@@ -148,11 +152,24 @@ void NaoGravado(std::ostream& erro, std::string_view sQue, const std::string& sA
 TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& saida,
                                std::ostream& erro, bool bTerminal, const TRelogio& relogio,
                                const std::atomic<bool>* parar) {
+  if (!pedido.efds.empty() && !pedido.bConferenciaEfd) {
+    erro << textos::kEfdSemSaida << '\n';
+    return TCodigoSaida::Uso;
+  }
+  if (pedido.bConferenciaEfd && pedido.efds.empty()) {
+    erro << textos::kSaidaSemEfd << '\n';
+    return TCodigoSaida::Uso;
+  }
   TOpcoesOrganizacao opcoes;
   opcoes.relogio = relogio;
   opcoes.parar = parar;
   opcoes.bSimular = pedido.bSimular;
   opcoes.bConteudo = pedido.bConteudo;
+  // What the notes say is read from their content.
+  if (pedido.bConferenciaEfd && !pedido.bConteudo) {
+    opcoes.bConteudo = true;
+    saida << textos::kEfdLigaConteudo << '\n';
+  }
   opcoes.bZip = pedido.bZip;
   opcoes.bPorEmitente = pedido.bPorEmitente;
   opcoes.bConferencia = pedido.bConferencia;
@@ -172,11 +189,14 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
     }
   }
   // A workbook named without an extension is a workbook, as the window's save dialog makes it.
-  std::string sNotas = pedido.sNotas;
-  if (pedido.bNotas &&
-      Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(sNotas))).find('.') == std::string::npos) {
-    sNotas += ".xlsx";
-  }
+  const auto comExtensao = [](bool bPedido, std::string s) {
+    if (bPedido && Utf8DeCaminho(NomeDoArquivo(CaminhoDeUtf8(s))).find('.') == std::string::npos) {
+      s += ".xlsx";
+    }
+    return s;
+  };
+  const std::string sNotas = comExtensao(pedido.bNotas, pedido.sNotas);
+  const std::string sConferenciaEfd = comExtensao(pedido.bConferenciaEfd, pedido.sConferenciaEfd);
   // Outputs never go among the sources or the filed documents, nor two to one file: refused
   // before anything is written.
   {
@@ -198,6 +218,12 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
     if (pedido.bNotas) {
       for (const TCaminho& s : ArquivosDaPlanilhaDeNotas(CaminhoDeUtf8(sNotas))) {
         acrescentar(s, textos_organizacao::kDasNotas, textos::kNotasNaoGravadas, Utf8DeCaminho(s));
+      }
+    }
+    if (pedido.bConferenciaEfd) {
+      for (const TCaminho& s : ArquivosDaConferenciaEfd(CaminhoDeUtf8(sConferenciaEfd))) {
+        acrescentar(s, textos_organizacao::kDaConferenciaEfd, textos::kConferenciaEfdNaoGravada,
+                    Utf8DeCaminho(s));
       }
     }
     if (const std::optional<TRecusaSaida> recusa =
@@ -229,6 +255,15 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
     if (!status.bOk) {
       NaoGravado(erro, textos::kNotasNaoGravadas, sNotas, status.sErro);
       return TCodigoSaida::Recusado;
+    }
+  }
+  if (pedido.bConferenciaEfd) {
+    for (const TCaminho& s : ArquivosDaConferenciaEfd(CaminhoDeUtf8(sConferenciaEfd))) {
+      const TStatus status = TestarRelatorio(s, opcoes.Sistema());
+      if (!status.bOk) {
+        NaoGravado(erro, textos::kConferenciaEfdNaoGravada, Utf8DeCaminho(s), status.sErro);
+        return TCodigoSaida::Recusado;
+      }
     }
   }
   TResultadoOrganizacao r;
@@ -286,6 +321,37 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
     }
     if (!status.bOk) {
       perdido(textos::kNotasNaoGravadas, sNotas, status);
+    }
+    if (parar != nullptr && parar->load()) {
+      codigo = TCodigoSaida::Interrompido;
+    }
+  }
+  if (pedido.bConferenciaEfd) {
+    TResultadoEfd efd;
+    {
+      TJanelaConsole janela(saida, erro, bTerminal);
+      TOpcoesNotas opcoesNotas;
+      opcoesNotas.sistema = &opcoes.Sistema();
+      if (r.fim != TFimOrganizacao::Interrompida) {
+        opcoesNotas.parar = parar;
+      }
+      std::vector<TCaminho> efds;
+      for (const std::string& s : pedido.efds) {
+        efds.push_back(CaminhoDeUtf8(s));
+      }
+      efd = GravarConferenciaEfd(r, efds, CaminhoDeUtf8(sConferenciaEfd), janela, opcoesNotas);
+    }
+    for (const std::string& sAviso : efd.avisos) {
+      erro << sAviso << '\n';
+    }
+    if (!efd.status.bOk) {
+      perdido(textos::kConferenciaEfdNaoGravada, sConferenciaEfd, efd.status);
+    } else {
+      // Differences are findings: the exit code stays.
+      saida << LinhaConferenciaEfd(efd.nDivergencias) << '\n';
+    }
+    if (efd.nIlegiveis > 0) {
+      codigo = codigo == TCodigoSaida::Sucesso ? TCodigoSaida::Recusado : codigo;
     }
     if (parar != nullptr && parar->load()) {
       codigo = TCodigoSaida::Interrompido;
@@ -410,6 +476,14 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
       ->type_name("ARQUIVO|PASTA")
       ->allow_extra_args(false)  // one bundle each time: the files after it are not bundles
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cmdOrganizar->add_option("--efd", pedido.efds, std::string(textos::kAjudaEfd))
+      ->type_name("ARQUIVO|PASTA")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::Option* opConferenciaEfd = cmdOrganizar
+                                      ->add_option("--conferencia-efd", pedido.sConferenciaEfd,
+                                                   std::string(textos::kAjudaConferenciaEfd))
+                                      ->type_name("ARQUIVO.xlsx");
   cmdOrganizar->add_option("ORIGEM", pedido.sOrigem, std::string(textos::kAjudaOrigem))
       ->required()
       ->type_name("PASTA");
@@ -458,6 +532,7 @@ TCodigoSaida Executar(const std::vector<std::string>& args, std::istream& entrad
     pedido.bConferencia = opConferencia->count() > 0;
     pedido.bNotas = opNotas->count() > 0;
     pedido.bEmpresa = opEmpresa->count() > 0;
+    pedido.bConferenciaEfd = opConferenciaEfd->count() > 0;
     return ExecutarOrganizar(pedido, saida, erro, bTerminal, relogio, parar);
   }
   return TCodigoSaida::Uso;

@@ -74,6 +74,21 @@ inline constexpr std::string_view kAjudaNotas =
     "emissão, emitente, destinatário, totais, protocolo, situação), e a aba Itens, uma linha por "
     "item; com um nome terminado em .csv, grava ARQUIVO.csv e ARQUIVO-itens.csv";
 inline constexpr std::string_view kNotasNaoGravadas = "Não foi possível gravar as notas ";
+inline constexpr std::string_view kAjudaEfd =
+    "Um arquivo da EFD ICMS/IPI (SPED Fiscal) a conferir com os XMLs, ou uma pasta dos .txt "
+    "deles; pode vir várias vezes (um arquivo por mês). Pede --conferencia-efd";
+inline constexpr std::string_view kAjudaConferenciaEfd =
+    "Grava em ARQUIVO.xlsx a conferência dos XMLs com a EFD: a aba Conferência EFD, uma linha "
+    "por divergência (XML sem escrituração, escriturada sem XML, cancelada escriturada como "
+    "regular, valores, datas, participantes...), e a aba Resumo EFD; com um nome terminado em "
+    ".csv, grava ARQUIVO.csv e ARQUIVO-resumo.csv";
+inline constexpr std::string_view kEfdSemSaida =
+    "--efd pede --conferencia-efd (onde gravar a conferência com a EFD)";
+inline constexpr std::string_view kSaidaSemEfd = "--conferencia-efd pede ao menos um --efd";
+inline constexpr std::string_view kEfdLigaConteudo =
+    "A conferência com a EFD lê o conteúdo dos XMLs: o reconhecimento pelo conteúdo foi ligado.";
+inline constexpr std::string_view kConferenciaEfdNaoGravada =
+    "Não foi possível gravar a conferência com a EFD ";
 inline constexpr std::string_view kConferenciaNaoGravada = "Não foi possível gravar a conferência ";
 inline constexpr std::string_view kRelatorioNaoGravado = "Não foi possível gravar o relatório ";
 inline constexpr std::string_view kAjudaOrigem = "Pasta com os XMLs (lida, nunca alterada)";

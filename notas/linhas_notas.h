@@ -23,6 +23,9 @@ enum class TFormato : std::uint8_t {
   Dinheiro,    // two decimals, thousands separated
   Quantidade,  // up to four decimals (quantities, unit values, rates)
   DataHora,    // a date, with its time when the note gives one
+  // A finding's value, of a type of its own: money when it is a number with a decimal point, a
+  // date when it is one, text otherwise (a CNPJ, a CFOP, an indicator).
+  Valor,
 };
 
 struct TColuna {

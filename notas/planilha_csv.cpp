@@ -33,6 +33,9 @@ std::string DataBrasileira(const std::string& s) {
 }
 
 void AcrescentarValor(std::string& s, const std::string& sValor, TFormato formato) {
+  if (formato == TFormato::Valor) {
+    formato = FormatoDoValor(sValor);
+  }
   switch (formato) {
     case TFormato::Codigo:
       // ="..." quoted as a field: what AcrescentarCampo(ComoTexto(v)) gives, without the copies
@@ -72,9 +75,22 @@ void AcrescentarValor(std::string& s, const std::string& sValor, TFormato format
       csv::AcrescentarCampo(s, EhDataHora(sValor) ? DataBrasileira(sValor) : sValor);
       return;
     case TFormato::Inteiro:
+    case TFormato::Valor:
       break;
   }
   csv::AcrescentarCampo(s, sValor);
+}
+
+// Appends the row's line to s.
+void Formatar(std::string& s, std::span<const TColuna> colunas, const TLinha& linha) {
+  static const std::string kVazio;
+  for (std::size_t i = 0; i < colunas.size(); ++i) {
+    if (i > 0) {
+      s.push_back(';');
+    }
+    AcrescentarValor(s, i < linha.size() ? linha[i] : kVazio, colunas[i].formato);
+  }
+  s.append(csv::kFimDeLinha);
 }
 
 std::string Cabecalho(std::span<const TColuna> colunas) {
@@ -174,18 +190,6 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
   }
 
  private:
-  // Appends the row's line to s.
-  static void Formatar(std::string& s, std::span<const TColuna> colunas, const TLinha& linha) {
-    static const std::string kVazio;
-    for (std::size_t i = 0; i < colunas.size(); ++i) {
-      if (i > 0) {
-        s.push_back(';');
-      }
-      AcrescentarValor(s, i < linha.size() ? linha[i] : kVazio, colunas[i].formato);
-    }
-    s.append(csv::kFimDeLinha);
-  }
-
   std::vector<TCaminho> fArquivos;
   TSistemaArquivos& fSistema;  // the disk the files are written to, which outlives the writer
   TArquivoTemporario fNotas;
@@ -195,7 +199,64 @@ class TPlanilhaCsv final : public TPlanilhaNotas {
   std::string fsLinha;  // reused from row to row
 };
 
+// Each sheet its file, all opened at once with their headers.
+class TPlanilhaAbasCsv final : public TPlanilhaAbas {
+ public:
+  TPlanilhaAbasCsv(const TCaminho& sArquivo, const std::vector<TDadosAba>& abas,
+                   TSistemaArquivos& sistema)
+      : fAbas(abas) {
+    for (const TCaminho& s : ArquivosDaPlanilhaAbas(sArquivo, abas)) {
+      fArquivos.push_back(std::make_unique<TArquivoTemporario>(s, sistema));
+    }
+  }
+
+  TStatus Abrir() {
+    for (std::size_t a = 0; a < fArquivos.size(); ++a) {
+      if (TStatus status = fArquivos[a]->Abrir(); !status.bOk) {
+        return status;
+      }
+      fArquivos[a]->Escrever(Cabecalho(fAbas[a].colunas));
+    }
+    return TStatus::Ok();
+  }
+
+  void Acrescentar(std::size_t iAba, const TLinha& linha) override {
+    fsLinha.clear();
+    Formatar(fsLinha, fAbas[iAba].colunas, linha);
+    fArquivos[iAba]->Escrever(fsLinha);
+  }
+
+  TStatus Concluir() override {
+    TStatus status = TStatus::Ok();
+    for (std::unique_ptr<TArquivoTemporario>& a : fArquivos) {
+      const TStatus s = a->Fechar();
+      status = status.bOk ? s : status;
+    }
+    // The first (the one the user named) last.
+    for (std::size_t a = fArquivos.size(); a-- > 0 && status.bOk;) {
+      status = fArquivos[a]->Nomear();
+    }
+    return status;
+  }
+
+ private:
+  std::vector<TDadosAba> fAbas;
+  std::vector<std::unique_ptr<TArquivoTemporario>> fArquivos;
+  std::string fsLinha;
+};
+
 }  // namespace
+
+std::unique_ptr<TPlanilhaAbas> CriarPlanilhaAbasCsv(const TCaminho& sArquivo,
+                                                    const std::vector<TDadosAba>& abas,
+                                                    TSistemaArquivos& sistema, TStatus& status) {
+  auto planilha = std::make_unique<TPlanilhaAbasCsv>(sArquivo, abas, sistema);
+  status = planilha->Abrir();
+  if (!status.bOk) {
+    return nullptr;
+  }
+  return planilha;
+}
 
 std::unique_ptr<TPlanilhaNotas> CriarPlanilhaCsv(const TCaminho& sArquivo,
                                                  TSistemaArquivos& sistema, TStatus& status) {

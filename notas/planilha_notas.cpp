@@ -1,5 +1,7 @@
 #include "notas/planilha_notas.h"
 
+#include <algorithm>
+
 #include "notas/outras_especies.h"
 #include "notas/planilha_interna.h"
 #include "notas/textos.h"
@@ -31,18 +33,44 @@ bool EhCsv(const TCaminho& sArquivo) {
   return TerminaEmCsv(sArquivo);
 }
 
+namespace {
+
+// The name with sSufixo before its ".csv".
+TCaminho ComSufixo(const TCaminho& sArquivo, std::string_view sSufixo) {
+  TCaminho s = sArquivo.substr(0, sArquivo.size() - kExtensaoCsv.size());
+  for (char c : sSufixo) {
+    s.push_back(static_cast<TCaractereCaminho>(c));
+  }
+  s.append(sArquivo.substr(sArquivo.size() - kExtensaoCsv.size()));
+  return s;
+}
+
+}  // namespace
+
+std::vector<TCaminho> ArquivosDaPlanilhaAbas(const TCaminho& sArquivo,
+                                             const std::vector<TDadosAba>& abas) {
+  if (!EhCsv(sArquivo)) {
+    return {sArquivo};
+  }
+  std::vector<TCaminho> arquivos = {sArquivo};
+  for (std::size_t a = 1; a < abas.size(); ++a) {
+    arquivos.push_back(ComSufixo(sArquivo, abas[a].sSufixoCsv));
+  }
+  return arquivos;
+}
+
+std::unique_ptr<TPlanilhaAbas> CriarPlanilhaAbas(const TCaminho& sArquivo,
+                                                 const std::vector<TDadosAba>& abas,
+                                                 TSistemaArquivos& sistema, TStatus& status) {
+  return EhCsv(sArquivo) ? CriarPlanilhaAbasCsv(sArquivo, abas, sistema, status)
+                         : CriarPlanilhaAbasXlsx(sArquivo, abas, sistema, status);
+}
+
 std::vector<TCaminho> ArquivosDaPlanilha(const TCaminho& sArquivo) {
   if (!EhCsv(sArquivo)) {
     return {sArquivo};
   }
-  const auto comSufixo = [&](std::string_view sSufixo) {
-    TCaminho s = sArquivo.substr(0, sArquivo.size() - kExtensaoCsv.size());
-    for (char c : sSufixo) {
-      s.push_back(static_cast<TCaractereCaminho>(c));
-    }
-    s.append(sArquivo.substr(sArquivo.size() - kExtensaoCsv.size()));
-    return s;
-  };
+  const auto comSufixo = [&](std::string_view sSufixo) { return ComSufixo(sArquivo, sSufixo); };
   std::vector<TCaminho> arquivos = {sArquivo, comSufixo(textos_notas::kSufixoItens)};
   for (std::size_t a = 0; a < kNumAbasEspecies; ++a) {
     arquivos.push_back(comSufixo(DadosDaAba(static_cast<TAbaEspecie>(a)).sSufixoCsv));
@@ -54,6 +82,24 @@ std::unique_ptr<TPlanilhaNotas> CriarPlanilhaNotas(const TCaminho& sArquivo,
                                                    TSistemaArquivos& sistema, TStatus& status) {
   return EhCsv(sArquivo) ? CriarPlanilhaCsv(sArquivo, sistema, status)
                          : CriarPlanilhaXlsx(sArquivo, sistema, status);
+}
+
+TFormato FormatoDoValor(const std::string& s) {
+  if (EhDataHora(s)) {
+    return TFormato::DataHora;
+  }
+  const std::size_t iPonto = s.find('.');
+  const auto digitos = [](std::string_view x) {
+    return !x.empty() &&
+           std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view v(s);
+  const std::string_view sInteiro =
+      v.substr(v.starts_with('-') ? 1 : 0, iPonto - (v.starts_with('-') ? 1 : 0));
+  if (iPonto != std::string::npos && digitos(sInteiro) && digitos(v.substr(iPonto + 1))) {
+    return TFormato::Dinheiro;
+  }
+  return TFormato::Texto;
 }
 
 bool EhDataHora(const std::string& s) {

@@ -56,6 +56,25 @@ class TPlanilhaNotas {
   virtual TStatus Concluir() = 0;
 };
 
+// A workbook of sheets of given columns (the books' check's, say), written as the notes' is: an
+// Excel workbook with every sheet, its headers at least, or for a ".csv" name the first sheet in
+// that file and each other in "<name><its sSufixoCsv>.csv". The same contract of temporary
+// files: nothing is left on failure, an earlier file of the name is as it was.
+class TPlanilhaAbas {
+ public:
+  virtual ~TPlanilhaAbas() = default;
+  // A row of sheet iAba (in the order given), in its columns.
+  virtual void Acrescentar(std::size_t iAba, const TLinha& linha) = 0;
+  virtual TStatus Concluir() = 0;
+};
+
+std::unique_ptr<TPlanilhaAbas> CriarPlanilhaAbas(const TCaminho& sArquivo,
+                                                 const std::vector<TDadosAba>& abas,
+                                                 TSistemaArquivos& sistema, TStatus& status);
+// The files such a workbook of that name is written to.
+std::vector<TCaminho> ArquivosDaPlanilhaAbas(const TCaminho& sArquivo,
+                                             const std::vector<TDadosAba>& abas);
+
 // Whether sArquivo names the CSV form (".csv" in any case); anything else is a workbook.
 bool EhCsv(const TCaminho& sArquivo);
 

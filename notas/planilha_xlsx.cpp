@@ -170,8 +170,10 @@ const char* Celula(const std::string& s, std::string& sCortado) {
 
 class TPlanilhaXlsx final : public TPlanilhaNotas {
  public:
-  TPlanilhaXlsx(const TCaminho& sArquivo, TSistemaArquivos& sistema)
-      : fArquivo(sArquivo, sistema) {}
+  // Without sheets given: the notes' ("Notas", "Itens" and the other kinds' as they come).
+  TPlanilhaXlsx(const TCaminho& sArquivo, TSistemaArquivos& sistema,
+                std::vector<TDadosAba> abasDadas = {})
+      : fArquivo(sArquivo, sistema), fAbasDadas(std::move(abasDadas)) {}
 
   ~TPlanilhaXlsx() override {
     if (fLivro != nullptr) {
@@ -219,6 +221,15 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
     format_set_num_format(fDataHora, "dd/mm/yyyy hh:mm");
     fData = workbook_add_format(fLivro);
     format_set_num_format(fData, "dd/mm/yyyy");
+    if (!fAbasDadas.empty()) {
+      fDadas.resize(fAbasDadas.size());
+      for (std::size_t a = 0; a < fAbasDadas.size(); ++a) {
+        fDadas[a].colunas = {fAbasDadas[a].colunas.begin(), fAbasDadas[a].colunas.end()};
+        fDadas[a].sNome = fAbasDadas[a].sNome;
+        NovaAba(fDadas[a]);
+      }
+      return fErro;
+    }
     fNotas.colunas = {kColunasNotas.begin(), kColunasNotas.end()};
     fNotas.sNome = textos_notas::kAbaNotas;
     fItens.colunas = {kColunasItens.begin(), kColunasItens.end()};
@@ -236,6 +247,12 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
     TLocaleNumeros locale;
     Escrever(fItens, linha);
   }
+  // A row of a given sheet.
+  void AcrescentarNaAba(std::size_t iAba, const TLinha& linha) {
+    TLocaleNumeros locale;
+    Escrever(fDadas[iAba], linha);
+  }
+
   void AcrescentarOutra(TAbaEspecie aba, const TLinha& linha) override {
     TLocaleNumeros locale;
     TAbas& abas = fOutras[static_cast<std::size_t>(aba)];
@@ -253,6 +270,9 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
     Fechar(fNotas);
     Fechar(fItens);
     for (TAbas& abas : fOutras) {
+      Fechar(abas);
+    }
+    for (TAbas& abas : fDadas) {
       Fechar(abas);
     }
     const lxw_error erro = workbook_close(fLivro);
@@ -332,7 +352,9 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
       }
       const auto iColuna = static_cast<lxw_col_t>(c);
       std::size_t nLargura = Largura(s);
-      switch (abas.colunas[c].formato) {
+      const TFormato formato =
+          abas.colunas[c].formato == TFormato::Valor ? FormatoDoValor(s) : abas.colunas[c].formato;
+      switch (formato) {
         case TFormato::Codigo:
           // Text also when the user edits it: no digits lost to a number.
           Verificar(
@@ -346,10 +368,10 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
         case TFormato::Dinheiro:
         case TFormato::Quantidade:
           if (const std::optional<double> d = Numero(s)) {
-            lxw_format* formato = abas.colunas[c].formato == TFormato::Inteiro    ? fInteiro
-                                  : abas.colunas[c].formato == TFormato::Dinheiro ? fDinheiro
-                                                                                  : fQuantidade;
-            Verificar(worksheet_write_number(abas.aba, abas.iLinha, iColuna, *d, formato));
+            lxw_format* formatoNumero = formato == TFormato::Inteiro    ? fInteiro
+                                        : formato == TFormato::Dinheiro ? fDinheiro
+                                                                        : fQuantidade;
+            Verificar(worksheet_write_number(abas.aba, abas.iLinha, iColuna, *d, formatoNumero));
             nLargura += nLargura / 3 + 1;  // thousands separators
           } else {
             Verificar(worksheet_write_string(abas.aba, abas.iLinha, iColuna, Celula(s, fsCortado),
@@ -372,6 +394,8 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
                                              nullptr));
           }
           break;
+        case TFormato::Valor:
+          break;  // resolved above
       }
       abas.larguras[c] = std::max(abas.larguras[c], nLargura);
     }
@@ -402,11 +426,37 @@ class TPlanilhaXlsx final : public TPlanilhaNotas {
   TAbas fNotas;
   TAbas fItens;
   std::array<TAbas, kNumAbasEspecies> fOutras;  // made at their first row
+  std::vector<TDadosAba> fAbasDadas;            // the sheets given, if any
+  std::vector<TAbas> fDadas;
   TStatus fErro;
   std::string fsCortado;  // a text cut to fit a cell, reused
 };
 
+// The given sheets' workbook, as the interface has it.
+class TPlanilhaAbasXlsx final : public TPlanilhaAbas {
+ public:
+  explicit TPlanilhaAbasXlsx(std::unique_ptr<TPlanilhaXlsx> livro) : fLivro(std::move(livro)) {}
+  void Acrescentar(std::size_t iAba, const TLinha& linha) override {
+    fLivro->AcrescentarNaAba(iAba, linha);
+  }
+  TStatus Concluir() override { return fLivro->Concluir(); }
+
+ private:
+  std::unique_ptr<TPlanilhaXlsx> fLivro;
+};
+
 }  // namespace
+
+std::unique_ptr<TPlanilhaAbas> CriarPlanilhaAbasXlsx(const TCaminho& sArquivo,
+                                                     const std::vector<TDadosAba>& abas,
+                                                     TSistemaArquivos& sistema, TStatus& status) {
+  auto livro = std::make_unique<TPlanilhaXlsx>(sArquivo, sistema, abas);
+  status = livro->Abrir();
+  if (!status.bOk) {
+    return nullptr;
+  }
+  return std::make_unique<TPlanilhaAbasXlsx>(std::move(livro));
+}
 
 std::unique_ptr<TPlanilhaNotas> CriarPlanilhaXlsx(const TCaminho& sArquivo,
                                                   TSistemaArquivos& sistema, TStatus& status) {

@@ -15,6 +15,7 @@
 
 #include "conteudo/reconhecer_xml.h"
 #include "conteudo/textos.h"
+#include "notas/documento_efd.h"
 #include "notas/eventos_notas.h"
 #include "notas/ler_documento.h"
 #include "notas/linhas_notas.h"
@@ -54,6 +55,7 @@ struct TLido {
   std::string sXml;
   notas::TEventoOutra eventoOutra;
   notas::TLinha linhaOutra;
+  TDocumentoXmlEfd efd;  // a note as the books' check takes it
   std::exception_ptr erro;
 };
 
@@ -106,10 +108,10 @@ class TLeituraNotas {
         fnSimultaneas(opcoes.nSimultaneas != 0 ? opcoes.nSimultaneas : ProcessadoresDisponiveis()) {
   }
 
-  TStatus Gravar(notas::TPlanilhaNotas& planilha) {
-    std::vector<std::uint32_t> eventos;  // every kind's
-    // The NF-e's and the NFC-e's documents ("Notas" and "Itens"), then each other kind's sheet.
-    std::array<std::vector<std::uint32_t>, 1 + notas::kNumAbasEspecies> documentos;
+  // The NF-e's and the NFC-e's notes (documentos[0]), then each other kind's; the events of
+  // every kind that may say something of their documents.
+  using TDocumentosPorAba = std::array<std::vector<std::uint32_t>, 1 + notas::kNumAbasEspecies>;
+  void Separar(TDocumentosPorAba& documentos, std::vector<std::uint32_t>& eventos) const {
     for (std::size_t i = 0; i < fRegistro.decisoes.size(); ++i) {
       const TDecisao& d = fRegistro.decisoes[i];
       const std::optional<notas::TAbaEspecie> aba = notas::AbaDaEspecie(d.especie);
@@ -123,6 +125,45 @@ class TLeituraNotas {
         eventos.push_back(static_cast<std::uint32_t>(i));
       }
     }
+  }
+
+  // The run's NF-e and NFC-e, one per key (as the workbook's rows), as the books' check takes
+  // them; none when the reading was stopped.
+  std::vector<TDocumentoXmlEfd> DocumentosEfd() {
+    TDocumentosPorAba documentos;
+    std::vector<std::uint32_t> eventos;
+    Separar(documentos, eventos);
+    std::erase_if(eventos, [&](std::uint32_t i) {
+      return notas::AbaDaEspecie(fRegistro.decisoes[i].especie).has_value();
+    });
+    TGrupos g;
+    Agrupar(documentos[0], g.grupos, g.linhas, g.grupoDaLinha);
+    fnTotal += eventos.size() + g.linhas.size();
+    Mostrar();
+    notas::TEventosNotas eventosNotas;
+    Ler(eventos, kNadaAPreparar, [&](std::uint32_t, TLido& lido) {
+      if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
+        eventosNotas.Acrescentar(lido.documento.evento);
+      }
+    });
+    std::vector<TDocumentoXmlEfd> r;
+    r.reserve(g.linhas.size());
+    const auto preparar = [&](std::size_t, std::uint32_t i, TLido& lido) {
+      notas::TDadosNota& nota = lido.documento.nota;
+      notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
+      lido.efd =
+          notas::DocumentoParaEfd(lido.documento, eventosNotas.Da(nota.sChave), lido.sArquivo);
+      lido.documento = {};
+    };
+    Ler(g.linhas, preparar, [&](std::uint32_t, TLido& lido) { r.push_back(std::move(lido.efd)); });
+    return r;
+  }
+
+  TStatus Gravar(notas::TPlanilhaNotas& planilha) {
+    std::vector<std::uint32_t> eventos;  // every kind's
+    // The NF-e's and the NFC-e's documents ("Notas" and "Itens"), then each other kind's sheet.
+    TDocumentosPorAba documentos;
+    Separar(documentos, eventos);
     // One row per key, in each sheet.
     std::array<TGrupos, 1 + notas::kNumAbasEspecies> grupos;
     for (std::size_t a = 0; a < documentos.size(); ++a) {
@@ -612,6 +653,15 @@ class TLeituraNotas {
 };
 
 }  // namespace
+
+std::vector<TDocumentoXmlEfd> LerDocumentosParaEfd(const TResultadoOrganizacao& resultado,
+                                                   TJanelaOrganizacao& janela,
+                                                   const TOpcoesNotas& opcoes) {
+  if (!resultado.registro) {
+    return {};
+  }
+  return TLeituraNotas(resultado, janela, opcoes).DocumentosEfd();
+}
 
 TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
                     TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes) {

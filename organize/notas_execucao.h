@@ -12,6 +12,7 @@
 #include <atomic>
 #include <vector>
 
+#include "conferencia/conferencia_efd.h"
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
 #include "organize/janela_organizacao.h"
@@ -31,6 +32,12 @@ struct TOpcoesNotas {
 
 TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
                     TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes);
+
+// The run's NF-e and NFC-e, one per key as the workbook has them, read as the workbook reads
+// them (in parallel, the gauge moving), as the check against the books takes them.
+std::vector<TDocumentoXmlEfd> LerDocumentosParaEfd(const TResultadoOrganizacao& resultado,
+                                                   TJanelaOrganizacao& janela,
+                                                   const TOpcoesNotas& opcoes);
 
 // The files a workbook of that name is written to: itself, and in the CSV form its items' too.
 std::vector<TCaminho> ArquivosDaPlanilhaDeNotas(const TCaminho& sArquivo);

@@ -43,6 +43,14 @@ inline constexpr std::string_view kPastaNaoCriada = "não foi possível criar a 
 // not be read to its end.
 inline constexpr std::string_view kEfdPastaIlegivel = "não foi possível ler a pasta %1";
 inline constexpr std::string_view kEfdNaoLidaAteOFim = "não foi possível ler até o fim: %1";
+// The check against the books: its sheets, the summary line (%1: how many differences), a stop
+// before its end, how many lines of a file broke its layout (%1).
+inline constexpr std::string_view kAbaConferenciaEfd = "Conferência EFD";
+inline constexpr std::string_view kAbaResumoEfd = "Resumo EFD";
+inline constexpr std::string_view kUmaDivergenciaEfd = "%1 divergência com a EFD";
+inline constexpr std::string_view kDivergenciasEfd = "%1 divergências com a EFD";
+inline constexpr std::string_view kEfdInterrompida = "interrompido antes do fim da conferência";
+inline constexpr std::string_view kEfdLinhasComErro = "%1 linhas fora do leiaute";
 // A path longer than the listing can hold (4 G characters).
 inline constexpr std::string_view kCaminhoLongoDemais = "caminho longo demais";
 
@@ -56,6 +64,7 @@ inline constexpr std::string_view kMesmoArquivoQue = "é o mesmo arquivo %1";
 inline constexpr std::string_view kDoRelatorio = "do relatório";
 inline constexpr std::string_view kDaConferencia = "da conferência";
 inline constexpr std::string_view kDasNotas = "das notas";
+inline constexpr std::string_view kDaConferenciaEfd = "da conferência com a EFD";
 // Why a report cannot be written where it was asked for.
 inline constexpr std::string_view kRelatorioSemNome = "nome do relatório vazio";
 inline constexpr std::string_view kRelatorioEhPasta = "é uma pasta";

@@ -41,6 +41,11 @@ if ! /usr/bin/python3 tests/notas/planilha_especies_test.py "$wine" build/window
   falhou=1
 fi
 
+echo "-- conferência com a EFD do ordivax-cli.exe (Wine), lida pelo openpyxl"
+if ! /usr/bin/python3 tests/notas/conferencia_efd_test.py "$wine" build/windows/cli/ordivax-cli.exe; then
+  falhou=1
+fi
+
 echo "-- pacotes para Windows"
 if ! scripts/test-pacotes-windows.sh; then
   falhou=1
