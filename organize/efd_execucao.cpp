@@ -52,13 +52,22 @@ std::vector<notas::TDadosAba> Abas() {
 
 // Cents as the workbook's values write money: "1234.56", "-0.05".
 std::string Dinheiro(const std::string& sCentavos) {
-  const bool bNegativo = sCentavos.starts_with('-');
-  std::string s = bNegativo ? sCentavos.substr(1) : sCentavos;
-  if (s.size() < 3) {
-    s.insert(0, 3 - s.size(), '0');
+  std::string_view d(sCentavos);
+  std::string r;
+  if (d.starts_with('-')) {
+    r.push_back('-');
+    d.remove_prefix(1);
   }
-  s.insert(s.size() - 2, ".");
-  return (bNegativo ? "-" : "") + s;
+  if (d.size() <= 2) {
+    r.append("0.");
+    r.append(2 - d.size(), '0');
+    r.append(d);
+    return r;
+  }
+  r.append(d.substr(0, d.size() - 2));
+  r.push_back('.');
+  r.append(d.substr(d.size() - 2));
+  return r;
 }
 
 notas::TLinha LinhaDivergencia(const TDivergenciaEfd& d) {
