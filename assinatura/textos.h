@@ -19,6 +19,13 @@ inline constexpr std::string_view kNaoEhDocumentoFiscal = "não é documento fis
 // over the note it generated or the event it registered) is missing, or does not hold.
 inline constexpr std::string_view kSemAssinaturaNfse = "sem a assinatura de quem gerou a NFS-e";
 inline constexpr std::string_view kAutoridadeNfse = "assinatura de quem gerou a NFS-e inválida";
+// Who generated an NFS-e is known only by its certificate, which any company holds one of: the
+// provider's own signature over its DPS (the author's over its request) is what a forger cannot
+// make.
+inline constexpr std::string_view kSemAssinaturaPrestador =
+    "sem a assinatura do prestador na DPS: não há como confirmar quem gerou a NFS-e";
+inline constexpr std::string_view kSemAssinaturaAutor =
+    "sem a assinatura do autor no pedido do evento: não há como confirmar quem o registrou";
 // %1: what is out of the standard.
 inline constexpr std::string_view kForaDoPadrao = "assinatura fora do padrão: %1";
 // The signer's certificate against ICP-Brasil's authorities.

@@ -533,7 +533,13 @@ TVereditoAssinatura TVerificadorAssinaturas::VerificarNfse(std::string_view sXml
       !AutorEhOEmitente(sPrestador, e.sCnpjAutor, e.sCpfAutor)) {
     return Invalida(std::string(textos::kOutroAutor));
   }
-  if (e.emitente && e.emitente->assinatura) {
+  // The authority's certificate says nothing a forger's could not: without the provider's (the
+  // author's) own signature, nothing tells a generated note from a made one.
+  if (!e.emitente || !e.emitente->assinatura) {
+    return Invalida(std::string(e.tipo == TTipo::Nota ? textos::kSemAssinaturaPrestador
+                                                      : textos::kSemAssinaturaAutor));
+  }
+  {
     const std::string sQuem = e.tipo == TTipo::Nota
                                   ? sPrestador
                                   : std::string(SemBrancosEmVolta(

@@ -2,7 +2,7 @@
 // and an MDF-e's as an NF-e's, under their names: infCte, infMDFe, "#CTe…", "#MDFe…"; a
 // national NFS-e's the other way round: the signature of the authority that generated it over
 // infNFSe, by an ICP-Brasil certificate that is not its provider's, holding the provider's over
-// its DPS where present): the issuer's signature
+// its DPS, required): the issuer's signature
 // over its infNFe, infEvento or infInut (one Reference to that element's Id, which agrees with the
 // key; the enveloped-signature and Canonical XML 1.0 transforms and nothing else; SHA-1 or SHA-256;
 // RSA PKCS#1 v1.5), its digest over the element as the document holds it or, failing that, as
@@ -89,7 +89,8 @@ class TVerificadorAssinaturas {
                                                std::string_view sInvalida);
   // A national NFS-e (or its event): the authority's signature over what it generated (or
   // registered), by a certificate that is not the provider's, and the provider's (the author's)
-  // over its DPS (its request) where the document carries it.
+  // over its DPS (its request), which is required: any company holds a certificate the
+  // authority's could be.
   TVereditoAssinatura VerificarNfse(std::string_view sXml, std::string_view sChave,
                                     const TEstruturaAssinatura& e,
                                     const TCanonicosNaLeitura& formas);

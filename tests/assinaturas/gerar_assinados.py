@@ -366,7 +366,7 @@ def main():
             resto = soma % 11
             return kn + ("0" if resto < 2 else str(11 - resto))
 
-        def nfse(nome, numero, prestador_cert=empresa, sistema=sefaz):
+        def nfse(nome, numero, prestador_cert=empresa, sistema=sefaz, dps_assinada=True):
             kn = chave_nfse("11222333000181", numero)
             chaves[nome] = kn
             ident = f"DPS3550308211222333000181000010{numero:015d}"
@@ -377,8 +377,11 @@ def main():
                    '<serv><cServ><cTribNac>010701</cTribNac><xDescServ>Suporte técnico'
                    '</xDescServ></cServ></serv><valores><vServPrest><vServ>2000.00</vServ>'
                    '</vServPrest></valores></infDPS>')
-            dps = f.assinar(dps + modelo_assinatura(ident) + "</DPS>", "infDPS", prestador_cert,
-                            NS_NFSE)
+            if dps_assinada:
+                dps = f.assinar(dps + modelo_assinatura(ident) + "</DPS>", "infDPS", prestador_cert,
+                                NS_NFSE)
+            else:
+                dps += "</DPS>"
             nota_nfse = (f'<NFSe xmlns="{NS_NFSE}" versao="1.00"><infNFSe Id="NFS{kn}">'
                          f'<nNFSe>{numero}</nNFSe><cLocIncid>3550308</cLocIncid>'
                          '<dhProc>2026-07-10T10:00:05-03:00</dhProc><emit><CNPJ>11222333000181'
@@ -391,6 +394,9 @@ def main():
         kn = nfse("nfse.xml", 6581)
         nfse("nfse-gerada-pelo-prestador.xml", 6582, sistema=empresa)
         nfse("nfse-dps-de-outro.xml", 6583, prestador_cert=outra)
+        # What any holder of a certificate could make: a note of this provider, with no signature
+        # of the provider's, signed as if generated.
+        nfse("nfse-dps-sem-assinatura.xml", 6584, sistema=outra, dps_assinada=False)
         pedido = (f'<pedRegEvento xmlns="{NS_NFSE}" versao="1.00"><infPedReg Id="PRE{kn}101101">'
                   '<tpAmb>1</tpAmb><dhEvento>2026-07-11T09:00:00-03:00</dhEvento>'
                   f'<CNPJAutor>11222333000181</CNPJAutor><chNFSe>{kn}</chNFSe>'
