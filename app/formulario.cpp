@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "organize/cadeia_usuario.h"
+#include "organize/efd_execucao.h"
 #include "organize/notas_execucao.h"
 #include "organize/relatorio.h"
 #include "organize/saidas.h"
@@ -177,6 +178,91 @@ void TLogicaFormulario::SalvarNotas() {
       fVisao.DefinirStatus(std::string());
       fVisao.MostrarErro(textos_janela::kNotasNaoGravadas + status.sErro);
     }
+  });
+  --fnExecucoes;
+  if (fnExecucoes == 0 && fbFecharAoTerminar) {
+    fbFecharAoTerminar = false;
+    fVisao.FecharAgora();
+  }
+}
+
+void TLogicaFormulario::ConferirEfd() {
+  if (!fUltimoRegistro) {
+    return;
+  }
+  ++fnExecucoes;
+  ExecutarProtegido([&] {
+    const std::vector<std::u16string> efds =
+        fSeletorEfd ? fSeletorEfd(Utf8ParaUtf16(textos_janela::kTituloEscolherEfd),
+                                  {textos_janela::kFiltroEfd})
+                    : std::vector<std::u16string>();
+    if (efds.empty()) {
+      return;
+    }
+    const std::u16string sArquivo =
+        fSeletorRelatorio
+            ? fSeletorRelatorio(Utf8ParaUtf16(textos_janela::kTituloSalvarConferenciaEfd),
+                                {textos_janela::kFiltroPlanilha, textos_janela::kFiltroCsv},
+                                Sugestao(textos_janela::kSugestaoConferenciaEfd))
+            : u"";
+    if (sArquivo.empty()) {
+      return;
+    }
+    std::vector<TSaida> saidas;
+    for (const TCaminho& s : ArquivosDaConferenciaEfd(CaminhoDoCampo(sArquivo))) {
+      saidas.push_back({s, {}});
+    }
+    if (const std::optional<TRecusaSaida> recusa = RecusarSaidas(
+            saidas, fUltimoRegistro->sOrigem, fUltimoRegistro->sDestino, fOpcoes.Sistema())) {
+      fVisao.MostrarErro(textos_janela::kConferenciaEfdNaoGravada + recusa->sMotivo);
+      return;
+    }
+    TResultadoOrganizacao ultimo;
+    ultimo.registro = fUltimoRegistro;
+    ultimo.zip = fUltimoZip;
+    const bool bPeloConteudo = fbUltimoPeloConteudo;
+    std::vector<TCaminho> caminhos;
+    for (const std::u16string& s : efds) {
+      caminhos.push_back(CaminhoDoCampo(s));
+    }
+    TJanela janela(*this);
+    fVisao.DefinirStatus(textos_janela::kConferindoEfd);
+    janela.DefinirCursor(TCursor::crHourGlass);
+    TOpcoesNotas opcoes;
+    opcoes.sistema = &fOpcoes.Sistema();
+    opcoes.nSimultaneas = fOpcoes.nCopiasSimultaneas;
+    TResultadoEfd r;
+    try {
+      r = GravarConferenciaEfd(ultimo, caminhos, CaminhoDoCampo(sArquivo), janela, opcoes);
+    } catch (...) {
+      janela.DefinirCursor(TCursor::crDefault);
+      throw;
+    }
+    janela.DefinirCursor(TCursor::crDefault);
+    if (!r.status.bOk) {
+      fVisao.DefinirStatus(std::string());
+      fVisao.MostrarErro(textos_janela::kConferenciaEfdNaoGravada + r.status.sErro);
+      return;
+    }
+    std::string sCaixa = LinhaConferenciaEfd(r.nDivergencias);
+    sCaixa.push_back('.');
+    fVisao.DefinirStatus(sCaixa);
+    // The box: the count, what could not be read (the first lines of it), a run by name only.
+    constexpr std::size_t kAvisosNaCaixa = 10;
+    for (std::size_t i = 0; i < r.avisos.size() && i < kAvisosNaCaixa; ++i) {
+      sCaixa.push_back('\n');
+      sCaixa.append(r.avisos[i]);
+    }
+    if (r.avisos.size() > kAvisosNaCaixa) {
+      sCaixa.push_back('\n');
+      sCaixa.append(
+          Formatar(textos_janela::kMaisAvisos, {std::to_string(r.avisos.size() - kAvisosNaCaixa)}));
+    }
+    if (!bPeloConteudo) {
+      sCaixa.append("\n\n");
+      sCaixa.append(textos_janela::kEfdSoPeloNome);
+    }
+    fVisao.MostrarMensagem(sCaixa);
   });
   --fnExecucoes;
   if (fnExecucoes == 0 && fbFecharAoTerminar) {
@@ -430,6 +516,7 @@ void TLogicaFormulario::Executar(bool bSimular) {
     opcoes.bResumoNaCaixa = true;
     const TResultadoOrganizacao r = OrganizarArquivos(sOrigem, sDestino, janela, opcoes);
     fUltimoRegistro = r.registro;
+    fbUltimoPeloConteudo = opcoes.bConteudo;
     fUltimaConferencia = r.conferencia;
     fUltimoZip = r.zip;
     fsUltimoResumo = LinhaResumo(r);

@@ -163,6 +163,11 @@ using TFiltrosArquivo = std::vector<std::string_view>;
 using TSeletorArquivo = std::function<std::u16string(
     std::u16string_view sTitulo, const TFiltrosArquivo& filtros, std::u16string_view sSugestao)>;
 
+// The open dialog of one or several existing files of the kinds filtros offers: their paths, or
+// none on cancel.
+using TSeletorArquivosAbrir = std::function<std::vector<std::u16string>(
+    std::u16string_view sTitulo, const TFiltrosArquivo& filtros)>;
+
 // The extension of a filter "Descrição (*.ext)": ".ext"; empty when it names none.
 std::string_view ExtensaoDoFiltro(std::string_view sFiltro);
 
@@ -234,6 +239,13 @@ class TLogicaFormulario {
   // messages as during a run. Does nothing before the first.
   void SalvarNotas();
   bool TemNotas() const { return TemRelatorio(); }
+  // "Conferir com a EFD…": the last run or preview against the EFD files chosen, written where
+  // the save dialog says (.xlsx, or .csv for two CSV files), the notes read as for "Salvar
+  // notas…"; a box then says how many differences, what could not be read, and whether the last
+  // run read by name only. Does nothing before the first.
+  void ConferirEfd();
+  bool TemConferenciaEfd() const { return TemRelatorio(); }
+  void DefinirSeletorEfd(TSeletorArquivosAbrir seletor) { fSeletorEfd = std::move(seletor); }
   // Items dropped on a field from the file manager: the first one's path goes into the field, as
   // it came when it is a folder, its folder's when it is a file.
   void Soltar(TCampo campo, const std::vector<std::u16string>& itens);
@@ -294,6 +306,8 @@ class TLogicaFormulario {
   TVisaoFormulario& fVisao;  // the window that owns this logic and outlives it
   TSeletorPasta fSeletor;
   TSeletorArquivo fSeletorRelatorio;
+  TSeletorArquivosAbrir fSeletorEfd;
+  bool fbUltimoPeloConteudo = false;  // the last run recognised by content too
   TPerguntaTexto fPergunta;
   std::optional<TEmpresa> fEmpresa;
   std::string fsCadeia;                       // the user's authorities' path, UTF-8

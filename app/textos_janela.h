@@ -57,10 +57,26 @@ inline constexpr const char* kPerguntaCadeia =
 // %1: how many certificates of authorities were new, %2: the file or folder.
 inline constexpr const char* kCadeiaAcrescentada =
     "%1 certificado(s) de AC acrescentado(s) de \"%2\" para a conferência das assinaturas.";
+// The check of the last run against the books (EFD ICMS/IPI): the menu item, the dialog that
+// chooses the files, the save dialog, the status line meanwhile, what could not be written.
+inline constexpr const char* kMenuConferirEfd = "Conferir com a EFD…";
+inline constexpr const char* kTituloEscolherEfd = "Arquivos da EFD ICMS/IPI";
+inline constexpr const char* kFiltroEfd = "EFD ICMS/IPI (*.txt)";
+inline constexpr const char* kTituloSalvarConferenciaEfd = "Salvar a conferência com a EFD";
+inline constexpr const char* kConferindoEfd = "Conferindo com a EFD…";
+inline constexpr const char* kConferenciaEfdNaoGravada =
+    "Não foi possível gravar a conferência com a EFD: ";
+// The last run recognised by name only: the XMLs named otherwise were not read.
+inline constexpr const char* kEfdSoPeloNome =
+    "A última conversão reconheceu os XMLs só pelo nome: para conferir também os de nome fora "
+    "da regra, ligue \"Reconhecer também pelo conteúdo do XML\" e converta de novo.";
+// %1: how many more lines the box leaves out.
+inline constexpr const char* kMaisAvisos = "… e mais %1.";
 // The names the save dialogs offer, in the destination folder.
 inline constexpr const char* kSugestaoRelatorio = "relatorio.csv";
 inline constexpr const char* kSugestaoConferencia = "conferencia.csv";
 inline constexpr const char* kSugestaoNotas = "notas.xlsx";
+inline constexpr const char* kSugestaoConferenciaEfd = "conferencia-efd.xlsx";
 // The dialog's button that leaves things as they were.
 inline constexpr const char* kCancelar = "Cancelar";
 // An error nobody expected met in a handler.

@@ -481,6 +481,57 @@ TEST(Formulario, SalvarNotasDaUltimaExecucao) {
   EXPECT_EQ(oferecidos, (TFiltrosArquivo{"Conferência CSV (*.csv)"}));
 }
 
+// "Conferir com a EFD…": nothing before a run; then the EFD files chosen against the last run,
+// written where the save dialog says; the box says how many differences, what could not be read,
+// and that the last run read by name only.
+TEST(Formulario, ConferirComAEfd) {
+  TCenario c(0);
+  teste::EscreverArquivo(c.tmp.Caminho() / "o" / (kChave + "-procNFe.xml"),
+                         teste::NotaCompleta(kChave, 2));
+  // The company's July, with nothing booked: its note is not booked.
+  teste::EscreverArquivo(c.tmp.Caminho() / "sped" / "julho.txt",
+                         "|0000|019|0|01072026|31072026|EMPRESA|11222333000181||SP||||||A|1|\r\n"
+                         "|9999|2|\r\n");
+  teste::EscreverArquivo(c.tmp.Caminho() / "sped" / "recibo.txt", "%PDF-1.4\n");
+  std::vector<std::u16string> escolhidos = {Texto(c.tmp, "sped/julho.txt"),
+                                            Texto(c.tmp, "sped/recibo.txt")};
+  TFiltrosArquivo filtrosEfd;
+  c.logica.DefinirSeletorEfd([&](std::u16string_view, const TFiltrosArquivo& filtros) {
+    filtrosEfd = filtros;
+    return escolhidos;
+  });
+  std::u16string sSugerido;
+  c.logica.DefinirSeletorRelatorio(
+      [&](std::u16string_view, const TFiltrosArquivo&, std::u16string_view sSugestao) {
+        sSugerido = sSugestao;
+        return Texto(c.tmp, "conferencia.xlsx");
+      });
+  EXPECT_FALSE(c.logica.TemConferenciaEfd());
+  c.logica.ConferirEfd();
+  EXPECT_TRUE(filtrosEfd.empty());  // no dialog before the first run
+
+  c.logica.Button2Click();
+  c.visao.mensagens.clear();
+  c.logica.ConferirEfd();
+  EXPECT_EQ(filtrosEfd, (TFiltrosArquivo{"EFD ICMS/IPI (*.txt)"}));
+  EXPECT_EQ(sSugerido, Texto(c.tmp, "d/conferencia-efd.xlsx"));
+  EXPECT_EQ(c.visao.sStatus, "1 divergência com a EFD.");
+  ASSERT_EQ(c.visao.mensagens.size(), 1u);
+  const std::string& sCaixa = c.visao.mensagens[0];
+  EXPECT_EQ(sCaixa.rfind("1 divergência com a EFD.\n", 0), 0u) << sCaixa;
+  EXPECT_NE(sCaixa.find("recibo.txt: não é um arquivo da EFD ICMS/IPI"), std::string::npos)
+      << sCaixa;
+  EXPECT_NE(sCaixa.find("só pelo nome"), std::string::npos) << sCaixa;
+  EXPECT_EQ(teste::LerArquivo(c.tmp.Caminho() / "conferencia.xlsx").substr(0, 2), "PK");
+  EXPECT_TRUE(c.visao.erros.empty());
+
+  // Cancelled in the open dialog: nothing asked further.
+  escolhidos.clear();
+  sSugerido.clear();
+  c.logica.ConferirEfd();
+  EXPECT_TRUE(sSugerido.empty());
+}
+
 }  // namespace
 }  // namespace ordivax
 

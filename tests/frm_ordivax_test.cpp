@@ -455,6 +455,7 @@ class FrmOrdivaxTest : public QObject {
     QCOMPARE(TextosDoMenu(*menu),
              QStringList({QStringLiteral("Simular…"), QStringLiteral("Salvar relatório…"),
                           QStringLiteral("Salvar conferência…"), QStringLiteral("Salvar notas…"),
+                          QStringLiteral("Conferir com a EFD…"),
                           QStringLiteral("Reconhecer também pelo conteúdo do XML"),
                           QStringLiteral("Abrir também arquivos .zip"),
                           QStringLiteral("Uma pasta para cada emitente"),
@@ -464,6 +465,7 @@ class FrmOrdivaxTest : public QObject {
     QVERIFY(!Item(*menu, "Salvar relatório…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar conferência…")->isEnabled());
     QVERIFY(!Item(*menu, "Salvar notas…")->isEnabled());
+    QVERIFY(!Item(*menu, "Conferir com a EFD…")->isEnabled());
     menu.reset();
 
     TFechaCaixas fecha;

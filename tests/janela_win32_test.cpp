@@ -435,6 +435,7 @@ const std::wstring kItens[] = {L"Simular…",
                                L"Salvar relatório…",
                                L"Salvar conferência…",
                                L"Salvar notas…",
+                               L"Conferir com a EFD…",
                                L"Reconhecer também pelo conteúdo do XML",
                                L"Abrir também arquivos .zip",
                                L"Uma pasta para cada emitente",
@@ -457,6 +458,7 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   EXPECT_TRUE(Desabilitado(hMenu, L"Salvar relatório…"));
   EXPECT_TRUE(Desabilitado(hMenu, L"Salvar conferência…"));
   EXPECT_TRUE(Desabilitado(hMenu, L"Salvar notas…"));
+  EXPECT_TRUE(Desabilitado(hMenu, L"Conferir com a EFD…"));
   DestroyMenu(hMenu);
 
   PrepararPastas(2);

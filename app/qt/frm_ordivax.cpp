@@ -63,6 +63,17 @@ TfrmOrdivax::TfrmOrdivax(TPreferencias& preferencias, QWidget* parent)
     }
     return SelecionarArquivo(this, Texto(sTitulo), lista, Texto(sSugestao)).toStdU16String();
   });
+  fLogica.DefinirSeletorEfd([this](std::u16string_view sTitulo, const TFiltrosArquivo& filtros) {
+    QStringList lista;
+    for (std::string_view sFiltro : filtros) {
+      lista << QString::fromUtf8(sFiltro.data(), static_cast<qsizetype>(sFiltro.size()));
+    }
+    std::vector<std::u16string> arquivos;
+    for (const QString& s : SelecionarArquivosExistentes(this, Texto(sTitulo), lista)) {
+      arquivos.push_back(s.toStdU16String());
+    }
+    return arquivos;
+  });
   fLogica.DefinirPerguntaTexto([this](std::u16string_view sTitulo, std::u16string_view sPergunta,
                                       std::u16string_view sAtual) -> std::optional<std::u16string> {
     const std::optional<QString> sResposta =
@@ -176,6 +187,9 @@ QMenu* TfrmOrdivax::CriarMenuContexto() {
   depois(textos_janela::kMenuSalvarNotas, [this] {
     fLogica.SalvarNotas();
   })->setEnabled(fLogica.TemNotas());
+  depois(textos_janela::kMenuConferirEfd, [this] {
+    fLogica.ConferirEfd();
+  })->setEnabled(fLogica.TemConferenciaEfd());
   for (TItemMarcavel item : kItensMarcaveis) {
     QAction* acao = menu->addAction(QString::fromUtf8(TextoDoItem(item)));
     acao->setCheckable(true);

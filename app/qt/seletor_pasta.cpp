@@ -27,4 +27,15 @@ QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringLis
   return QDir::toNativeSeparators(sArquivo);
 }
 
+QStringList SelecionarArquivosExistentes(QWidget* pai, const QString& sTitulo,
+                                         const QStringList& filtros) {
+  QStringList arquivos = QFileDialog::getOpenFileNames(
+      pai, sTitulo, QString(), filtros.join(QStringLiteral(";;")), nullptr,
+      QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
+  for (QString& s : arquivos) {
+    s = QDir::toNativeSeparators(s);
+  }
+  return arquivos;
+}
+
 }  // namespace ordivax

@@ -21,4 +21,9 @@ QString SelecionarPastaDoSistema(QWidget* pai, const QString& sTexto);
 QString SelecionarArquivo(QWidget* pai, const QString& sTitulo, const QStringList& filtros,
                           const QString& sSugestao = QString());
 
+// The open dialog of one or several existing files (the EFD's) of the kinds filtros offers:
+// their paths; none on cancel.
+QStringList SelecionarArquivosExistentes(QWidget* pai, const QString& sTitulo,
+                                         const QStringList& filtros);
+
 }  // namespace ordivax

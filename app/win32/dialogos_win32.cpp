@@ -67,4 +67,50 @@ std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
   return std::u16string(sArquivo.begin(), sArquivo.end());
 }
 
+std::vector<std::u16string> SelecionarArquivosExistentes(HWND hDono, std::u16string_view sTitulo,
+                                                         const TFiltrosArquivo& filtros) {
+  const std::wstring sTexto = Largo(sTitulo);
+  std::wstring sFiltro;
+  for (std::string_view s : filtros) {
+    sFiltro += Largo(s);
+    sFiltro.push_back(L'\0');
+    sFiltro += L"*" + Largo(ExtensaoDoFiltro(s));
+    sFiltro.push_back(L'\0');
+  }
+  // With several chosen: the folder, then each name, each ended by a NUL, a NUL at the end.
+  std::wstring sArquivos(1 << 16, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hDono;
+  ofn.lpstrFilter = sFiltro.c_str();
+  ofn.lpstrFile = sArquivos.data();
+  ofn.nMaxFile = static_cast<DWORD>(sArquivos.size());
+  ofn.lpstrTitle = sTexto.c_str();
+  ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+              OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&ofn)) {
+    return {};
+  }
+  std::vector<std::wstring> partes;
+  for (std::size_t i = 0; i < sArquivos.size() && sArquivos[i] != L'\0';) {
+    const std::size_t n = std::wcslen(sArquivos.c_str() + i);
+    partes.emplace_back(sArquivos, i, n);
+    i += n + 1;
+  }
+  std::vector<std::u16string> r;
+  const auto u16 = [](const std::wstring& s) { return std::u16string(s.begin(), s.end()); };
+  if (partes.size() == 1) {
+    r.push_back(u16(partes[0]));  // one file: its whole path
+    return r;
+  }
+  for (std::size_t i = 1; i < partes.size(); ++i) {
+    std::wstring s = partes[0];
+    if (!s.empty() && s.back() != L'\\') {
+      s.push_back(L'\\');
+    }
+    r.push_back(u16(s + partes[i]));
+  }
+  return r;
+}
+
 }  // namespace ordivax

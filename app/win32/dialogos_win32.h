@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ordivax {
 
@@ -25,5 +26,10 @@ std::u16string SelecionarPastaDoSistema(HWND hDono, std::u16string_view sTitulo)
 // and a name).
 std::u16string SelecionarArquivo(HWND hDono, std::u16string_view sTitulo,
                                  const TFiltrosArquivo& filtros, std::u16string_view sSugestao);
+
+// The open dialog of one or several existing files of the kinds filtros offers: their paths, or
+// none on cancel.
+std::vector<std::u16string> SelecionarArquivosExistentes(HWND hDono, std::u16string_view sTitulo,
+                                                         const TFiltrosArquivo& filtros);
 
 }  // namespace ordivax

@@ -159,6 +159,10 @@ TfrmOrdivax::TfrmOrdivax(HINSTANCE hInstancia, TPreferencias& preferencias)
                                          std::u16string_view sSugestao) {
     return SelecionarArquivo(fhWnd, sTituloDialogo, filtros, sSugestao);
   });
+  fLogica.DefinirSeletorEfd(
+      [this](std::u16string_view sTituloDialogo, const TFiltrosArquivo& filtros) {
+        return SelecionarArquivosExistentes(fhWnd, sTituloDialogo, filtros);
+      });
 
   // The status line's tooltip: the summary of the last run or preview.
   const HWND hLabel1 = Controle(TIdControle::Label1);
@@ -201,6 +205,9 @@ bool TfrmOrdivax::ExecutarComando(UINT iComando) {
       return true;
     case kCmdSalvarNotas:
       fLogica.SalvarNotas();
+      return true;
+    case kCmdConferirEfd:
+      fLogica.ConferirEfd();
       return true;
     case kCmdEmpresa:
       fLogica.PerguntarEmpresa();

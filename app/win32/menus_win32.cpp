@@ -17,6 +17,7 @@ constexpr TItemComando kComandos[] = {
     {kCmdSalvarRelatorio, textos_janela::kMenuSalvarRelatorio},
     {kCmdSalvarConferencia, textos_janela::kMenuSalvarConferencia},
     {kCmdSalvarNotas, textos_janela::kMenuSalvarNotas},
+    {kCmdConferirEfd, textos_janela::kMenuConferirEfd},
 };
 
 bool Habilitado(UINT iComando, const TLogicaFormulario& logica) {
@@ -27,6 +28,8 @@ bool Habilitado(UINT iComando, const TLogicaFormulario& logica) {
       return logica.TemConferencia();
     case kCmdSalvarNotas:
       return logica.TemNotas();
+    case kCmdConferirEfd:
+      return logica.TemConferenciaEfd();
     default:
       return true;
   }

@@ -23,6 +23,7 @@ enum : UINT {
   kCmdEmpresa = 0x0180,
   kCmdAssinaturas = 0x0190,
   kCmdCadeia = 0x01A0,
+  kCmdConferirEfd = 0x01B0,
 };
 
 // The command of a check item, and the item of a command.
@@ -30,9 +31,9 @@ UINT ComandoDoItem(TItemMarcavel item);
 std::optional<TItemMarcavel> ItemDoComando(UINT iComando);
 
 // The context menu as it would open now (the caller destroys it): "Simular…", "Salvar
-// relatório…", "Salvar conferência…" and "Salvar notas…" (disabled before the first run or
-// preview), the check items, "Empresa…" (with the company, once one is set) and "Certificados da
-// ICP-Brasil…" (with the file, once one is set).
+// relatório…", "Salvar conferência…", "Salvar notas…" and "Conferir com a EFD…" (disabled
+// before the first run or preview), the check items, "Empresa…" (with the company, once one is set)
+// and "Certificados da ICP-Brasil…" (with the file, once one is set).
 HMENU CriarMenuContexto(const TLogicaFormulario& logica);
 // The same items appended to the system menu, once, after a separator.
 void AcrescentarAoMenuDoSistema(HMENU hSistema);
