@@ -227,12 +227,14 @@ class TConferidor {
       return;  // a cancelled or denied booking has no values
     }
     for (std::size_t v = 0; v < efd::kNumValoresEfd; ++v) {
-      if (!d.valores[v]) {
-        continue;  // blank in the books: nothing to compare
+      // Blank in the books, nothing to compare; a CT-e's are its VL_DOC and VL_ICMS only.
+      const auto valor = static_cast<TValorEfd>(v);
+      if (!d.valores[v] ||
+          (d.cBloco == 'D' && valor != TValorEfd::VL_DOC && valor != TValorEfd::VL_ICMS)) {
+        continue;
       }
       const std::int64_t nXml = x.valores[v].value_or(0);
       if (std::llabs(nXml - *d.valores[v]) > 1) {
-        const auto valor = static_cast<TValorEfd>(v);
         const bool bIcms = valor == TValorEfd::VL_ICMS && !bEmitida;
         TDivergenciaEfd& r =
             Achar(bIcms ? t::kIcmsDiferente : t::kValorDiferente, &x, &d, sEmpresa);

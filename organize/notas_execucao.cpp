@@ -127,35 +127,59 @@ class TLeituraNotas {
     }
   }
 
-  // The run's NF-e and NFC-e, one per key (as the workbook's rows), as the books' check takes
-  // them; none when the reading was stopped.
+  // The run's NF-e, NFC-e, CT-e and CT-e OS, one per key (as the workbook's rows), as the books'
+  // check takes them.
   std::vector<TDocumentoXmlEfd> DocumentosEfd() {
     TDocumentosPorAba documentos;
     std::vector<std::uint32_t> eventos;
     Separar(documentos, eventos);
+    // The NF-e's and NFC-e's (C100) and the CT-e's and CT-e OS's (D100), and their events.
+    constexpr std::size_t kCte = 1 + static_cast<std::size_t>(notas::TAbaEspecie::CTe);
     std::erase_if(eventos, [&](std::uint32_t i) {
-      return notas::AbaDaEspecie(fRegistro.decisoes[i].especie).has_value();
+      const std::optional<notas::TAbaEspecie> aba =
+          notas::AbaDaEspecie(fRegistro.decisoes[i].especie);
+      return aba && *aba != notas::TAbaEspecie::CTe;
     });
-    TGrupos g;
-    Agrupar(documentos[0], g.grupos, g.linhas, g.grupoDaLinha);
-    fnTotal += eventos.size() + g.linhas.size();
+    std::array<TGrupos, 2> g;
+    Agrupar(documentos[0], g[0].grupos, g[0].linhas, g[0].grupoDaLinha);
+    Agrupar(documentos[kCte], g[1].grupos, g[1].linhas, g[1].grupoDaLinha);
+    fnTotal += eventos.size() + g[0].linhas.size() + g[1].linhas.size();
     Mostrar();
     notas::TEventosNotas eventosNotas;
-    Ler(eventos, kNadaAPreparar, [&](std::uint32_t, TLido& lido) {
+    notas::TEventosOutras eventosOutras;
+    const auto prepararEvento = [&](std::size_t, std::uint32_t i, TLido& lido) {
+      if (!lido.sXml.empty()) {
+        lido.eventoOutra = notas::LerEventoOutra(lido.sXml, fRegistro.decisoes[i].especie);
+        lido.sXml = {};
+      }
+    };
+    Ler(eventos, prepararEvento, [&](std::uint32_t i, TLido& lido) {
       if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
         eventosNotas.Acrescentar(lido.documento.evento);
+      } else if (!lido.eventoOutra.sChave.empty()) {
+        eventosOutras.Acrescentar(lido.eventoOutra, fRegistro.decisoes[i].especie);
       }
     });
     std::vector<TDocumentoXmlEfd> r;
-    r.reserve(g.linhas.size());
+    r.reserve(g[0].linhas.size() + g[1].linhas.size());
     const auto preparar = [&](std::size_t, std::uint32_t i, TLido& lido) {
+      const std::string sChave = Utf16ParaUtf8(fRegistro.Chave(i));
+      if (notas::AbaDaEspecie(fRegistro.decisoes[i].especie)) {
+        lido.efd =
+            notas::DocumentoCteParaEfd(lido.sXml, eventosOutras.Da(sChave), lido.sArquivo, sChave);
+        lido.sXml = {};
+        return;
+      }
       notas::TDadosNota& nota = lido.documento.nota;
-      notas::CompletarPelaChave(nota, Utf16ParaUtf8(fRegistro.Chave(i)));
+      notas::CompletarPelaChave(nota, sChave);
       lido.efd =
           notas::DocumentoParaEfd(lido.documento, eventosNotas.Da(nota.sChave), lido.sArquivo);
       lido.documento = {};
     };
-    Ler(g.linhas, preparar, [&](std::uint32_t, TLido& lido) { r.push_back(std::move(lido.efd)); });
+    for (const TGrupos& grupos : g) {
+      Ler(grupos.linhas, preparar,
+          [&](std::uint32_t, TLido& lido) { r.push_back(std::move(lido.efd)); });
+    }
     return r;
   }
 

@@ -33,8 +33,8 @@ struct TOpcoesNotas {
 TStatus GravarNotas(const TResultadoOrganizacao& resultado, const TCaminho& sArquivo,
                     TJanelaOrganizacao& janela, const TOpcoesNotas& opcoes);
 
-// The run's NF-e and NFC-e, one per key as the workbook has them, read as the workbook reads
-// them (in parallel, the gauge moving), as the check against the books takes them.
+// The run's NF-e, NFC-e, CT-e and CT-e OS, one per key as the workbook has them, read as the
+// workbook reads them (in parallel, the gauge moving), as the check against the books takes them.
 std::vector<TDocumentoXmlEfd> LerDocumentosParaEfd(const TResultadoOrganizacao& resultado,
                                                    TJanelaOrganizacao& janela,
                                                    const TOpcoesNotas& opcoes);

@@ -15,6 +15,7 @@ import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import notas_fiscais as nf  # noqa: E402
+import planilha_especies_test as pe  # noqa: E402
 
 CLI = sys.argv[1:]
 falhas = []
@@ -60,6 +61,14 @@ def c100(k, vl_icms="180,00", ind_oper="1", cod_sit="00", dt_doc="10072026"):
 
 
 K = {n: nf.chave(numero=n) for n in range(1, 8)}
+K_CTE = nf.chave(modelo="57", numero=21)
+K_CTE_SEM = nf.chave(modelo="57", numero=22)
+
+
+def d100(k, vl_icms):
+    return [linha(25, {1: "D100", 2: "1", 3: "0", 4: "CLI", 5: "57", 6: "00", 7: "1", 9: str(int(k[25:34])),
+                       10: k, 11: "10072026", 12: "10072026", 15: "1500,50", 19: "1500,50", 20: vl_icms}),
+            linha(9, {1: "D190", 2: "000", 3: "5353"})]
 
 
 def efd(registros):
@@ -86,6 +95,12 @@ def montar(tmp):
         f"{K[4]}_110111_01-procEventoNFe.xml": nf.evento(K[4], "110111"),
         # Booked on another day, and as an entry.
         f"{K[6]}-procNFe.xml": nf.nota(K[6]),
+        # A CT-e for the client (its tomador, the recipient), booked with another ICMS; another
+        # not booked.
+        "frete.xml": pe.cte(K_CTE, "<toma3><toma>3</toma></toma3>",
+                            pe.parte("rem", EMPRESA, "EMPRESA") + pe.parte("dest", CLIENTE, "CLIENTE")),
+        "frete-2.xml": pe.cte(K_CTE_SEM, "<toma3><toma>3</toma></toma3>",
+                              pe.parte("rem", EMPRESA, "EMPRESA") + pe.parte("dest", CLIENTE, "CLIENTE")),
     }
     for nome, conteudo in arquivos.items():
         with open(os.path.join(origem, nome), "wb") as f:
@@ -93,7 +108,7 @@ def montar(tmp):
     pasta_efd = os.path.join(tmp, "efd")
     os.makedirs(pasta_efd)
     registros = (c100(K[1]) + c100(K[2], vl_icms="181,00") + c100(K[4]) + c100(K[5]) +
-                 c100(K[6], ind_oper="0", dt_doc="11072026"))
+                 c100(K[6], ind_oper="0", dt_doc="11072026") + d100(K_CTE, "180,00"))
     with open(os.path.join(pasta_efd, "SPED-202607.txt"), "wb") as f:
         f.write(efd(registros))
     return origem, pasta_efd
@@ -108,7 +123,7 @@ def main():
                                      caminho_da_cli(saida))
         igual(codigo, 0, f"código de saída ({out}{err})")
         conferir("reconhecimento pelo conteúdo foi ligado" in out, f"aviso do --conteudo: {out!r}")
-        conferir("6 divergências com a EFD" in out, f"linha do resumo: {out!r}")
+        conferir("8 divergências com a EFD" in out, f"linha do resumo: {out!r}")
         livro = openpyxl.load_workbook(saida)
         igual(livro.sheetnames, ["Conferência EFD", "Resumo EFD"], "abas")
         aba = livro["Conferência EFD"]
@@ -120,10 +135,11 @@ def main():
         achado = {(r["divergencia"].value, r["chave"].value, r["campo"].value) for r in linhas}
         igual(achado, {("Valor diferente", K[2], "VL_ICMS"), ("XML sem escrituração", K[3], None),
                        ("Cancelada e escriturada como regular", K[4], None), ("Escriturada sem XML", K[5], None),
-                       ("Data diferente", K[6], "DT_DOC"), ("Indicador diferente", K[6], "IND_OPER")},
+                       ("Data diferente", K[6], "DT_DOC"), ("Indicador diferente", K[6], "IND_OPER"),
+                       ("Valor diferente", K_CTE, "VL_ICMS"), ("XML sem escrituração", K_CTE_SEM, None)},
               "divergências")
         for r in linhas:
-            if r["campo"].value == "VL_ICMS":
+            if r["campo"].value == "VL_ICMS" and r["chave"].value == K[2]:
                 igual((r["valor_xml"].value, r["valor_efd"].value), (180, 181), "valores como números")
                 igual(r["valor_xml"].number_format, "#,##0.00", "formato de dinheiro")
                 igual((r["operacao"].value, r["participante"].value, r["participante_nome"].value,
@@ -139,10 +155,14 @@ def main():
         rcab = [c.value for c in resumo[1]]
         rlinhas = [dict(zip(rcab, [c.value for c in r])) for r in resumo.iter_rows(min_row=2)]
         igual({(r["divergencia"], r["quantidade"]) for r in rlinhas},
-              {("Valor diferente", 1), ("XML sem escrituração", 1), ("Cancelada e escriturada como regular", 1),
+              {("Valor diferente", 2), ("XML sem escrituração", 2), ("Cancelada e escriturada como regular", 1),
                ("Escriturada sem XML", 1), ("Data diferente", 1), ("Indicador diferente", 1)}, "resumo")
         igual({(r["empresa"], r["inicio"], r["fim"], r["documentos_efd"], r["documentos_xml"]) for r in rlinhas},
-              {(EMPRESA, datetime.datetime(2026, 7, 1), datetime.datetime(2026, 7, 31), 5, 5)}, "período")
+              {(EMPRESA, datetime.datetime(2026, 7, 1), datetime.datetime(2026, 7, 31), 6, 7)}, "período")
+        for r in linhas:
+            if r["chave"].value == K_CTE:
+                igual((r["modelo"].value, r["valor_xml"].value, r["valor_efd"].value, r["participante"].value),
+                      ("57", 180.06, 180, CLIENTE), "o CT-e")
 
         # The CSV form: the summary beside it; a preview makes the same check.
         saida_csv = os.path.join(tmp, "conferencia.csv")
@@ -151,7 +171,7 @@ def main():
                                      "--conferencia-efd", caminho_da_cli(saida_csv))
         igual(codigo, 0, f"código da prévia ({out}{err})")
         with open(saida_csv, encoding="utf-8-sig") as f:
-            igual(len(list(csv.reader(f, delimiter=";"))), 7, "linhas do CSV")
+            igual(len(list(csv.reader(f, delimiter=";"))), 9, "linhas do CSV")
         conferir(os.path.exists(os.path.join(tmp, "conferencia-resumo.csv")), "CSV do resumo")
 
         # What is no EFD: said, and the exit code says it.
