@@ -501,6 +501,18 @@ class FrmOrdivaxTest : public QObject {
     QTRY_COMPARE(form.Label1->text(), QStringLiteral("Notas gravadas."));
     QCOMPARE(ordivax::teste::LerArquivo(arquivo).substr(0, 2), std::string("PK"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+    // The preview against the books: the EFD chosen, then where to save; the box says it.
+    const fs::path efd = tmp.Caminho() / "sped.txt";
+    ordivax::teste::EscreverArquivo(
+        efd, "|0000|019|0|01072026|31072026|EMPRESA|11222333000181||SP||||||A|1|\r\n|9999|2|\r\n");
+    form.DefinirSeletorEfd([&](std::u16string_view, const ordivax::TFiltrosArquivo&) {
+      return std::vector<std::u16string>{QString::fromStdString(efd.string()).toStdU16String()};
+    });
+    arquivo = tmp.Caminho() / "conferencia-efd.xlsx";
+    EscolherNoMenu(form, "Conferir com a EFD…");
+    QTRY_VERIFY(fecha.UltimoTexto().startsWith(QStringLiteral("0 divergências com a EFD.")));
+    QCOMPARE(ordivax::teste::LerArquivo(arquivo).substr(0, 2), std::string("PK"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
   // The check items are off at first, each changed on its own, and given to the settings.

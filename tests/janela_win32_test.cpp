@@ -509,6 +509,31 @@ TEST_F(JanelaWin32, MenusDeContextoEDoSistemaSimulamESalvamORelatorioEAConferenc
   EXPECT_EQ(form->Gauge().Progress(), 3);
 }
 
+// "Conferir com a EFD…" from the system menu after a run: the EFD chosen, where to save, and the
+// box that says how many differences (the run read by name only, which it says too).
+TEST_F(JanelaWin32, MenuDoSistemaConfereComAEfd) {
+  PrepararPastas(1);
+  Clicar(TIdControle::Button2);
+  const fs::path efd = tmp.Caminho() / "sped.txt";
+  teste::EscreverArquivo(
+      efd, "|0000|019|0|01072026|31072026|EMPRESA|11222333000181||SP||||||A|1|\r\n|9999|2|\r\n");
+  TFiltrosArquivo oferecidos;
+  form->DefinirSeletorEfd([&](std::u16string_view, const TFiltrosArquivo& filtros) {
+    oferecidos = filtros;
+    return std::vector<std::u16string>{efd.u16string()};
+  });
+  const fs::path arquivo = tmp.Caminho() / "conferência EFD.xlsx";
+  form->DefinirSeletorRelatorio([&](std::u16string_view, const TFiltrosArquivo&,
+                                    std::u16string_view) { return arquivo.u16string(); });
+  caixas.clear();
+  SendMessageW(form->Handle(), WM_SYSCOMMAND, kCmdConferirEfd, 0);
+  EXPECT_EQ(oferecidos, (TFiltrosArquivo{"EFD ICMS/IPI (*.txt)"}));
+  EXPECT_EQ(teste::LerArquivo(arquivo).substr(0, 2), "PK");
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].sTexto.rfind(L"0 divergências com a EFD.", 0), 0u);
+  EXPECT_NE(caixas[0].sTexto.find(L"só pelo nome"), std::wstring::npos);
+}
+
 // The context menu itself, opened as a right click opens it and an item picked with the
 // keyboard: what the item does runs once the menu has closed (the notes' reading handles the
 // window's messages while it goes), and both workbooks are written.

@@ -30,9 +30,14 @@ class TfrmOrdivax : public QWidget, private TVisaoFormulario {
   // Replace the folder chooser and the report's save dialog (tests inject their own).
   void DefinirSeletorPasta(TSeletorPastaQt seletor);
   void DefinirSeletorRelatorio(TSeletorPastaQt seletor);
+  // The open dialog of "Conferir com a EFD…" (tests replace it).
+  void DefinirSeletorEfd(TSeletorArquivosAbrir seletor) {
+    fLogica.DefinirSeletorEfd(std::move(seletor));
+  }
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
   // The context menu of the form, its labels and the gauge: "Simular…", "Salvar relatório…",
-  // "Salvar conferência…" and "Salvar notas…" (disabled before the first run or preview) and the
+  // "Salvar conferência…", "Salvar notas…" and "Conferir com a EFD…" (disabled before the first
+  // run or preview) and the
   // check items ("Reconhecer também pelo conteúdo do XML", "Abrir também arquivos .zip", "Uma
   // pasta para cada emitente", "Conferir as assinaturas"), kept in the settings, then "Empresa…"
   // (with the company, once one is set) and "Certificados da ICP-Brasil…" (with the file, once

@@ -50,6 +50,10 @@ class TfrmOrdivax : private TVisaoFormulario {
   void DefinirSeletorRelatorio(TSeletorArquivo seletor) {
     fLogica.DefinirSeletorRelatorio(std::move(seletor));
   }
+  // The open dialog of "Conferir com a EFD…" (tests replace it).
+  void DefinirSeletorEfd(TSeletorArquivosAbrir seletor) {
+    fLogica.DefinirSeletorEfd(std::move(seletor));
+  }
   void DefinirCaixaMensagem(TCaixaMensagem caixa) { fCaixa = std::move(caixa); }
   void DefinirOpcoes(TOpcoesOrganizacao opcoes) { fLogica.DefinirOpcoes(std::move(opcoes)); }
 

@@ -114,6 +114,34 @@ def montar(tmp):
     return origem, pasta_efd
 
 
+def conferir_memoria(tmp, origem):
+    # A file of 200 MB (a supermarket's items), made here and never stored: read in bounded
+    # memory, whatever its size. The peak of the program alone, measured from a process of its own.
+    if any(p.endswith(".exe") for p in CLI):
+        return  # under Wine the peak is the emulator's
+    grande = os.path.join(tmp, "grande.txt")
+    c170 = linha(38, {1: "C170", 2: "1", 3: "7891000100103", 4: "ARROZ TIPO 1 5KG", 5: "2,00000", 6: "UN",
+                      7: "25,90", 10: "000", 11: "5102"}) + "\r\n"
+    bloco = "".join(c100(K[1])[0] + "\r\n" + c170 * 300 for _ in range(10)).encode("latin-1")
+    n_blocos = 200 * 2**20 // len(bloco) + 1
+    with open(grande, "wb") as f:
+        f.write(efd([])[:-len("|9999|3|\r\n")])
+        for _ in range(n_blocos):
+            f.write(bloco)
+    medir = ("import resource, subprocess, sys\n"
+             "r = subprocess.run(sys.argv[1:], capture_output=True)\n"
+             "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    destino = os.path.join(tmp, "d-memoria")
+    os.makedirs(destino, exist_ok=True)
+    r = subprocess.run([sys.executable, "-c", medir, *CLI, "organizar", "--efd", grande, "--conferencia-efd",
+                        os.path.join(tmp, "c-memoria.csv"), origem, destino], capture_output=True, timeout=600)
+    codigo, pico_kb = (int(x) for x in r.stdout.split())
+    print(f"pico de memória com {os.path.getsize(grande) / 2**20:.0f} MB de EFD: {pico_kb / 1024:.0f} MB")
+    igual(codigo, 0, "código com o arquivo de 200 MB (incompleto, sem 9999, não é erro)")
+    conferir(pico_kb < 120 * 1024, f"pico de memória com 200 MB de EFD: {pico_kb / 1024:.0f} MB")
+    os.remove(grande)
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         origem, pasta_efd = montar(tmp)
@@ -185,6 +213,7 @@ def main():
         # Each option asks for the other.
         codigo, out, err = organizar(origem, os.path.join(tmp, "d4"), "--efd", caminho_da_cli(falso))
         conferir(codigo != 0 and "--conferencia-efd" in err, f"--efd sozinho: {codigo} {err!r}")
+        conferir_memoria(tmp, origem)
     for f in falhas:
         print("FALHOU:", f)
     print(f"conferência com a EFD: {0 if falhas else 1} passed, {1 if falhas else 0} failed")
