@@ -10,10 +10,11 @@ segundos=${1:-60}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target reconhecer_xml_fuzz leitor_xml_fuzz \
   chave_acesso_fuzz leitor_zip_fuzz titular_certificado_fuzz canonico_fuzz arvore_destino_fuzz \
-  leitor_efd_fuzz
+  leitor_efd_fuzz indice_destino_fuzz
 
 alvos="reconhecer_xml_fuzz:xml leitor_xml_fuzz:xml chave_acesso_fuzz:chave leitor_zip_fuzz:zip
-  titular_certificado_fuzz:der canonico_fuzz:xml arvore_destino_fuzz:xml leitor_efd_fuzz:efd"
+  titular_certificado_fuzz:der canonico_fuzz:xml arvore_destino_fuzz:xml leitor_efd_fuzz:efd
+  indice_destino_fuzz:indice"
 mkdir -p build/fuzz/achados
 
 # First every seed once, in a fixed order: the findings kept as seeds must still pass, whatever
