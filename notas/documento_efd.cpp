@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "notas/campos_cte.h"
 #include "notas/campos_xml.h"
 #include "notas/preparar_xml.h"
 #include "notas/textos.h"
@@ -31,14 +32,15 @@ constexpr std::array<std::pair<TValorEfd, TTotal>, efd::kNumValoresEfd> kTotais 
     {TValorEfd::VL_IPI, TTotal::vIPI},
 }};
 
+// The situation as the workbook says it (a note's feminine, a CT-e's masculine).
 TSituacaoXmlEfd Situacao(const std::string& sTexto) {
-  if (sTexto == textos_notas::kAutorizada) {
+  if (sTexto == textos_notas::kAutorizada || sTexto == textos_notas::kAutorizado) {
     return TSituacaoXmlEfd::Autorizada;
   }
-  if (sTexto == textos_notas::kCancelada) {
+  if (sTexto == textos_notas::kCancelada || sTexto == textos_notas::kCancelado) {
     return TSituacaoXmlEfd::Cancelada;
   }
-  if (sTexto == textos_notas::kDenegada) {
+  if (sTexto == textos_notas::kDenegada || sTexto == textos_notas::kDenegado) {
     return TSituacaoXmlEfd::Denegada;
   }
   return TSituacaoXmlEfd::Outra;
@@ -98,132 +100,41 @@ TDocumentoXmlEfd DocumentoParaEfd(const TDocumentoLido& lido, const TEventosDaNo
   return x;
 }
 
-namespace {
-
-// The paths of a CT-e that the books' check reads, with or without the protocol's wrapper.
-enum : std::size_t {
-  kCteId,
-  kCteEmissao,
-  kCteCfop,
-  kCteAmbiente,
-  kCteEmitente,  // CNPJ, CPF, name
-  kCteToma3 = kCteEmitente + 3,
-  kCteToma03,
-  kCteToma4,
-  kCtePartes,  // rem, exped, receb, dest, toma4, toma (CT-e OS): CNPJ, CPF, name each
-  kCteValor = kCtePartes + 18,
-  kCteIcms,  // vICMS, vICMSOutraUF
-  kCteStatus = kCteIcms + 2,
-  kCteChaveProtocolo,
-  kNumCaminhosCte,
-};
-
-constexpr std::array<std::string_view, kNumCaminhosCte> kCaminhosCte = {
-    "?*/*/infCte/@Id",
-    "?*/*/infCte/ide/dhEmi",
-    "?*/*/infCte/ide/CFOP",
-    "?*/*/infCte/ide/tpAmb",
-    "?*/*/infCte/emit/CNPJ",
-    "?*/*/infCte/emit/CPF",
-    "?*/*/infCte/emit/xNome",
-    "?*/*/infCte/ide/toma3/toma",
-    "?*/*/infCte/ide/toma03/toma",
-    "?*/*/infCte/ide/toma4/toma",
-    "?*/*/infCte/rem/CNPJ",
-    "?*/*/infCte/rem/CPF",
-    "?*/*/infCte/rem/xNome",
-    "?*/*/infCte/exped/CNPJ",
-    "?*/*/infCte/exped/CPF",
-    "?*/*/infCte/exped/xNome",
-    "?*/*/infCte/receb/CNPJ",
-    "?*/*/infCte/receb/CPF",
-    "?*/*/infCte/receb/xNome",
-    "?*/*/infCte/dest/CNPJ",
-    "?*/*/infCte/dest/CPF",
-    "?*/*/infCte/dest/xNome",
-    "?*/*/infCte/ide/toma4/CNPJ",
-    "?*/*/infCte/ide/toma4/CPF",
-    "?*/*/infCte/ide/toma4/xNome",
-    "?*/*/infCte/toma/CNPJ",
-    "?*/*/infCte/toma/CPF",
-    "?*/*/infCte/toma/xNome",
-    "?*/*/infCte/vPrest/vTPrest",
-    "?*/*/infCte/imp/ICMS/*/vICMS",
-    "?*/*/infCte/imp/ICMS/*/vICMSOutraUF",
-    "*/*/infProt/cStat",
-    "*/*/infProt/chCTe",
-};
-
-}  // namespace
-
 TDocumentoXmlEfd DocumentoCteParaEfd(std::string_view sXml, const TEventosOutra* eventos,
                                      std::string sArquivo, const std::string& sChave) {
+  using namespace campos_cte;
   TDocumentoXmlEfd x;
   x.sChave = sChave;
   x.sArquivo = std::move(sArquivo);
-  TLeitorCampos l(DadosDaEspecie(TEspecie::CTe).sNamespace, kCaminhosCte);
+  TLeitorCampos l(DadosDaEspecie(TEspecie::CTe).sNamespace, kCaminhos);
   TXmlPreparado preparado;
   PrepararXml(sXml, preparado);
   if (preparado.sRecusa || preparado.falha || xml::LerXml(preparado.sXml, l) || l.FundoDemais()) {
     x.situacao = TSituacaoXmlEfd::Outra;  // nothing known of it but its key
     return x;
   }
-  const auto valor = [&](std::size_t i) { return l.Valor(i).value_or(std::string()); };
-  const std::string sId = valor(kCteId);
+  const std::string sId = Valor(l, kId);
   if (sId.size() == 47 && sId.starts_with("CTe")) {
     x.sChave = sId.substr(3);
   }
-  const std::string sEmissao = valor(kCteEmissao);
+  const std::string sEmissao = Valor(l, kEmissao);
   x.sEmissao = sEmissao.size() >= 10 ? sEmissao.substr(0, 10) : sEmissao;
-  x.sEmitente = valor(kCteEmitente).empty() ? valor(kCteEmitente + 1) : valor(kCteEmitente);
-  x.sEmitenteNome = valor(kCteEmitente + 2);
-  // The tomador: toma3/toma (or toma03, toma4) names the party, 0 to 4; a CT-e OS has its own.
-  std::string sCodigo = valor(kCteToma3);
-  if (sCodigo.empty()) {
-    sCodigo = valor(kCteToma03);
-  }
-  if (sCodigo.empty()) {
-    sCodigo = valor(kCteToma4);
-  }
-  std::optional<std::size_t> iParte;
-  if (sCodigo.size() == 1 && sCodigo[0] >= '0' && sCodigo[0] <= '4') {
-    iParte = static_cast<std::size_t>(sCodigo[0] - '0');
-  } else if (l.Presente(kCtePartes + 15) || l.Presente(kCtePartes + 16)) {
-    iParte = 5;
-  }
-  if (iParte) {
-    const std::size_t i = kCtePartes + 3 * *iParte;
-    const std::string sDoc = valor(i).empty() ? valor(i + 1) : valor(i);
+  x.sEmitente = Valor(l, kEmitente).empty() ? Valor(l, kEmitente + 1) : Valor(l, kEmitente);
+  x.sEmitenteNome = Valor(l, kEmitente + 2);
+  if (const std::optional<std::size_t> i = Tomador(l)) {
+    const std::string sDoc = Valor(l, *i).empty() ? Valor(l, *i + 1) : Valor(l, *i);
     if (!sDoc.empty()) {
       x.destinatarios.push_back(sDoc);
     }
-    x.sDestinatarioNome = valor(i + 2);
+    x.sDestinatarioNome = Valor(l, *i + 2);
   }
-  x.valores[static_cast<std::size_t>(TValorEfd::VL_DOC)] = Centavos(valor(kCteValor));
-  x.valores[static_cast<std::size_t>(TValorEfd::VL_ICMS)] =
-      Centavos(l.Primeiro(kCteIcms, kCteIcms + 2));
-  if (!valor(kCteCfop).empty()) {
-    x.cfops.push_back(valor(kCteCfop));
+  x.valores[static_cast<std::size_t>(TValorEfd::VL_DOC)] = Centavos(Valor(l, kValor));
+  x.valores[static_cast<std::size_t>(TValorEfd::VL_ICMS)] = Centavos(l.Primeiro(kIcms, kIcms + 2));
+  if (!Valor(l, kCfop).empty()) {
+    x.cfops.push_back(Valor(l, kCfop));
   }
-  const std::string sStatus = valor(kCteStatus);
-  const bool bProtocolo = l.Presente(kCteStatus) && valor(kCteChaveProtocolo) == x.sChave;
-  if (valor(kCteAmbiente) == "2") {
-    x.situacao = TSituacaoXmlEfd::Outra;
-    x.sSituacaoTexto = textos_notas::kHomologacao;
-  } else if (eventos != nullptr && eventos->bCancelado) {
-    x.situacao = TSituacaoXmlEfd::Cancelada;
-    x.sSituacaoTexto = textos_notas::kCancelado;
-  } else if (bProtocolo && (sStatus == "100" || sStatus == "150")) {
-    x.situacao = TSituacaoXmlEfd::Autorizada;
-    x.sSituacaoTexto = textos_notas::kAutorizado;
-  } else if (bProtocolo && (sStatus == "110" || sStatus == "301" || sStatus == "302")) {
-    x.situacao = TSituacaoXmlEfd::Denegada;
-    x.sSituacaoTexto = textos_notas::kDenegado;
-  } else {
-    x.situacao = TSituacaoXmlEfd::Outra;
-    x.sSituacaoTexto = bProtocolo ? Formatar(textos_notas::kRejeitado, {sStatus})
-                                  : std::string(textos_notas::kSemProtocolo);
-  }
+  x.sSituacaoTexto = SituacaoCte(l, x.sChave, eventos);
+  x.situacao = Situacao(x.sSituacaoTexto);
   return x;
 }
 

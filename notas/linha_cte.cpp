@@ -4,6 +4,7 @@
 // the service's values and ICMS (of whichever ICMS group it carries), and its protocol.
 #include <array>
 
+#include "notas/campos_cte.h"
 #include "notas/campos_xml.h"
 #include "notas/outras_especies.h"
 #include "notas/textos.h"
@@ -13,6 +14,7 @@ namespace ordivax::notas {
 
 namespace {
 
+using namespace campos_cte;
 using F = TFormato;
 
 constexpr std::array<TColuna, 28> kColunas = {{
@@ -27,100 +29,6 @@ constexpr std::array<TColuna, 28> kColunas = {{
     {"cancelamento", F::DataHora},  {"operacao", F::Texto},       {"arquivo", F::Texto},
     {"observacao", F::Texto},
 }};
-
-// The paths, with or without the protocol's wrapper; the parties as CNPJ, CPF and name.
-enum : std::size_t {
-  kId,
-  kModelo,
-  kSerie,
-  kNumero,
-  kEmissao,
-  kCfop,
-  kNatureza,
-  kTipo,
-  kAmbiente,
-  kEmitente,  // CNPJ, CPF, name
-  kEmitenteUf = kEmitente + 3,
-  kToma3,
-  kToma03,
-  kToma4,
-  kTomador4,  // toma4's party: CNPJ, CPF, name
-  kTomadorOS = kTomador4 + 3,
-  kRemetente = kTomadorOS + 3,
-  kExpedidor = kRemetente + 3,
-  kRecebedor = kExpedidor + 3,
-  kDestinatario = kRecebedor + 3,
-  kMunicipioInicio = kDestinatario + 3,
-  kUfInicio,
-  kMunicipioFim,
-  kUfFim,
-  kValor,
-  kAReceber,
-  kBc,  // vBC, vBCOutraUF
-  kIcms = kBc + 2,
-  kProtocolo = kIcms + 2,
-  kAutorizacao,
-  kStatus,
-  kChaveProtocolo,
-  kInfCte,
-  kNumCaminhos,
-};
-
-constexpr std::array<std::string_view, kNumCaminhos> kCaminhos = {
-    "?*/*/infCte/@Id",
-    "?*/*/infCte/ide/mod",
-    "?*/*/infCte/ide/serie",
-    "?*/*/infCte/ide/nCT",
-    "?*/*/infCte/ide/dhEmi",
-    "?*/*/infCte/ide/CFOP",
-    "?*/*/infCte/ide/natOp",
-    "?*/*/infCte/ide/tpCTe",
-    "?*/*/infCte/ide/tpAmb",
-    "?*/*/infCte/emit/CNPJ",
-    "?*/*/infCte/emit/CPF",
-    "?*/*/infCte/emit/xNome",
-    "?*/*/infCte/emit/enderEmit/UF",
-    "?*/*/infCte/ide/toma3/toma",
-    "?*/*/infCte/ide/toma03/toma",
-    "?*/*/infCte/ide/toma4/toma",
-    "?*/*/infCte/ide/toma4/CNPJ",
-    "?*/*/infCte/ide/toma4/CPF",
-    "?*/*/infCte/ide/toma4/xNome",
-    "?*/*/infCte/toma/CNPJ",
-    "?*/*/infCte/toma/CPF",
-    "?*/*/infCte/toma/xNome",
-    "?*/*/infCte/rem/CNPJ",
-    "?*/*/infCte/rem/CPF",
-    "?*/*/infCte/rem/xNome",
-    "?*/*/infCte/exped/CNPJ",
-    "?*/*/infCte/exped/CPF",
-    "?*/*/infCte/exped/xNome",
-    "?*/*/infCte/receb/CNPJ",
-    "?*/*/infCte/receb/CPF",
-    "?*/*/infCte/receb/xNome",
-    "?*/*/infCte/dest/CNPJ",
-    "?*/*/infCte/dest/CPF",
-    "?*/*/infCte/dest/xNome",
-    "?*/*/infCte/ide/xMunIni",
-    "?*/*/infCte/ide/UFIni",
-    "?*/*/infCte/ide/xMunFim",
-    "?*/*/infCte/ide/UFFim",
-    "?*/*/infCte/vPrest/vTPrest",
-    "?*/*/infCte/vPrest/vRec",
-    "?*/*/infCte/imp/ICMS/*/vBC",
-    "?*/*/infCte/imp/ICMS/*/vBCOutraUF",
-    "?*/*/infCte/imp/ICMS/*/vICMS",
-    "?*/*/infCte/imp/ICMS/*/vICMSOutraUF",
-    "*/*/infProt/nProt",
-    "*/*/infProt/dhRecbto",
-    "*/*/infProt/cStat",
-    "*/*/infProt/chCTe",
-    "?*/*/infCte",
-};
-
-std::string Valor(const TLeitorCampos& l, std::size_t i) {
-  return l.Valor(i).value_or(std::string());
-}
 
 // A party's CNPJ, or its CPF as the portals show it (the workbook is passed around).
 std::string Parte(const TLeitorCampos& l, std::size_t i) {
@@ -142,48 +50,6 @@ std::string TipoCte(const std::string& s) {
     return std::string(kTextos[static_cast<std::size_t>(s[0] - '0')]);
   }
   return s;
-}
-
-// The party toma names: 0 the sender, 1 the dispatcher, 2 the receiver, 3 the recipient, 4
-// toma4's own; a CT-e OS's own group otherwise. Its first path (the CNPJ); none when none.
-std::optional<std::size_t> Tomador(const TLeitorCampos& l) {
-  std::string sCodigo = Valor(l, kToma3);
-  if (sCodigo.empty()) {
-    sCodigo = Valor(l, kToma03);
-  }
-  if (sCodigo.empty()) {
-    sCodigo = Valor(l, kToma4);
-  }
-  static constexpr std::array<std::size_t, 5> kPartes = {kRemetente, kExpedidor, kRecebedor,
-                                                         kDestinatario, kTomador4};
-  if (sCodigo.size() == 1 && sCodigo[0] >= '0' && sCodigo[0] <= '4') {
-    return kPartes[static_cast<std::size_t>(sCodigo[0] - '0')];
-  }
-  if (l.Presente(kTomadorOS) || l.Presente(kTomadorOS + 1)) {
-    return kTomadorOS;
-  }
-  return std::nullopt;
-}
-
-std::string Situacao(const TLeitorCampos& l, const std::string& sChave,
-                     const TEventosOutra* eventos) {
-  if (Valor(l, kAmbiente) == "2") {
-    return std::string(textos_notas::kHomologacao);
-  }
-  if (eventos != nullptr && eventos->bCancelado) {
-    return std::string(textos_notas::kCancelado);
-  }
-  const std::string sStatus = Valor(l, kStatus);
-  if (!l.Presente(kStatus) || Valor(l, kChaveProtocolo) != sChave) {
-    return std::string(textos_notas::kSemProtocolo);
-  }
-  if (sStatus == "100" || sStatus == "150") {
-    return std::string(textos_notas::kAutorizado);
-  }
-  if (sStatus == "110" || sStatus == "301" || sStatus == "302" || sStatus == "303") {
-    return std::string(textos_notas::kDenegado);
-  }
-  return Formatar(textos_notas::kRejeitado, {sStatus});
 }
 
 TLinha Linha(const TLeitorCampos& l, const TEventosOutra* eventos, const TContextoLinha& contexto,
@@ -235,7 +101,7 @@ TLinha Linha(const TLeitorCampos& l, const TEventosOutra* eventos, const TContex
   r.push_back(l.Primeiro(kIcms, kIcms + 2));
   r.push_back(Valor(l, kProtocolo));
   r.push_back(DataHora(Valor(l, kAutorizacao)));
-  r.push_back(Situacao(l, sChave, eventos));
+  r.push_back(SituacaoCte(l, sChave, eventos));
   r.push_back(eventos != nullptr && eventos->bCancelado ? DataHora(eventos->sCancelamento)
                                                         : std::string());
   r.emplace_back(sOperacao);
@@ -251,7 +117,7 @@ std::span<const TColuna> ColunasCte() {
 }
 
 const TLeituraEspecie& LeituraCte() {
-  static const TLeituraEspecie kLeitura{kCaminhos, &Linha};
+  static const TLeituraEspecie kLeitura{campos_cte::kCaminhos, &Linha};
   return kLeitura;
 }
 

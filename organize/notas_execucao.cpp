@@ -127,6 +127,25 @@ class TLeituraNotas {
     }
   }
 
+  // What the events say of their documents: the NF-e's read as the workbook reads them, the other
+  // kinds' by their own reader, on the reading threads.
+  void LerEventos(const std::vector<std::uint32_t>& eventos, notas::TEventosNotas& eventosNotas,
+                  notas::TEventosOutras& eventosOutras) {
+    const auto preparar = [&](std::size_t, std::uint32_t i, TLido& lido) {
+      if (!lido.sXml.empty()) {
+        lido.eventoOutra = notas::LerEventoOutra(lido.sXml, fRegistro.decisoes[i].especie);
+        lido.sXml = {};
+      }
+    };
+    Ler(eventos, preparar, [&](std::uint32_t i, TLido& lido) {
+      if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
+        eventosNotas.Acrescentar(lido.documento.evento);
+      } else if (!lido.eventoOutra.sChave.empty()) {
+        eventosOutras.Acrescentar(lido.eventoOutra, fRegistro.decisoes[i].especie);
+      }
+    });
+  }
+
   // The run's NF-e, NFC-e, CT-e and CT-e OS, one per key (as the workbook's rows), as the books'
   // check takes them.
   std::vector<TDocumentoXmlEfd> DocumentosEfd() {
@@ -147,19 +166,7 @@ class TLeituraNotas {
     Mostrar();
     notas::TEventosNotas eventosNotas;
     notas::TEventosOutras eventosOutras;
-    const auto prepararEvento = [&](std::size_t, std::uint32_t i, TLido& lido) {
-      if (!lido.sXml.empty()) {
-        lido.eventoOutra = notas::LerEventoOutra(lido.sXml, fRegistro.decisoes[i].especie);
-        lido.sXml = {};
-      }
-    };
-    Ler(eventos, prepararEvento, [&](std::uint32_t i, TLido& lido) {
-      if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
-        eventosNotas.Acrescentar(lido.documento.evento);
-      } else if (!lido.eventoOutra.sChave.empty()) {
-        eventosOutras.Acrescentar(lido.eventoOutra, fRegistro.decisoes[i].especie);
-      }
-    });
+    LerEventos(eventos, eventosNotas, eventosOutras);
     std::vector<TDocumentoXmlEfd> r;
     r.reserve(g[0].linhas.size() + g[1].linhas.size());
     const auto preparar = [&](std::size_t, std::uint32_t i, TLido& lido) {
@@ -200,19 +207,7 @@ class TLeituraNotas {
     Mostrar();
     notas::TEventosNotas eventosNotas;
     notas::TEventosOutras eventosOutras;
-    const auto prepararEvento = [&](std::size_t, std::uint32_t i, TLido& lido) {
-      if (!lido.sXml.empty()) {
-        lido.eventoOutra = notas::LerEventoOutra(lido.sXml, fRegistro.decisoes[i].especie);
-        lido.sXml = {};
-      }
-    };
-    Ler(eventos, prepararEvento, [&](std::uint32_t i, TLido& lido) {
-      if (lido.documento.tipo == notas::TDocumentoLido::TTipo::Evento) {
-        eventosNotas.Acrescentar(lido.documento.evento);
-      } else if (!lido.eventoOutra.sChave.empty()) {
-        eventosOutras.Acrescentar(lido.eventoOutra, fRegistro.decisoes[i].especie);
-      }
-    });
+    LerEventos(eventos, eventosNotas, eventosOutras);
     // The rows are made on the reading threads (the events are all known by now, and nothing
     // they read changes); this thread only adds them.
     const notas::TPlanilhaNotas& pronta = planilha;

@@ -21,6 +21,28 @@ using teste::EscreverArquivo;
 
 const std::string kEmitente = "11222333000181";
 
+// The XMLs the run wrote, by their paths below the destination.
+std::set<std::string> XmlsDoDestino(const std::filesystem::path& destino) {
+  std::set<std::string> xmls;
+  for (const auto& [sCaminho, sConteudo] : teste::Arvore(destino)) {
+    if (sCaminho.ends_with(".xml")) {
+      xmls.insert(sCaminho);
+    }
+  }
+  return xmls;
+}
+
+// What the run did with each file, by its path below the source: "copiado -> ...", the reason...
+std::map<std::string, std::string> SituacaoPorArquivo(const TResultadoOrganizacao& r,
+                                                      const std::filesystem::path& origem) {
+  std::map<std::string, std::string> situacoes;
+  for (const std::string& l : teste::Situacoes(r, origem)) {
+    const std::size_t i = l.find(": ");
+    situacoes.emplace(l.substr(0, i), l.substr(i + 2));
+  }
+  return situacoes;
+}
+
 TEST(OrganizarEspecies, CadaEspecieNaSuaPastaComOsSeusEventos) {
   teste::TCenarioOrganizacao c;
   const std::string kNFe = ChaveDeTeste("07", kEmitente, "55", "001", 1);
@@ -195,12 +217,7 @@ TEST(OrganizarEspecies, CteDaEmpresaPeloTomadorRemetenteOuDestinatario) {
   opcoes.bConteudo = true;
   opcoes.empresa = TEmpresa{kEmpresa, false};
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  std::set<std::string> arvore;
-  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
-    if (sCaminho.ends_with(".xml")) {
-      arvore.insert(sCaminho);
-    }
-  }
+  const std::set<std::string> arvore = XmlsDoDestino(c.destino);
   const std::string e = kEmpresa + "/";
   EXPECT_EQ(arvore, (std::set<std::string>{
                         e + "Recebidas/CTe/202607/" + k1 + "-cte.xml",
@@ -266,12 +283,7 @@ TEST(OrganizarEspecies, NfseNacional) {
   opcoes.bConferencia = true;
   opcoes.bPorEmitente = true;
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  std::set<std::string> arvore;
-  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
-    if (sCaminho.ends_with(".xml")) {
-      arvore.insert(sCaminho);
-    }
-  }
+  const std::set<std::string> arvore = XmlsDoDestino(c.destino);
   const std::string e = kPrestador + "/NFSe/";
   EXPECT_EQ(arvore, (std::set<std::string>{
                         e + "202605/" + k1 + "-nfse.xml",
@@ -280,11 +292,7 @@ TEST(OrganizarEspecies, NfseNacional) {
                         e + "202606/" + k3 + "-eve-canc.xml",
                         "00011144477735/NFSe/202601/" + kPessoa + "-nfse.xml",
                     }));
-  std::map<std::string, std::string> situacoes;
-  for (const std::string& l : teste::Situacoes(r, c.origem)) {
-    const std::size_t i = l.find(": ");
-    situacoes.emplace(l.substr(0, i), l.substr(i + 2));
-  }
+  std::map<std::string, std::string> situacoes = SituacaoPorArquivo(r, c.origem);
   EXPECT_EQ(situacoes[kDvErrado + "-nfse.xml"],
             "chave inválida (A chave da NFS-e informada é inválida.)");
   EXPECT_EQ(situacoes[k1.substr(0, 49) + "-nfse.xml"],
@@ -320,12 +328,7 @@ TEST(OrganizarEspecies, NfseDaEmpresaPeloTomador) {
   opcoes.bConteudo = true;
   opcoes.empresa = TEmpresa{kEmpresa, false};
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  std::set<std::string> arvore;
-  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
-    if (sCaminho.ends_with(".xml")) {
-      arvore.insert(sCaminho);
-    }
-  }
+  const std::set<std::string> arvore = XmlsDoDestino(c.destino);
   EXPECT_EQ(arvore, (std::set<std::string>{
                         kEmpresa + "/Recebidas/NFSe/202605/" + kRecebida + "-nfse.xml",
                         kEmpresa + "/NFSe/202605/" + kPropria + "-nfse.xml",
@@ -368,11 +371,7 @@ TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   opcoes.cadeia = CadeiaIcpCom({assinado("ac-raiz.pem"), assinado("ac-ca.pem")});
   const TResultadoOrganizacao r = c.Organizar(opcoes);
   EXPECT_EQ(r.Contar(TSituacao::Copiado), 7u);
-  std::map<std::string, std::string> situacoes;
-  for (const std::string& l : teste::Situacoes(r, c.origem)) {
-    const std::size_t i = l.find(": ");
-    situacoes.emplace(l.substr(0, i), l.substr(i + 2));
-  }
+  std::map<std::string, std::string> situacoes = SituacaoPorArquivo(r, c.origem);
   for (const char* sNome : {"frete.xml", "passageiros.xml", "manifesto.xml", "cancelado.xml",
                             "encerrado.xml", "servico-assinado.xml", "servico-cancelado.xml"}) {
     EXPECT_TRUE(situacoes[sNome].starts_with("copiado")) << sNome << ": " << situacoes[sNome];
@@ -387,10 +386,8 @@ TEST(OrganizarEspecies, AssinaturasDasOutrasEspecies) {
   EXPECT_EQ(situacoes["servico-do-proprio.xml"],
             "assinatura inválida (assinatura de quem gerou a NFS-e inválida)");
   std::set<std::string> arvore;
-  for (const auto& [sCaminho, sConteudo] : teste::Arvore(c.destino)) {
-    if (sCaminho.ends_with(".xml")) {
-      arvore.insert(sCaminho.substr(sCaminho.find('/') + 1));
-    }
+  for (const std::string& sCaminho : XmlsDoDestino(c.destino)) {
+    arvore.insert(sCaminho.substr(sCaminho.find('/') + 1));  // below the issuer's folder
   }
   EXPECT_TRUE(arvore.contains("CTe/202607/" + kCte + "-cte.xml")) << testing::PrintToString(arvore);
   EXPECT_TRUE(arvore.contains("CTe/202607/" + kCte + "-eve-canc.xml"));

@@ -14,28 +14,12 @@ import tempfile
 import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from apoio_cli import CLI, caminho_da_cli, conferir, falhas, igual  # noqa: E402
 import notas_fiscais as nf  # noqa: E402
 import planilha_especies_test as pe  # noqa: E402
 
-CLI = sys.argv[1:]
-falhas = []
 EMPRESA = "11222333000181"
 CLIENTE = "99888777000166"
-
-
-def conferir(condicao, mensagem):
-    if not condicao:
-        falhas.append(mensagem)
-
-
-def igual(obtido, esperado, onde):
-    conferir(obtido == esperado, f"{onde}: {obtido!r}, esperado {esperado!r}")
-
-
-def caminho_da_cli(caminho):
-    if any(p.endswith(".exe") for p in CLI):
-        return "Z:" + caminho.replace("/", "\\")
-    return caminho
 
 
 def organizar(origem, destino, *opcoes):

@@ -18,30 +18,14 @@ import tempfile
 import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from apoio_cli import CLI, caminho_da_cli, conferir, falhas, igual  # noqa: E402
 import notas_fiscais as nf  # noqa: E402
 
-CLI = sys.argv[1:]
-falhas = []
 NS_CTE = "http://www.portalfiscal.inf.br/cte"
 NS_MDFE = "http://www.portalfiscal.inf.br/mdfe"
 NS_NFSE = "http://www.sped.fazenda.gov.br/nfse"
 EMITENTE = "11222333000181"
 OUTRA = "12345678000195"
-
-
-def conferir(condicao, mensagem):
-    if not condicao:
-        falhas.append(mensagem)
-
-
-def igual(obtido, esperado, onde):
-    conferir(obtido == esperado, f"{onde}: {obtido!r}, esperado {esperado!r}")
-
-
-def caminho_da_cli(caminho):
-    if any(p.endswith(".exe") for p in CLI):
-        return "Z:" + caminho.replace("/", "\\")
-    return caminho
 
 
 def organizar(origem, destino, planilha, *opcoes):
