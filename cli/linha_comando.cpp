@@ -276,6 +276,9 @@ TCodigoSaida ExecutarOrganizar(const TPedidoOrganizar& pedido, std::ostream& sai
   if (!sResumo.empty()) {
     saida << sResumo << '\n';
   }
+  if (!r.sIndice.empty()) {
+    saida << r.sIndice << '\n';
+  }
   if (r.conferencia) {
     saida << LinhaConferencia(r.conferencia->totais) << '\n';
   }

@@ -172,4 +172,9 @@ TStatus TDiscoConfinado::DefinirDataModificacao(const TCaminho& sDestino,
   return Dentro(sDestino) ? fSistema.DefinirDataModificacao(sDestino, modificacao) : Fora();
 }
 
+TStatus TDiscoConfinado::GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                                  std::string_view sBytes) {
+  return Dentro(sCaminho) ? fSistema.GravarEm(sCaminho, iPosicao, sBytes) : Fora();
+}
+
 }  // namespace ordivax

@@ -45,6 +45,11 @@ class TDiscoConfinado final : public TSistemaArquivos {
   TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
                       const TCaminho& sDestino) override;
   TStatus DefinirDataModificacao(const TCaminho& sDestino, const TInstante& modificacao) override;
+  TStatus Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) override {
+    return fSistema.Fatos(sCaminho, fatos, bAusente);
+  }
+  TStatus GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                   std::string_view sBytes) override;
 
  private:
   bool Dentro(const TCaminho& sAlvo) const { return AbaixoDaPasta(fsPasta, sAlvo); }

@@ -3,7 +3,8 @@
 // reading and writing of a whole small file (an XML to recognise, the report; the XML's bytes
 // also written as its copy), reads at any
 // offset of a file kept open (a .zip read in place) and the writing of a new file from bytes
-// that come from elsewhere (a member of that .zip).
+// that come from elsewhere (a member of that .zip), and what the system says of a file without
+// reading it (size, times, identity) for an index that spares a re-run the reading.
 // SistemaArquivosPadrao() is the real disk; tests wrap it to inject failures.
 //
 // Failures are values: a TStatus carries the system's own error text. Nothing here throws
@@ -91,10 +92,26 @@ class TFluxoLeitura {
   virtual TStatus Ler(char* pDestino, std::size_t nMaximo, std::size_t& nLidos) = 0;
 };
 
+// What the file system says of a file without reading it; times in nanoseconds since the Unix
+// epoch. Two looks at a file that give the same facts, change time included, saw the same file
+// unchanged: writing it, renaming it over another or restoring its modification time all move
+// its change time.
+struct TFatosArquivo {
+  std::uint64_t nTamanho = 0;
+  std::int64_t iModificacao = 0;
+  std::int64_t iMudanca = 0;       // ctime; on Windows the change time of FileBasicInfo
+  bool bMudancaConhecida = false;  // some file systems (network shares) give none
+  std::uint64_t iDispositivo = 0;  // on Windows the volume's serial number
+  std::uint64_t iArquivo = 0;      // the inode; on Windows the file index
+  bool operator==(const TFatosArquivo&) const = default;
+};
+
 // What a copy of a file keeps of it besides its bytes.
 struct TAtributosArquivo {
   std::uint32_t iModo = 0;  // permission bits
   TInstante modificacao;
+  // The file's facts when its bytes were read; change time unknown where the system gave none.
+  TFatosArquivo fatos;
 };
 
 class TSistemaArquivos {
@@ -163,6 +180,14 @@ class TSistemaArquivos {
   // Gives sDestino this last-modification time; nothing else is written.
   virtual TStatus DefinirDataModificacao(const TCaminho& sDestino,
                                          const TInstante& modificacao) = 0;
+  // The facts of a regular file (links followed), without opening it for reading where the
+  // system allows. bAusente when nothing has that name; something that is not a regular file is
+  // an error.
+  virtual TStatus Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) = 0;
+  // Writes sBytes at iPosicao of the existing file sCaminho, which then ends with them: what
+  // followed is cut off. Not made durable at once (a cache, which reads whole or not at all).
+  virtual TStatus GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                           std::string_view sBytes) = 0;
 };
 
 // The real disk of this machine.

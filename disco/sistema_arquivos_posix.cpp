@@ -172,6 +172,21 @@ TInstante Instante(const timespec& t) {
   return {static_cast<std::int64_t>(t.tv_sec), static_cast<std::uint32_t>(t.tv_nsec)};
 }
 
+std::int64_t Nanossegundos(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+TFatosArquivo FatosDe(const struct stat& st) {
+  TFatosArquivo f;
+  f.nTamanho = static_cast<std::uint64_t>(st.st_size);
+  f.iModificacao = Nanossegundos(st.st_mtim);
+  f.iMudanca = Nanossegundos(st.st_ctim);
+  f.bMudancaConhecida = true;
+  f.iDispositivo = static_cast<std::uint64_t>(st.st_dev);
+  f.iArquivo = static_cast<std::uint64_t>(st.st_ino);
+  return f;
+}
+
 timespec Timespec(const TInstante& instante) {
   timespec t{};
   t.tv_sec = static_cast<time_t>(instante.iSegundos);
@@ -402,8 +417,8 @@ class TSistemaPosix : public TSistemaArquivos {
     struct stat st {};
     TStatus status = LerComEstado(sCaminho, nMaximo, sConteudo, bGrandeDemais, st);
     if (status.bOk && !bGrandeDemais) {
-      atributos =
-          TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777), Instante(st.st_mtim)};
+      atributos = TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777),
+                                    Instante(st.st_mtim), FatosDe(st)};
     }
     return status;
   }
@@ -486,6 +501,32 @@ class TSistemaPosix : public TSistemaArquivos {
       return TStatus::Erro(TextoErro(errno));
     }
     return TStatus::Ok();
+  }
+
+  TStatus Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) override {
+    fatos = {};
+    bAusente = false;
+    struct stat st {};
+    if (::stat(sCaminho.c_str(), &st) != 0) {
+      bAusente = errno == ENOENT;
+      return TStatus::Erro(TextoErro(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
+    }
+    fatos = FatosDe(st);
+    return TStatus::Ok();
+  }
+
+  TStatus GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                   std::string_view sBytes) override {
+    TDescritor fd(::open(sCaminho.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::ftruncate(fd.get(), static_cast<off_t>(iPosicao)) != 0 ||
+        ::lseek(fd.get(), static_cast<off_t>(iPosicao), SEEK_SET) < 0 ||
+        !EscreverTudo(fd.get(), sBytes.data(), sBytes.size())) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    return fd.Fechar() == 0 ? TStatus::Ok() : TStatus::Erro(TextoErro(errno));
   }
 
  private:

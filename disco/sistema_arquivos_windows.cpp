@@ -594,6 +594,61 @@ class TSistemaWindows : public TSistemaArquivos {
     return TStatus::Ok();
   }
 
+  TStatus Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) override {
+    fatos = {};
+    bAusente = false;
+    // Opened for its attributes only: no reading, and no sharing refused to anyone.
+    THandle h(AbrirParaLeitura(sCaminho, FILE_FLAG_BACKUP_SEMANTICS, FILE_READ_ATTRIBUTES));
+    if (!h.valido()) {
+      const DWORD iErro = GetLastError();
+      bAusente = iErro == ERROR_FILE_NOT_FOUND || iErro == ERROR_PATH_NOT_FOUND;
+      return TStatus::Erro(TextoErro(iErro));
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basico{};
+    if (!GetFileInformationByHandle(h.get(), &info) ||
+        !GetFileInformationByHandleEx(h.get(), FileBasicInfo, &basico, sizeof basico)) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
+    }
+    const auto Nanossegundos = [](std::int64_t i100ns) {
+      return (i100ns - kFileTimeAte1970) * 100;
+    };
+    fatos.nTamanho = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    fatos.iModificacao = Nanossegundos(basico.LastWriteTime.QuadPart);
+    // A file system that keeps no change time (FAT, some network shares) gives 0.
+    fatos.bMudancaConhecida = basico.ChangeTime.QuadPart != 0;
+    fatos.iMudanca = fatos.bMudancaConhecida ? Nanossegundos(basico.ChangeTime.QuadPart) : 0;
+    fatos.iDispositivo = info.dwVolumeSerialNumber;
+    fatos.iArquivo = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return TStatus::Ok();
+  }
+
+  TStatus GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                   std::string_view sBytes) override {
+    THandle h(CreateFileW(CaminhoEstendido(sCaminho).c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER posicao{};
+    posicao.QuadPart = static_cast<LONGLONG>(iPosicao);
+    if (!h.valido() || !SetFilePointerEx(h.get(), posicao, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(h.get())) {
+      return TStatus::Erro(TextoErro(GetLastError()));
+    }
+    for (std::size_t nFeito = 0; nFeito < sBytes.size();) {
+      const DWORD nBloco =
+          static_cast<DWORD>(std::min<std::size_t>(sBytes.size() - nFeito, 1u << 20));
+      DWORD n = 0;
+      if (!WriteFile(h.get(), sBytes.data() + nFeito, nBloco, &n, nullptr) || n == 0) {
+        return TStatus::Erro(TextoErro(GetLastError()));
+      }
+      nFeito += n;
+    }
+    return TStatus::Ok();
+  }
+
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override {
     THandle a(AbrirPasta(sA));
     THandle b(AbrirPasta(sB));

@@ -1,6 +1,7 @@
 #include "indice/indice_destino.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "indice/textos.h"
 
@@ -8,206 +9,284 @@ namespace ordivax::indice {
 
 namespace {
 
-// The file: the mark, the version, when it was written, the source folder, the records (each
-// its facts, then its two paths), and the FNV-1a digest of everything before it. Numbers are
+// The header: the mark, the version (4 bytes), the source folder (4 bytes of length, then its
+// bytes) and the digest of all that. A block: its mark, the count of its records (4), the length
+// of their bytes (8), when it was written (8), the records, and the digest of all that. A record:
+// the source's facts and the target's (5 numbers of 8 bytes each), which change times are known
+// (1), the lengths of the target's path and the source's (2 each), the paths. Numbers are
 // little-endian, whatever the machine.
 constexpr std::string_view kMarca = "ORDIVAX-INDICE\n";
+constexpr std::uint32_t kMarcaBloco = 0x4B4C4249;  // "IBLK"
+constexpr std::size_t kCabecalhoBloco = 4 + 4 + 8 + 8;
+constexpr std::size_t kFixoRegistro = 10 * 8 + 1 + 2 + 2;
+constexpr std::size_t kMaiorCaminho = 0xFFFF;
 constexpr std::int64_t kSegundo = 1'000'000'000;
 
-std::uint64_t Resumo(std::string_view s) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (const char c : s) {
-    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  }
-  return h;
+std::uint64_t Misturar(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
 }
 
-void Numero(std::string& s, std::uint64_t n) {
-  for (int i = 0; i < 8; ++i) {
+// A 64-bit digest of bytes, eight at a time; another iSemente gives an independent one.
+std::uint64_t Resumo(std::string_view s, std::uint64_t iSemente) {
+  std::uint64_t h = Misturar(iSemente ^ s.size());
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w = 0;
+    for (int k = 7; k >= 0; --k) {
+      w = (w << 8) | static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    }
+    h = Misturar(h ^ w) + 0x9e3779b97f4a7c15ULL;
+  }
+  std::uint64_t w = 0;
+  for (std::size_t k = s.size(); k > i; --k) {
+    w = (w << 8) | static_cast<unsigned char>(s[k - 1]);
+  }
+  return Misturar(h ^ w ^ 0xa0761d6478bd642fULL);
+}
+
+constexpr std::uint64_t kSementeArquivo = 0x4f52444956415831ULL;
+constexpr std::uint64_t kSementeAlvo = 0x0123456789abcdefULL;
+constexpr std::uint64_t kSementeParA = 0x6a09e667f3bcc908ULL;
+constexpr std::uint64_t kSementeParB = 0xbb67ae8584caa73bULL;
+
+void Numero(std::string& s, std::uint64_t n, int nBytes = 8) {
+  for (int i = 0; i < nBytes; ++i) {
     s.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
   }
 }
 
-void Texto(std::string& s, std::string_view t) {
-  Numero(s, t.size());
-  s.append(t);
+std::uint64_t NumeroEm(std::string_view s, std::size_t i, int nBytes = 8) {
+  std::uint64_t n = 0;
+  for (int k = nBytes - 1; k >= 0; --k) {
+    n = (n << 8) | static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+  }
+  return n;
 }
 
 void Fatos(std::string& s, const TFatosArquivo& f) {
   Numero(s, f.nTamanho);
   Numero(s, static_cast<std::uint64_t>(f.iModificacao));
   Numero(s, static_cast<std::uint64_t>(f.iMudanca));
-  Numero(s, f.bMudancaConhecida ? 1 : 0);
   Numero(s, f.iDispositivo);
   Numero(s, f.iArquivo);
 }
 
-// Reads what was written, never past the end: every read says whether it could.
-class TLeitor {
- public:
-  explicit TLeitor(std::string_view s) : fs(s) {}
+// A record's bytes as a block holds them; the pair's digest is taken over the same bytes.
+void Registro(std::string& s, std::string_view sAlvo, std::string_view sOrigem,
+              const TFatosArquivo& origem, const TFatosArquivo& alvo) {
+  Fatos(s, origem);
+  Fatos(s, alvo);
+  Numero(s, (origem.bMudancaConhecida ? 1u : 0u) | (alvo.bMudancaConhecida ? 2u : 0u), 1);
+  Numero(s, sAlvo.size(), 2);
+  Numero(s, sOrigem.size(), 2);
+  s.append(sAlvo);
+  s.append(sOrigem);
+}
 
-  bool Numero(std::uint64_t& n) {
-    if (fs.size() - fi < 8) {
-      return false;
-    }
-    n = 0;
-    for (int i = 7; i >= 0; --i) {
-      n = (n << 8) | static_cast<unsigned char>(fs[fi + static_cast<std::size_t>(i)]);
-    }
-    fi += 8;
-    return true;
-  }
-  bool Texto(std::string& t) {
-    std::uint64_t n = 0;
-    if (!Numero(n) || n > fs.size() - fi) {
-      return false;
-    }
-    t.assign(fs.substr(fi, static_cast<std::size_t>(n)));
-    fi += static_cast<std::size_t>(n);
-    return true;
-  }
-  bool Fatos(TFatosArquivo& f) {
-    std::uint64_t iModificacao = 0;
-    std::uint64_t iMudanca = 0;
-    std::uint64_t bConhecida = 0;
-    if (!Numero(f.nTamanho) || !Numero(iModificacao) || !Numero(iMudanca) || !Numero(bConhecida) ||
-        bConhecida > 1 || !Numero(f.iDispositivo) || !Numero(f.iArquivo)) {
-      return false;
-    }
-    f.iModificacao = static_cast<std::int64_t>(iModificacao);
-    f.iMudanca = static_cast<std::int64_t>(iMudanca);
-    f.bMudancaConhecida = bConhecida == 1;
-    return true;
-  }
-  std::size_t Restante() const { return fs.size() - fi; }
+TFatosArquivo FatosEm(std::string_view s, std::size_t i, bool bMudancaConhecida) {
+  TFatosArquivo f;
+  f.nTamanho = NumeroEm(s, i);
+  f.iModificacao = static_cast<std::int64_t>(NumeroEm(s, i + 8));
+  f.iMudanca = static_cast<std::int64_t>(NumeroEm(s, i + 16));
+  f.iDispositivo = NumeroEm(s, i + 24);
+  f.iArquivo = NumeroEm(s, i + 32);
+  f.bMudancaConhecida = bMudancaConhecida;
+  return f;
+}
 
- private:
-  std::string_view fs;
-  std::size_t fi = 0;
-};
-
-// Whether a time may be trusted against the index's: known, and before the second it was
-// written in.
-bool AntesDoIndice(std::int64_t iTempo, std::int64_t iEscrito) {
-  return iTempo / kSegundo < iEscrito / kSegundo;
+// Every time of the pair settled before a block written at iEscrito.
+bool Assentado(const TRegistroIndice& r, std::int64_t iEscrito) {
+  const std::int64_t iLimite = InicioDoSegundo(iEscrito);
+  return r.origem.bMudancaConhecida && r.alvo.bMudancaConhecida &&
+         std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
+                   r.alvo.iMudanca}) < iLimite;
 }
 
 }  // namespace
 
-const TRegistroIndice* TIndiceDestino::Procurar(std::string_view sAlvo) const {
-  const auto it =
-      std::lower_bound(registros.begin(), registros.end(), sAlvo,
-                       [](const TRegistroIndice& r, std::string_view s) { return r.sAlvo < s; });
-  return it != registros.end() && it->sAlvo == sAlvo ? &*it : nullptr;
+bool Registravel(const TRegistroIndice& registro) {
+  return registro.origem.bMudancaConhecida && registro.alvo.bMudancaConhecida &&
+         !registro.sAlvo.empty() && registro.sAlvo.size() <= kMaiorCaminho &&
+         registro.sOrigem.size() <= kMaiorCaminho;
 }
 
-void TIndiceDestino::Ordenar() {
-  std::stable_sort(
-      registros.begin(), registros.end(),
-      [](const TRegistroIndice& a, const TRegistroIndice& b) { return a.sAlvo < b.sAlvo; });
-  // The last record of a target is the newest.
-  std::vector<TRegistroIndice> unicos;
-  unicos.reserve(registros.size());
-  for (TRegistroIndice& r : registros) {
-    if (!unicos.empty() && unicos.back().sAlvo == r.sAlvo) {
-      unicos.back() = std::move(r);
-    } else {
-      unicos.push_back(std::move(r));
-    }
+std::int64_t InicioDoSegundo(std::int64_t iTempo) {
+  std::int64_t iSegundos = iTempo / kSegundo;
+  if (iTempo % kSegundo < 0) {
+    --iSegundos;
   }
-  registros = std::move(unicos);
+  return iSegundos * kSegundo;
 }
 
-std::string EscreverIndice(TIndiceDestino indice) {
-  indice.Ordenar();
+std::string CabecalhoIndice(std::string_view sOrigem) {
   std::string s(kMarca);
-  Numero(s, kVersaoIndice);
-  Numero(s, static_cast<std::uint64_t>(indice.iEscrito));
-  Texto(s, indice.sOrigem);
-  Numero(s, indice.registros.size());
-  for (const TRegistroIndice& r : indice.registros) {
-    Fatos(s, r.origem);
-    Fatos(s, r.alvo);
-    Texto(s, r.sAlvo);
-    Texto(s, r.sOrigem);
-  }
-  Numero(s, Resumo(s));
+  Numero(s, kVersaoIndice, 4);
+  Numero(s, sOrigem.size(), 4);
+  s.append(sOrigem);
+  Numero(s, Resumo(s, kSementeArquivo));
   return s;
 }
 
-TLeituraIndice LerIndice(std::string_view sBytes, std::string_view sOrigem) {
-  TLeituraIndice r;
-  const auto recusar = [&](std::string_view sMotivo) {
-    r.indice.reset();
-    r.sMotivo = sMotivo;
-    return r;
-  };
-  if (!sBytes.starts_with(kMarca)) {
-    return recusar(textos_indice::kNaoEhIndice);
+std::string BlocoIndice(const std::vector<TRegistroIndice>& registros, std::int64_t iEscrito) {
+  std::string sRegistros;
+  for (const TRegistroIndice& r : registros) {
+    Registro(sRegistros, r.sAlvo, r.sOrigem, r.origem, r.alvo);
   }
-  if (sBytes.size() < kMarca.size() + 16) {
-    return recusar(textos_indice::kDanificado);
-  }
-  TLeitor leitor(sBytes.substr(kMarca.size()));
-  std::uint64_t iVersao = 0;
-  leitor.Numero(iVersao);
-  if (iVersao != kVersaoIndice) {
-    return recusar(textos_indice::kOutraVersao);
-  }
-  // The digest first: nothing of a damaged index is believed.
-  std::uint64_t iResumo = 0;
-  TLeitor fim(sBytes.substr(sBytes.size() - 8));
-  fim.Numero(iResumo);
-  if (iResumo != Resumo(sBytes.substr(0, sBytes.size() - 8))) {
-    return recusar(textos_indice::kDanificado);
-  }
-  TIndiceDestino indice;
-  std::uint64_t iEscrito = 0;
-  std::uint64_t n = 0;
-  if (!leitor.Numero(iEscrito) || !leitor.Texto(indice.sOrigem) || !leitor.Numero(n)) {
-    return recusar(textos_indice::kDanificado);
-  }
-  indice.iEscrito = static_cast<std::int64_t>(iEscrito);
-  if (indice.sOrigem != sOrigem) {
-    return recusar(textos_indice::kOutraOrigem);
-  }
-  // Each record takes at least its facts and two lengths: a count beyond the bytes is a lie.
-  constexpr std::size_t kMinimo = 2 * 6 * 8 + 2 * 8;
-  if (n > leitor.Restante() / kMinimo) {
-    return recusar(textos_indice::kDanificado);
-  }
-  indice.registros.resize(static_cast<std::size_t>(n));
-  for (TRegistroIndice& reg : indice.registros) {
-    if (!leitor.Fatos(reg.origem) || !leitor.Fatos(reg.alvo) || !leitor.Texto(reg.sAlvo) ||
-        !leitor.Texto(reg.sOrigem)) {
-      return recusar(textos_indice::kDanificado);
-    }
-  }
-  if (leitor.Restante() != 8) {
-    return recusar(textos_indice::kDanificado);
-  }
-  // Written sorted and each target once: anything else was not written by a run.
-  for (std::size_t i = 1; i < indice.registros.size(); ++i) {
-    if (!(indice.registros[i - 1].sAlvo < indice.registros[i].sAlvo)) {
-      return recusar(textos_indice::kDanificado);
-    }
-  }
-  r.indice = std::move(indice);
-  return r;
+  std::string s;
+  s.reserve(kCabecalhoBloco + sRegistros.size() + 8);
+  Numero(s, kMarcaBloco, 4);
+  Numero(s, registros.size(), 4);
+  Numero(s, sRegistros.size());
+  Numero(s, static_cast<std::uint64_t>(iEscrito));
+  s.append(sRegistros);
+  Numero(s, Resumo(s, kSementeArquivo));
+  return s;
 }
 
-bool IgualPeloIndice(const TRegistroIndice& registro, const TFatosArquivo& origemAgora,
-                     const TFatosArquivo& alvoAgora, std::int64_t iEscrito) {
-  for (const TFatosArquivo* f : {&registro.origem, &registro.alvo, &origemAgora, &alvoAgora}) {
-    if (!f->bMudancaConhecida || !AntesDoIndice(f->iModificacao, iEscrito) ||
-        !AntesDoIndice(f->iMudanca, iEscrito)) {
-      return false;
+bool TTabelaIndice::Igual(std::string_view sAlvo, std::string_view sOrigem,
+                          const TFatosArquivo& origem, const TFatosArquivo& alvo) const {
+  if (!origem.bMudancaConhecida || !alvo.bMudancaConhecida) {
+    return false;
+  }
+  const std::uint64_t iAlvo = Resumo(sAlvo, kSementeAlvo);
+  const auto it = std::lower_bound(fEntradas.begin(), fEntradas.end(), iAlvo,
+                                   [](const TEntrada& e, std::uint64_t i) { return e.iAlvo < i; });
+  if (it == fEntradas.end() || it->iAlvo != iAlvo || (it->iResumoA == 0 && it->iResumoB == 0)) {
+    return false;
+  }
+  thread_local std::string sPar;
+  sPar.clear();
+  Registro(sPar, sAlvo, sOrigem, origem, alvo);
+  return it->iResumoA == Resumo(sPar, kSementeParA) && it->iResumoB == Resumo(sPar, kSementeParB);
+}
+
+void TTabelaIndice::Acrescentar(const TRegistroIndice& registro, std::int64_t iEscrito) {
+  TEntrada e{Resumo(registro.sAlvo, kSementeAlvo), 0, 0};
+  if (Assentado(registro, iEscrito)) {
+    std::string sPar;
+    Registro(sPar, registro.sAlvo, registro.sOrigem, registro.origem, registro.alvo);
+    e.iResumoA = Resumo(sPar, kSementeParA);
+    e.iResumoB = Resumo(sPar, kSementeParB);
+  }
+  fEntradas.push_back(e);
+}
+
+void TTabelaIndice::Ordenar() {
+  std::stable_sort(fEntradas.begin(), fEntradas.end(),
+                   [](const TEntrada& a, const TEntrada& b) { return a.iAlvo < b.iAlvo; });
+  // The last record of a target is the newest; a target whose path digest another shares keeps
+  // only the newest of both, whose pair digest the other's paths never match.
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < fEntradas.size(); ++i) {
+    if (n > 0 && fEntradas[n - 1].iAlvo == fEntradas[i].iAlvo) {
+      fEntradas[n - 1] = fEntradas[i];
+    } else {
+      fEntradas[n++] = fEntradas[i];
     }
   }
-  // The source copied then, and the target written then, both as they were.
-  return registro.origem == origemAgora && registro.alvo == alvoAgora &&
-         registro.origem.nTamanho == registro.alvo.nTamanho;
+  fEntradas.resize(n);
+  fEntradas.shrink_to_fit();
+}
+
+TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::string_view sOrigem,
+                         std::int64_t iArquivo) {
+  TLeituraIndice r;
+  std::string s;
+  std::string sErro;
+  const auto recusar = [&](std::string_view sMotivo) {
+    r = TLeituraIndice{};
+    r.sMotivo = sMotivo;
+    return std::move(r);
+  };
+  const auto ler = [&](std::uint64_t iPosicao, std::size_t n) {
+    return fonte.Ler(iPosicao, n, s, sErro) && s.size() == n;
+  };
+  // The header.
+  const std::size_t nAteOrigem = kMarca.size() + 8;
+  if (nTamanho < nAteOrigem || !ler(0, nAteOrigem) || !s.starts_with(kMarca)) {
+    return recusar(sErro.empty() ? textos_indice::kNaoEhIndice : std::string_view(sErro));
+  }
+  if (NumeroEm(s, kMarca.size(), 4) != kVersaoIndice) {
+    return recusar(textos_indice::kOutraVersao);
+  }
+  const std::uint64_t nOrigem = NumeroEm(s, kMarca.size() + 4, 4);
+  if (nOrigem > nTamanho - nAteOrigem || nTamanho - nAteOrigem - nOrigem < 8 ||
+      !ler(0, static_cast<std::size_t>(nAteOrigem + nOrigem + 8))) {
+    return recusar(sErro.empty() ? textos_indice::kDanificado : std::string_view(sErro));
+  }
+  const std::size_t nCabecalho = s.size();
+  if (NumeroEm(s, nCabecalho - 8) !=
+      Resumo(std::string_view(s).substr(0, nCabecalho - 8), kSementeArquivo)) {
+    return recusar(textos_indice::kDanificado);
+  }
+  if (std::string_view(s).substr(nAteOrigem, static_cast<std::size_t>(nOrigem)) != sOrigem) {
+    return recusar(textos_indice::kOutraOrigem);
+  }
+  // The blocks, to the end or to a block cut short.
+  std::uint64_t iPosicao = nCabecalho;
+  TRegistroIndice registro;
+  while (iPosicao < nTamanho) {
+    const std::uint64_t nResta = nTamanho - iPosicao;
+    if (nResta < kCabecalhoBloco + 8) {
+      r.sMotivo = textos_indice::kIncompleto;
+      break;
+    }
+    if (!ler(iPosicao, kCabecalhoBloco)) {
+      return recusar(sErro.empty() ? textos_indice::kDanificado : std::string_view(sErro));
+    }
+    const std::uint64_t nRegistros = NumeroEm(s, 4, 4);
+    const std::uint64_t nBytes = NumeroEm(s, 8);
+    const auto iEscrito = static_cast<std::int64_t>(NumeroEm(s, 16));
+    if (NumeroEm(s, 0, 4) != kMarcaBloco || nRegistros > nBytes / kFixoRegistro) {
+      return recusar(textos_indice::kDanificado);
+    }
+    if (nBytes > nResta - kCabecalhoBloco - 8) {
+      r.sMotivo = textos_indice::kIncompleto;
+      break;
+    }
+    if (!ler(iPosicao, static_cast<std::size_t>(kCabecalhoBloco + nBytes + 8))) {
+      return recusar(sErro.empty() ? textos_indice::kDanificado : std::string_view(sErro));
+    }
+    const std::string_view sBloco(s);
+    if (NumeroEm(sBloco, sBloco.size() - 8) !=
+        Resumo(sBloco.substr(0, sBloco.size() - 8), kSementeArquivo)) {
+      return recusar(textos_indice::kDanificado);
+    }
+    // A block is no later than the file that holds it.
+    const std::int64_t iBloco = std::min(iEscrito, iArquivo);
+    const std::string_view sRegistros = sBloco.substr(kCabecalhoBloco, nBytes);
+    std::size_t i = 0;
+    for (std::uint64_t k = 0; k < nRegistros; ++k) {
+      if (sRegistros.size() - i < kFixoRegistro) {
+        return recusar(textos_indice::kDanificado);
+      }
+      const auto iConhecidas = static_cast<unsigned>(NumeroEm(sRegistros, i + 80, 1));
+      const auto nAlvo = static_cast<std::size_t>(NumeroEm(sRegistros, i + 81, 2));
+      const auto nDaOrigem = static_cast<std::size_t>(NumeroEm(sRegistros, i + 83, 2));
+      if (iConhecidas > 3 || sRegistros.size() - i - kFixoRegistro < nAlvo + nDaOrigem) {
+        return recusar(textos_indice::kDanificado);
+      }
+      registro.origem = FatosEm(sRegistros, i, (iConhecidas & 1) != 0);
+      registro.alvo = FatosEm(sRegistros, i + 40, (iConhecidas & 2) != 0);
+      registro.sAlvo.assign(sRegistros.substr(i + kFixoRegistro, nAlvo));
+      registro.sOrigem.assign(sRegistros.substr(i + kFixoRegistro + nAlvo, nDaOrigem));
+      r.tabela.Acrescentar(registro, iBloco);
+      i += kFixoRegistro + nAlvo + nDaOrigem;
+    }
+    if (i != sRegistros.size()) {
+      return recusar(textos_indice::kDanificado);
+    }
+    iPosicao += kCabecalhoBloco + nBytes + 8;
+  }
+  r.tabela.Ordenar();
+  r.bLido = true;
+  r.nFim = iPosicao;
+  return r;
 }
 
 }  // namespace ordivax::indice

@@ -8,8 +8,9 @@
 
 namespace ordivax {
 
-TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular)
-    : fFontes(fontes), fbSimular(bSimular) {
+TCopiasParalelas::TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular,
+                                   const TIndiceExecucao* indice)
+    : fFontes(fontes), fbSimular(bSimular), fIndice(indice) {
   if (nSimultaneas == 0) {
     nSimultaneas = std::clamp(ProcessadoresDisponiveis(), 2u, 4u);
   }
@@ -39,11 +40,53 @@ TCopiasParalelas::~TCopiasParalelas() {
   }
 }
 
-TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
+bool TCopiasParalelas::FatosDe(const TCaminho& sCaminho, TFatosArquivo& fatos) {
+  bool bAusente = false;
+  return fFontes.Sistema().Fatos(sCaminho, fatos, bAusente).bOk && fatos.bMudancaConhecida;
+}
+
+TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
   const auto falhou = [&](std::string sMotivo) {
-    return TResultado{tarefa.iEntrada, TSituacao::Falhou, std::move(sMotivo)};
+    return TResultado{tarefa.iEntrada, TSituacao::Falhou, std::move(sMotivo), std::nullopt};
   };
   try {
+    // The source's facts before its bytes are compared or copied (or as they were when its bytes
+    // were kept): should it change meanwhile, its change time will no longer match.
+    const std::optional<TTrechoCaminho> sArquivo =
+        fIndice != nullptr && fIndice->Ativo() ? fFontes.Arquivo(tarefa.iEntrada) : std::nullopt;
+    TFatosArquivo origem;
+    TFatosArquivo alvo;
+    bool bOrigem = false;
+    bool bAlvo = false;
+    if (sArquivo) {
+      if (tarefa.guardado && tarefa.guardado->Atributos().fatos.bMudancaConhecida) {
+        origem = tarefa.guardado->Atributos().fatos;
+        bOrigem = true;
+      } else {
+        bOrigem = FatosDe(TCaminho(*sArquivo), origem);
+      }
+      if (bOrigem && !tarefa.bAlvoAusente) {
+        bAlvo = FatosDe(tarefa.sDestino, alvo);
+        if (bAlvo && fIndice->Igual(*sArquivo, tarefa.sDestino, origem, alvo)) {
+          return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}, std::nullopt};
+        }
+      }
+    }
+    // What is recorded: a target that mirrors its source (its size and modification time), as a
+    // copy leaves it; anything else (a writer of its own between) is left to the next comparison.
+    const auto resultado = [&](TSituacao situacao, bool bAlvoDepois) {
+      TResultado r{tarefa.iEntrada, situacao, {}, std::nullopt};
+      if (!bOrigem || fbSimular) {
+        return r;
+      }
+      if (bAlvoDepois) {
+        bAlvo = FatosDe(tarefa.sDestino, alvo);
+      }
+      if (bAlvo && alvo.nTamanho == origem.nTamanho && alvo.iModificacao == origem.iModificacao) {
+        r.par = TResultado::TPar{std::move(tarefa.sDestino), origem, alvo};
+      }
+      return r;
+    };
     TComparacao comparacao = TComparacao::Ausente;
     TStatus status = tarefa.bAlvoAusente
                          ? TStatus::Ok()
@@ -51,15 +94,18 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
+    if (fIndice != nullptr && comparacao != TComparacao::Ausente) {
+      fIndice->ContarLido();
+    }
     switch (comparacao) {
       case TComparacao::Igual:
-        return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}};
+        return resultado(TSituacao::IgualAoExistente, false);
       case TComparacao::SoDataDiferente:
         status = fbSimular ? TStatus::Ok() : fFontes.CopiarData(tarefa.iEntrada, tarefa.sDestino);
         if (!status.bOk) {
           return falhou(std::move(status.sErro));
         }
-        return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}};
+        return resultado(TSituacao::IgualAoExistente, true);
       case TComparacao::Ausente:
       case TComparacao::Diferente:
         break;
@@ -69,7 +115,7 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(const TTarefa& tarefa) {
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
-    return {tarefa.iEntrada, TSituacao::Copiado, {}};
+    return resultado(TSituacao::Copiado, true);
   } catch (const std::exception& e) {
     return falhou(e.what());
   }
@@ -160,7 +206,7 @@ void TCopiasParalelas::Trabalhar() {
     if (bLiberarEspaco) {
       fTemEspaco.notify_one();
     }
-    for (const TTarefa& tarefa : lote) {
+    for (TTarefa& tarefa : lote) {
       resultados.push_back(Executar(tarefa));
     }
     trava.lock();

@@ -1,7 +1,10 @@
 // Carries out the run's copies on a few worker threads, so that the disk stays busy while the run
 // goes on with its next entries. A task compares its source with the target first: a target that
 // already holds the source's bytes is left alone (or only given the source's modification time),
-// anything else is copied over it; in a preview nothing is written. Only this happens on the
+// anything else is copied over it; in a preview nothing is written. With the destination's index,
+// a pair that stands as recorded is left alone without reading either file, and each pair copied
+// or compared equal comes back with what the file system says of both, to be recorded. Only
+// this happens on the
 // workers: results come back to the caller's thread through Colher and Esperar, and nothing else
 // of the run is touched there. With one task at a time there are no workers and each task runs
 // inside Enfileirar.
@@ -12,12 +15,14 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "organize/conteudo_guardado.h"
 #include "organize/fontes_entradas.h"
+#include "organize/indice_execucao.h"
 #include "organize/registro_organizacao.h"
 
 namespace ordivax {
@@ -28,11 +33,21 @@ class TCopiasParalelas {
     std::uint32_t iEntrada;
     TSituacao situacao;   // Copiado, IgualAoExistente or Falhou
     std::string sMotivo;  // the system's reason of a failure
+    // For the index: the target and the facts of both as the copy or the comparison left them;
+    // none when there is nothing to record.
+    struct TPar {
+      TCaminho sAlvo;
+      TFatosArquivo origem;
+      TFatosArquivo alvo;
+    };
+    std::optional<TPar> par;
   };
 
   // nSimultaneas: how many tasks may run at once (0 chooses by the number of processors). The
-  // entries are read through fontes, which outlives this object.
-  TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular);
+  // entries are read through fontes, and indice (none: no index) is asked; both outlive this
+  // object.
+  TCopiasParalelas(TFontesEntradas& fontes, unsigned nSimultaneas, bool bSimular,
+                   const TIndiceExecucao* indice = nullptr);
   // Waits for every queued copy, then stops the workers.
   ~TCopiasParalelas();
   TCopiasParalelas(const TCopiasParalelas&) = delete;
@@ -59,10 +74,13 @@ class TCopiasParalelas {
   void Trabalhar();
   // Hands the tasks gathered by the caller to the workers.
   void Despachar();
-  TResultado Executar(const TTarefa& tarefa);
+  TResultado Executar(TTarefa& tarefa);
+  // The facts of a file when the system gives them whole, change time included.
+  bool FatosDe(const TCaminho& sCaminho, TFatosArquivo& fatos);
 
   TFontesEntradas& fFontes;
   bool fbSimular;
+  const TIndiceExecucao* fIndice;
   std::mutex fMutex;
   std::condition_variable fTemTarefa;
   std::condition_variable fTemEspaco;

@@ -21,7 +21,8 @@ TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falh
                                    TSistemaArquivos& sistema, TFontesEntradas& fontes,
                                    TValidaChaveNFe& validaChave, unsigned nCopiasSimultaneas,
                                    bool bSimular, const TCaminho& sDestino, bool bPorEmitente,
-                                   TConferencia* conferencia, const TRelacaoEmpresa* empresa)
+                                   TConferencia* conferencia, const TRelacaoEmpresa* empresa,
+                                   TIndiceExecucao* indice)
     : fRegistro(registro),
       fFalhas(falhas),
       fSistema(sistema),
@@ -32,9 +33,10 @@ TDecisaoEntradas::TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falh
       fbPorEmitente(bPorEmitente),
       fConferencia(conferencia),
       fEmpresa(empresa),
+      fIndice(indice),
       fCopiasFeitas(registro),
       fPastas(registro.arvores.size(), std::vector<TPasta>(kNumCodigosPasta, kDesconhecida)),
-      fCopias(fontes, nCopiasSimultaneas, bSimular) {}
+      fCopias(fontes, nCopiasSimultaneas, bSimular, indice) {}
 
 std::uint32_t TDecisaoEntradas::Emitente(std::u16string_view sCnpj) {
   if (!fbPorEmitente) {
@@ -256,6 +258,10 @@ void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& r
       fFalhas.Falhar(r.iEntrada, r.sMotivo);
     } else {
       fRegistro.decisoes[r.iEntrada].situacao = r.situacao;
+      if (r.par && fIndice != nullptr) {
+        fIndice->Registrar(fRegistro.arquivos[r.iEntrada], r.par->sAlvo, r.par->origem,
+                           r.par->alvo);
+      }
     }
   }
 }

@@ -26,6 +26,7 @@
 #include "organize/conteudo_guardado.h"
 #include "organize/copias_paralelas.h"
 #include "organize/falhas.h"
+#include "organize/indice_execucao.h"
 #include "organize/registro_copias.h"
 #include "organize/registro_organizacao.h"
 #include "organize/relacao_empresa.h"
@@ -38,12 +39,13 @@ class TDecisaoEntradas {
   // Everything passed in outlives this object. The disk is for the folders; the entries are
   // read through fontes. With bPorEmitente every issuer gets a tree below sDestino; otherwise
   // the record holds the run's one tree already. Notes, cancellations and inutilizações with
-  // valid keys go to conferencia, when there is one.
+  // valid keys go to conferencia, when there is one. The copies ask the destination's index, when
+  // there is one, and their pairs are recorded in it.
   TDecisaoEntradas(TRegistroOrganizacao& registro, TFalhas& falhas, TSistemaArquivos& sistema,
                    TFontesEntradas& fontes, TValidaChaveNFe& validaChave,
                    unsigned nCopiasSimultaneas, bool bSimular, const TCaminho& sDestino,
                    bool bPorEmitente, TConferencia* conferencia,
-                   const TRelacaoEmpresa* empresa = nullptr);
+                   const TRelacaoEmpresa* empresa = nullptr, TIndiceExecucao* indice = nullptr);
 
   // Settles recognised entry I. False when its key was refused: nothing else happens to it.
   // guardado: the entry's bytes as read to recognise it, when they were kept for its copy.
@@ -98,6 +100,7 @@ class TDecisaoEntradas {
   std::u16string fsCnpjProcurado;
   TConferencia* fConferencia;       // null: no check asked for
   const TRelacaoEmpresa* fEmpresa;  // null: no company
+  TIndiceExecucao* fIndice;         // null: no index
   bool fbRecebidasCriadas = false;
   // Other companies' notes decided so far, by key: the reason, which their events share.
   std::unordered_map<std::u16string, std::uint32_t> fNotasDeOutra;

@@ -41,6 +41,12 @@ class TFontesEntradas {
   TStatus CopiarData(std::size_t i, const TCaminho& sDestino);
   // Whether entries a and b hold the same bytes.
   TStatus Comparar(std::size_t a, std::size_t b, bool& bIguais);
+  // The path of entry i when it is a file; none for a member of a .zip.
+  std::optional<TTrechoCaminho> Arquivo(std::size_t i) const {
+    return fRegistro.Membro(i) == nullptr ? std::optional<TTrechoCaminho>(fRegistro.arquivos[i])
+                                          : std::nullopt;
+  }
+  TSistemaArquivos& Sistema() { return fSistema; }
 
  private:
   class TFluxo;

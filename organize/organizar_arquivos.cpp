@@ -10,6 +10,7 @@
 #include "organize/decisao_entradas.h"
 #include "organize/falhas.h"
 #include "organize/fontes_entradas.h"
+#include "organize/indice_execucao.h"
 #include "organize/listar_arquivos.h"
 #include "organize/listar_zip.h"
 #include "organize/reconhecimento_entradas.h"
@@ -141,8 +142,12 @@ class TOrganizacao {
           [registro = fRegistro](std::uint32_t i) { return registro->TrechoChave(i); },
           fOpcoes.bPorEmitente && !empresa ? std::u16string() : sCnpj);
     }
+    TIndiceExecucao indice(fSistema, fsOrigem, fsDestino, fOpcoes.bSimular);
+    indice.Abrir();
     Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr,
-            pEmpresa);
+            pEmpresa, indice);
+    indice.Concluir();
+    fResultado.sIndice = indice.Linha();
     if (conferencia) {
       fResultado.conferencia = std::make_shared<const TConferenciaFeita>(conferencia->Concluir());
     }
@@ -185,7 +190,8 @@ class TOrganizacao {
       if (fOpcoes.bConteudo) {
         return Recusar(textos::kDestinoEhOrigem);
       }
-      fIdDestino.reset();
+      // Only the destination's index is left out: it is no document.
+      fIdDestino = IdDaPasta(PastaDoIndice(fsDestino), fSistema);
     }
     return std::nullopt;
   }
@@ -291,10 +297,10 @@ class TOrganizacao {
   // decision on. An entry whose key is refused moves neither the gauge nor the window.
   void Decidir(TReconhecimentoEntradas& reconhecimento, TFalhas& falhas, TFontesEntradas& fontes,
                TValidaChaveNFe& validaChave, TConferencia* conferencia,
-               const TRelacaoEmpresa* empresa) {
+               const TRelacaoEmpresa* empresa, TIndiceExecucao& indice) {
     TDecisaoEntradas decisao(*fRegistro, falhas, fSistema, fontes, validaChave,
                              fOpcoes.nCopiasSimultaneas, fOpcoes.bSimular, fsDestino,
-                             fOpcoes.bPorEmitente, conferencia, empresa);
+                             fOpcoes.bPorEmitente, conferencia, empresa, &indice);
     const std::size_t nEntradas = fRegistro->decisoes.size();
     for (std::size_t I = 0; I < nEntradas; ++I) {
       if (Parado()) {
@@ -369,6 +375,9 @@ class TOrganizacao {
                          fResultado.Contar(TSituacao::DeOutraEmpresa) > 0;
     if (fOpcoes.bSimular || bPostos || falhas.Total() > 0) {
       std::string s = LinhaResumo(fResultado);
+      if (!fResultado.sIndice.empty()) {
+        s += "\n" + fResultado.sIndice;
+      }
       if (const std::string sOpcoes = LinhaOpcoes(fOpcoes); !sOpcoes.empty()) {
         s += "\n" + sOpcoes;
       }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "conferencia/conferencia.h"
 #include "organize/arquivos_zip.h"
@@ -34,6 +35,9 @@ struct TResultadoOrganizacao {
   // The archives the run opened, so that their members can be read again after it (the notes
   // workbook of a preview reads its sources); null when none were.
   std::shared_ptr<TArquivosZip> zip;
+  // What the summary says of the destination's index, when it was not used whole or not
+  // written; empty otherwise.
+  std::string sIndice;
 
   std::size_t Contar(TSituacao s) const { return nPorSituacao[static_cast<std::size_t>(s)]; }
 };

@@ -89,6 +89,25 @@ inline constexpr std::string_view kInterrompidos = "interrompidos";
 inline constexpr std::string_view kInterrompidoPeloUsuario = "interrompido pelo usuário";
 inline constexpr std::string_view kOrganizacaoInterrompida =
     "Organização interrompida: o que faltava não foi copiado.";
+// The destination's index (what earlier runs copied, which spares a re-run the reading of pairs
+// that did not change), said once in the summary when it was not used whole or not written.
+// %1: why (the index's reason or the system's).
+inline constexpr std::string_view kIndiceAusente =
+    "Índice do destino não encontrado: as cópias já existentes foram comparadas byte a byte, e o "
+    "índice foi criado.";
+inline constexpr std::string_view kIndiceAusentePrevia =
+    "Índice do destino não encontrado: as cópias já existentes foram comparadas byte a byte (a "
+    "prévia não cria o índice).";
+inline constexpr std::string_view kIndiceIgnorado =
+    "Índice do destino ignorado (%1): as cópias foram comparadas byte a byte, e o índice foi "
+    "refeito.";
+inline constexpr std::string_view kIndiceIgnoradoPrevia =
+    "Índice do destino ignorado (%1): as cópias foram comparadas byte a byte (a prévia não refaz "
+    "o índice).";
+inline constexpr std::string_view kIndiceIncompleto =
+    "Índice do destino %1: usado até onde estava inteiro; o resto foi comparado byte a byte.";
+inline constexpr std::string_view kIndiceNaoGravado =
+    "Índice do destino não gravado (%1): a próxima execução comparará as cópias byte a byte.";
 inline constexpr std::string_view kDeOutraEmpresa = "de outra empresa";
 inline constexpr std::string_view kAssinaturaInvalida = "assinatura inválida";
 inline constexpr std::string_view kComAssinaturaInvalida = "com assinatura inválida";

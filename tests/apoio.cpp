@@ -52,7 +52,13 @@ std::string LerArquivo(const fs::path& sCaminho) {
 
 std::map<std::string, std::string> Arvore(const fs::path& sPasta) {
   std::map<std::string, std::string> arvore;
-  for (const auto& e : fs::recursive_directory_iterator(sPasta)) {
+  for (auto it = fs::recursive_directory_iterator(sPasta); it != fs::recursive_directory_iterator();
+       ++it) {
+    const fs::directory_entry& e = *it;
+    if (it.depth() == 0 && e.path().filename() == ".ordivax") {
+      it.disable_recursion_pending();  // the destination's index: its own tests look at it
+      continue;
+    }
     if (e.is_regular_file()) {
       arvore[fs::relative(e.path(), sPasta).generic_string()] = LerArquivo(e.path());
     } else if (e.is_directory() && fs::is_empty(e.path())) {
@@ -60,6 +66,16 @@ std::map<std::string, std::string> Arvore(const fs::path& sPasta) {
     }
   }
   return arvore;
+}
+
+std::vector<fs::path> ArquivosDoDestino(const fs::path& sDestino) {
+  std::vector<fs::path> arquivos;
+  for (const auto& [sCaminho, s] : Arvore(sDestino)) {
+    if (!sCaminho.ends_with('/')) {
+      arquivos.push_back(sDestino / fs::path(sCaminho));
+    }
+  }
+  return arquivos;
 }
 
 namespace {
@@ -143,6 +159,7 @@ TStatus TSistemaDeTeste::CompararComDestino(const TCaminho& sOrigem, const TCami
     comparacao = TComparacao::Diferente;
     return TStatus::Erro(sMotivo);
   }
+  ++nComparacoes;
   return fReal.CompararComDestino(sOrigem, sDestino, comparacao);
 }
 
@@ -232,6 +249,24 @@ TStatus TSistemaDeTeste::DefinirDataModificacao(const TCaminho& sDestino,
                                                 const TInstante& modificacao) {
   ++nEscritas;
   return fReal.DefinirDataModificacao(sDestino, modificacao);
+}
+
+TStatus TSistemaDeTeste::Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) {
+  if (bSemMudanca) {
+    const TStatus status = fReal.Fatos(sCaminho, fatos, bAusente);
+    fatos.bMudancaConhecida = false;
+    fatos.iMudanca = 0;
+    return status;
+  }
+  return fReal.Fatos(sCaminho, fatos, bAusente);
+}
+
+TStatus TSistemaDeTeste::GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                                  std::string_view sBytes) {
+  if (Contem(sCaminho, sFalharGravacao)) {
+    return TStatus::Erro(sMotivo);
+  }
+  return fReal.GravarEm(sCaminho, iPosicao, sBytes);
 }
 
 namespace {

@@ -37,8 +37,11 @@ class TPastaTemporaria {
 void EscreverArquivo(const fs::path& sCaminho, const std::string& sConteudo);
 std::string LerArquivo(const fs::path& sCaminho);
 
-// Every regular file below a folder: relative path (with '/') -> content.
+// Every file below sPasta (and every empty folder, with a final '/'), by relative path, with its
+// bytes; a destination's index folder left out.
 std::map<std::string, std::string> Arvore(const fs::path& sPasta);
+// The regular files below a destination, its index left out.
+std::vector<fs::path> ArquivosDoDestino(const fs::path& sDestino);
 
 // Records each window operation as a line of text.
 class TJanelaGravadora : public TJanelaOrganizacao {
@@ -92,6 +95,9 @@ class TSistemaDeTeste : public TSistemaArquivos {
   TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
                       const TCaminho& sDestino) override;
   TStatus DefinirDataModificacao(const TCaminho& sDestino, const TInstante& modificacao) override;
+  TStatus Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) override;
+  TStatus GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,
+                   std::string_view sBytes) override;
 
   // Creating a folder whose path contains this text fails with the given reason.
   std::string sFalharPasta;
@@ -119,6 +125,10 @@ class TSistemaDeTeste : public TSistemaArquivos {
   // What was written in the destination: copies, modification times, folders.
   std::atomic<int> nEscritas{0};
   int nTestesDePasta = 0;
+  // Sources compared byte by byte with their targets.
+  std::atomic<int> nComparacoes{0};
+  // Files look as on a file system that keeps no change time (some network shares).
+  bool bSemMudanca = false;
 
  private:
   TSistemaArquivos& fReal = SistemaArquivosPadrao();

@@ -168,10 +168,8 @@ TEST(CaminhosHostis, NomesQueNaoSaoChaves) {
   TOpcoesOrganizacao opcoes;
   opcoes.bPorEmitente = true;
   const TResultadoOrganizacao r = c.Organizar(opcoes);
-  for (const auto& e : fs::recursive_directory_iterator(c.destino)) {
-    if (e.is_regular_file()) {
-      EXPECT_EQ(e.path().filename().string().rfind(kNFe07, 0), 0u) << e.path();
-    }
+  for (const fs::path& arquivo : teste::ArquivosDoDestino(c.destino)) {
+    EXPECT_EQ(arquivo.filename().string().rfind(kNFe07, 0), 0u) << arquivo;
   }
   std::vector<std::string> fora;
   for (const auto& e : fs::directory_iterator(c.tmp.Caminho())) {

@@ -18,7 +18,7 @@ constexpr std::size_t kMeio = TLimiteGuardados::kMaximo / 2;
 
 TEST(CopiaDoLido, OLimiteRecusaOQueNaoCabeEVoltaAoSerSolto) {
   TLimiteGuardados limite;
-  const TAtributosArquivo atributos{0644, {1'780'000'000, 5}};
+  const TAtributosArquivo atributos{0644, {1'780'000'000, 5}, {}};
   std::string a(kMeio, 'a');
   std::string b(kMeio, 'b');
   std::string c(kMeio, 'c');

@@ -132,8 +132,8 @@ TEST(Decisoes, ReexecucaoNaoReescreveOQueJaEstaIgual) {
   const fs::path nfce = c.destino / "11222333000181" / "NFCe" / "202607" / (kNFCe07 + "-nfe.xml");
   const auto Datas = [&] {
     std::vector<fs::file_time_type> datas;
-    for (const auto& e : fs::recursive_directory_iterator(c.destino)) {
-      datas.push_back(e.last_write_time());
+    for (const fs::path& arquivo : teste::ArquivosDoDestino(c.destino)) {
+      datas.push_back(fs::last_write_time(arquivo));
     }
     return datas;
   };

@@ -248,9 +248,9 @@ TEST(OrganizarArquivos, PastasDoEmitenteSempreCriadasEMesTestadoUmaVez) {
   }
   EXPECT_EQ(c.Organizar().fim, TFimOrganizacao::Sucesso);
   EXPECT_TRUE(fs::is_directory(c.destino / "11222333000181" / "NFCe"));
-  // Two issuer folders and one month folder, created once each; the month folder is tested
-  // once, not once per file.
-  EXPECT_EQ(c.sistema.nPastasCriadas, 3);
+  // Two issuer folders and one month folder, created once each (and the index's); the month
+  // folder is tested once, not once per file.
+  EXPECT_EQ(c.sistema.nPastasCriadas, 4);
   EXPECT_EQ(c.sistema.nTestesDePasta, 2 + 2 + 1);
   // Five identical files are one document: one copy, replaced by each.
   EXPECT_EQ(Arvore(c.destino).size(), 2u);

@@ -154,10 +154,8 @@ TEST(OrganizarPorConteudo, CopiaFeitaDosBytesLidosIgualADoArquivo) {
 #else
   EXPECT_EQ(c.sistema.nCopiasDoLido, 5);  // the two recognised by name are copied from the file
 #endif
-  for (const auto& e : fs::recursive_directory_iterator(c.destino)) {
-    if (e.is_regular_file()) {
-      EXPECT_EQ(fs::last_write_time(e.path()), data) << e.path();
-    }
+  for (const fs::path& arquivo : teste::ArquivosDoDestino(c.destino)) {
+    EXPECT_EQ(fs::last_write_time(arquivo), data) << arquivo;
   }
   const TResultadoOrganizacao reexecucao = c.Organizar(PorConteudo());
   EXPECT_EQ(reexecucao.nCopiados, 0u);

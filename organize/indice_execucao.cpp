@@ -1,0 +1,252 @@
+#include "organize/indice_execucao.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "organize/textos.h"
+#include "validation/util_texto.h"
+
+namespace ordivax {
+
+namespace {
+
+namespace textos = textos_organizacao;
+
+// A block every so many records (and the first at that many): a killed run loses at most that
+// many, and the time of one second's copies.
+constexpr std::size_t kRegistrosPorBloco = 4096;
+
+std::int64_t Agora() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool EhSeparador(TCaractereCaminho c) {
+#ifdef _WIN32
+  return c == L'\\' || c == L'/';
+#else
+  return c == '/';
+#endif
+}
+
+// The source folder the index is of: its full path, so that the same text typed from another
+// folder is another source.
+std::string OrigemDoIndice(const TCaminho& sOrigem) {
+  std::error_code erro;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(sOrigem), erro);
+  if (erro) {
+    p = std::filesystem::path(sOrigem);
+  }
+  TCaminho s = p.lexically_normal().native();
+  while (s.size() > 1 && EhSeparador(s.back())) {
+    s.pop_back();
+  }
+  return Utf8DeCaminho(s);
+}
+
+// The index file read in pieces through the disk.
+class TFonteArquivo final : public indice::TFonteIndice {
+ public:
+  explicit TFonteArquivo(TArquivoLeitura& arquivo) : fArquivo(arquivo) {}
+  bool Ler(std::uint64_t iPosicao, std::size_t n, std::string& s, std::string& sErro) override {
+    s.resize(n);
+    std::size_t nLidos = 0;
+    const TStatus status = fArquivo.LerEm(iPosicao, s.data(), n, nLidos);
+    s.resize(nLidos);
+    if (!status.bOk) {
+      sErro = status.sErro;
+    }
+    return status.bOk;
+  }
+
+ private:
+  TArquivoLeitura& fArquivo;
+};
+
+}  // namespace
+
+TCaminho PastaDoIndice(const TCaminho& sDestino) {
+  TCaminho s = sDestino;
+  if (!s.empty() && !EhSeparador(s.back())) {
+    s.push_back(kSeparador);
+  }
+  s += kPastaIndice;
+  return s;
+}
+
+TCaminho CaminhoDoIndice(const TCaminho& sDestino) {
+  TCaminho s = PastaDoIndice(sDestino);
+  s.push_back(kSeparador);
+  s += kArquivoIndice;
+  return s;
+}
+
+TIndiceExecucao::TIndiceExecucao(TSistemaArquivos& sistema, const TCaminho& sOrigem,
+                                 const TCaminho& sDestino, bool bSimular)
+    : fSistema(sistema), fsOrigem(sOrigem), fsDestino(sDestino), fbSimular(bSimular) {}
+
+void TIndiceExecucao::Abrir() {
+  fsArquivo = CaminhoDoIndice(fsDestino);
+  fsOrigemIndice = OrigemDoIndice(fsOrigem);
+  const std::string& sOrigem = fsOrigemIndice;
+  std::string sMotivo;
+  TFatosArquivo fatos;
+  bool bAusente = false;
+  if (const TStatus status = fSistema.Fatos(fsArquivo, fatos, bAusente); !status.bOk) {
+    sMotivo = bAusente ? std::string() : status.sErro;
+  } else if (TAberturaArquivo abertura = fSistema.AbrirArquivo(fsArquivo); !abertura.arquivo) {
+    sMotivo = abertura.status.sErro;
+  } else {
+    TFonteArquivo fonte(*abertura.arquivo);
+    indice::TLeituraIndice leitura =
+        indice::LerIndice(fonte, abertura.arquivo->Tamanho(), sOrigem, fatos.iModificacao);
+    if (leitura.bLido) {
+      fbLido = true;
+      fTabela = std::move(leitura.tabela);
+      fnFim = leitura.nFim;
+      fbGravar = !fbSimular;
+      if (!leitura.sMotivo.empty()) {
+        fsLinha = Formatar(textos::kIndiceIncompleto, {leitura.sMotivo});
+      }
+      return;
+    }
+    sMotivo = std::move(leitura.sMotivo);
+  }
+  fbAusente = bAusente;
+  if (!bAusente) {
+    fsLinha =
+        Formatar(fbSimular ? textos::kIndiceIgnoradoPrevia : textos::kIndiceIgnorado, {sMotivo});
+  }
+  // A new index is begun when there is something to put in it (or one refused is to be
+  // replaced): a run that copies nothing leaves no index behind.
+  fbGravar = !fbSimular;
+  fbCriar = fbGravar;
+}
+
+bool TIndiceExecucao::Criar() {
+  fbCriar = false;
+  const std::string sCabecalho = indice::CabecalhoIndice(fsOrigemIndice);
+  TStatus status = fSistema.ForceDirectories(PastaDoIndice(fsDestino));
+  if (status.bOk) {
+    status = fSistema.GravarArquivo(fsArquivo, sCabecalho);
+  }
+  if (!status.bOk) {
+    NaoGravado(status.sErro);
+    return false;
+  }
+  fnFim = sCabecalho.size();
+  return true;
+}
+
+std::optional<std::string> TIndiceExecucao::Relativo(TTrechoCaminho sPasta,
+                                                     TTrechoCaminho sCaminho) {
+  if (sCaminho.size() <= sPasta.size() || sCaminho.substr(0, sPasta.size()) != sPasta) {
+    return std::nullopt;
+  }
+  TTrechoCaminho sResto = sCaminho.substr(sPasta.size());
+  if (!sPasta.empty() && !EhSeparador(sPasta.back()) && !EhSeparador(sResto.front())) {
+    return std::nullopt;  // "destino2/x" is not below "destino"
+  }
+  while (!sResto.empty() && EhSeparador(sResto.front())) {
+    sResto.remove_prefix(1);
+  }
+  if (sResto.empty()) {
+    return std::nullopt;
+  }
+#ifdef _WIN32
+  std::string s = Utf8DeCaminho(sResto);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return s;
+#else
+  return std::string(sResto);
+#endif
+}
+
+bool TIndiceExecucao::Igual(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
+                            const TFatosArquivo& origem, const TFatosArquivo& alvo) const {
+  if (!fbLido) {
+    return false;
+  }
+  const std::optional<std::string> sRelAlvo = Relativo(fsDestino, sAlvo);
+  const std::optional<std::string> sRelOrigem = Relativo(fsOrigem, sOrigem);
+  return sRelAlvo && sRelOrigem && fTabela.Igual(*sRelAlvo, *sRelOrigem, origem, alvo);
+}
+
+void TIndiceExecucao::Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
+                                const TFatosArquivo& origem, const TFatosArquivo& alvo) {
+  if (!fbGravar) {
+    return;
+  }
+  std::optional<std::string> sRelAlvo = Relativo(fsDestino, sAlvo);
+  std::optional<std::string> sRelOrigem = Relativo(fsOrigem, sOrigem);
+  if (!sRelAlvo || !sRelOrigem) {
+    return;
+  }
+  indice::TRegistroIndice registro{std::move(*sRelAlvo), std::move(*sRelOrigem), origem, alvo};
+  if (!indice::Registravel(registro)) {
+    return;
+  }
+  fPendentes.push_back(std::move(registro));
+  if (fPendentes.size() >= fnProximoBloco) {
+    Gravar(false);
+    fnProximoBloco = fPendentes.size() + kRegistrosPorBloco;
+  }
+}
+
+void TIndiceExecucao::Concluir() {
+  if (fbGravar) {
+    Gravar(true);
+  }
+  if (fbGravar && fbCriar && !fbAusente) {
+    Criar();
+  }
+}
+
+void TIndiceExecucao::Gravar(bool bTodos) {
+  const std::int64_t iAgora = Agora();
+  std::vector<indice::TRegistroIndice> bloco;
+  if (bTodos) {
+    bloco.swap(fPendentes);
+  } else {
+    // What changed within this second waits for the next block: written now it could not be
+    // trusted by the next run.
+    const std::int64_t iLimite = indice::InicioDoSegundo(iAgora);
+    const auto assentado = [&](const indice::TRegistroIndice& r) {
+      return std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
+                       r.alvo.iMudanca}) < iLimite;
+    };
+    std::vector<indice::TRegistroIndice> resto;
+    for (indice::TRegistroIndice& r : fPendentes) {
+      (assentado(r) ? bloco : resto).push_back(std::move(r));
+    }
+    fPendentes.swap(resto);
+  }
+  if (bloco.empty() || (fbCriar && !Criar())) {
+    return;
+  }
+  const std::string sBloco = indice::BlocoIndice(bloco, iAgora);
+  if (const TStatus status = fSistema.GravarEm(fsArquivo, fnFim, sBloco); !status.bOk) {
+    NaoGravado(status.sErro);
+    return;
+  }
+  fnFim += sBloco.size();
+}
+
+std::string TIndiceExecucao::Linha() const {
+  if (fsLinha.empty() && fbAusente && fnLidos.load() > 0) {
+    return std::string(fbSimular ? textos::kIndiceAusentePrevia : textos::kIndiceAusente);
+  }
+  return fsLinha;
+}
+
+void TIndiceExecucao::NaoGravado(const std::string& sErro) {
+  fbGravar = false;
+  fPendentes.clear();
+  fsLinha = Formatar(textos::kIndiceNaoGravado, {sErro});
+}
+
+}  // namespace ordivax
