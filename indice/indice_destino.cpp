@@ -1,6 +1,7 @@
 #include "indice/indice_destino.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "indice/textos.h"
@@ -37,10 +38,11 @@ std::uint64_t Resumo(std::string_view s, std::uint64_t iSemente) {
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t w = 0;
-    for (int k = 7; k >= 0; --k) {
-      w = (w << 8) | static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    std::memcpy(&w, s.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+      w = __builtin_bswap64(w);
     }
-    h = Misturar(h ^ w) + 0x9e3779b97f4a7c15ULL;
+    h = (h ^ Misturar(w)) * 0x9e3779b97f4a7c15ULL;
   }
   std::uint64_t w = 0;
   for (std::size_t k = s.size(); k > i; --k) {

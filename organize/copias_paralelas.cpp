@@ -124,7 +124,9 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
 void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, bool bAlvoAusente,
                                   std::unique_ptr<TConteudoGuardado> guardado) {
   TTarefa tarefa{iEntrada, std::move(sDestino), bAlvoAusente, std::move(guardado)};
-  if (fTrabalhadores.empty()) {
+  // A preview of a copy with nothing there to compare touches no disk: settled here, not worth a
+  // worker's wake-up.
+  if (fTrabalhadores.empty() || (fbSimular && bAlvoAusente)) {
     TResultado resultado = Executar(tarefa);
     std::lock_guard trava(fMutex);
     fProntos.push_back(std::move(resultado));
@@ -132,7 +134,7 @@ void TCopiasParalelas::Enfileirar(std::uint32_t iEntrada, TCaminho sDestino, boo
   }
   // Tasks are small (a re-run only compares): they are handed over in groups, so that the lock
   // and the wake-ups are paid once per group.
-  constexpr std::size_t kGrupo = 32;
+  constexpr std::size_t kGrupo = 512;
   fPendentes.push_back(std::move(tarefa));
   if (fPendentes.size() >= kGrupo) {
     Despachar();
@@ -181,7 +183,7 @@ std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
 }
 
 void TCopiasParalelas::Trabalhar() {
-  constexpr std::size_t kLote = 16;
+  constexpr std::size_t kLote = 32;
   std::vector<TTarefa> lote;
   std::vector<TResultado> resultados;
   std::unique_lock trava(fMutex);

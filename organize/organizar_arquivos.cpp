@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,10 @@ class TOrganizacao {
     }
     fJanela.DefinirStatus(std::string(textos::kOrganizando));
     fJanela.DefinirCursor(TCursor::crHourGlass);
+    // The destination's index is read while the source is listed and its first entries
+    // recognised: it is wanted only when the copies begin.
+    TIndiceExecucao indice(fSistema, fsOrigem, fsDestino, fOpcoes.bSimular);
+    std::future<void> indiceLido = std::async(std::launch::async, [&indice] { indice.Abrir(); });
 
     TListaCaminhos& sArquivos = registro->arquivos;
     ListarArquivos(fsOrigem, true, sArquivos, fSistema, fIdDestino);
@@ -142,8 +147,7 @@ class TOrganizacao {
           [registro = fRegistro](std::uint32_t i) { return registro->TrechoChave(i); },
           fOpcoes.bPorEmitente && !empresa ? std::u16string() : sCnpj);
     }
-    TIndiceExecucao indice(fSistema, fsOrigem, fsDestino, fOpcoes.bSimular);
-    indice.Abrir();
+    indiceLido.get();
     Decidir(reconhecimento, falhas, fontes, validaChave, conferencia ? &*conferencia : nullptr,
             pEmpresa, indice);
     indice.Concluir();

@@ -52,8 +52,11 @@ std::size_t TRegistroCopias::Posicao(const TIdentidade& id, std::uint64_t h) con
   }
 }
 
-void TRegistroCopias::Crescer() {
-  const std::size_t nNovo = std::max<std::size_t>(64, fSlots.size() * 2);
+void TRegistroCopias::Crescer(std::size_t nEntradas) {
+  std::size_t nNovo = std::max<std::size_t>(64, fSlots.size() * 2);
+  while (nNovo < nEntradas * 2) {
+    nNovo *= 2;
+  }
   std::vector<std::uint32_t> antigos(nNovo, 0);
   std::vector<std::uint32_t> marcasAntigas(nNovo, 0);
   antigos.swap(fSlots);

@@ -15,8 +15,11 @@ namespace ordivax {
 
 class TRegistroCopias {
  public:
-  // The run's record outlives the registry.
-  explicit TRegistroCopias(const TRegistroOrganizacao& registro) : fRegistro(registro) {}
+  // The run's record outlives the registry. Its table is made at once for every listed entry:
+  // growing it would read every name back.
+  explicit TRegistroCopias(const TRegistroOrganizacao& registro) : fRegistro(registro) {
+    Crescer(registro.decisoes.size());
+  }
 
   struct TIdentidade {
     TTrechoCaminho sChave;
@@ -43,7 +46,8 @@ class TRegistroCopias {
   static std::uint64_t Hash(const TIdentidade& id);
   static std::uint32_t Marca(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
   std::size_t Posicao(const TIdentidade& id, std::uint64_t h) const;
-  void Crescer();
+  // Makes the table hold at least nEntradas names at half its size, or twice the one it has.
+  void Crescer(std::size_t nEntradas = 0);
 
   const TRegistroOrganizacao& fRegistro;
   std::vector<std::uint32_t> fSlots;   // entry + 1; 0: empty

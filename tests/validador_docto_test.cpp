@@ -64,6 +64,44 @@ struct CasoMsg {
   std::u16string sDigitos;
 };
 
+// A key's CNPJ, in its plain form, is judged without the validator's copies: the verdict must be
+// the validator's own for every such text, valid or not, digits and letters.
+TEST(ValidaCNPJ, FormaSimplesJulgaComoOValidador) {
+  std::uint64_t x = 88172645463325252ull;
+  const auto proximo = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  const std::u16string kAlfabeto = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  int nValidos = 0;
+  for (int n = 0; n < 200000; ++n) {
+    std::u16string s(14, u'0');
+    const bool bLetras = n % 3 == 0;
+    for (std::size_t i = 0; i < 14; ++i) {
+      s[i] = i < 12 && bLetras ? kAlfabeto[proximo() % 36] : kAlfabeto[proximo() % 10];
+    }
+    if (n % 2 == 0) {  // half of them given their right digits, so that both verdicts occur
+      TValidadorDocto v;
+      v.TipoDocto = TValTipoDocto::docCNPJ;
+      v.SetDocumento(s);
+      v.Validar();
+      if (v.DigitoCalculado().size() == 2) {
+        s.replace(12, 2, v.DigitoCalculado());
+      }
+    }
+    TValidadorDocto lento;
+    lento.TipoDocto = TValTipoDocto::docCNPJ;
+    lento.PermiteVazio = false;
+    lento.SetDocumento(s);
+    const bool bEsperado = lento.Validar();
+    ASSERT_EQ(ValidaCNPJ(s), bEsperado) << Utf16ParaUtf8(s);
+    nValidos += bEsperado ? 1 : 0;
+  }
+  EXPECT_GT(nValidos, 90000);
+}
+
 TEST(TValidadorDocto, MensagensDoCaminhoCNPJ) {
   const CasoMsg casos[] = {
       {u"", u"CNPJ não pode ser vazio.", u""},

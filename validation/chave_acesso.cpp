@@ -48,7 +48,44 @@ bool ValidarDocumento(std::u16string_view sDocto, TValTipoDocto tipo) {
 
 }  // namespace
 
+// The check of a CNPJ already in its plain form (twelve characters 0-9 or A-Z and two digits, as
+// every key carries it), which the validator's cleaning leaves as it is: the same weighing without
+// its copies. Anything else takes the validator's whole way.
+std::optional<bool> CnpjSimples(std::u16string_view cnpj) {
+  if (cnpj.size() != 14) {
+    return std::nullopt;
+  }
+  bool bZeros = true;
+  for (std::size_t i = 0; i < 14; ++i) {
+    const char16_t c = cnpj[i];
+    const bool bDigito = c >= u'0' && c <= u'9';
+    if (!bDigito && (i >= 12 || c < u'A' || c > u'Z')) {
+      return std::nullopt;
+    }
+    bZeros = bZeros && c == u'0';
+  }
+  if (bZeros) {
+    return false;
+  }
+  // Weights 2 to 9 from the right, again from 2 after 9; a letter counts as its code minus 48.
+  // The second digit weighs the first one too, at 2.
+  const auto digito = [&](std::int64_t nSoma, std::int64_t iPeso) {
+    for (std::size_t i = 12; i-- > 0;) {
+      nSoma += static_cast<std::int64_t>(cnpj[i] - u'0') * iPeso;
+      iPeso = iPeso == 9 ? 2 : iPeso + 1;
+    }
+    const std::int64_t iModulo = nSoma % 11;
+    return iModulo <= 1 ? 0 : 11 - iModulo;
+  };
+  const std::int64_t dv1 = digito(0, 2);
+  const std::int64_t dv2 = digito(dv1 * 2, 3);
+  return cnpj[12] - u'0' == dv1 && cnpj[13] - u'0' == dv2;
+}
+
 bool ValidaCNPJ(std::u16string_view cnpj) {
+  if (const std::optional<bool> bValido = CnpjSimples(cnpj)) {
+    return *bValido;
+  }
   return ValidarDocumento(cnpj, TValTipoDocto::docCNPJ);
 }
 
@@ -197,9 +234,8 @@ void TValidaChaveNFe::Validar() {
                                {Utf16ParaUtf8(fModelo), DadosDaEspecie(fEspecie).sNome}));
     return;
   }
-  const std::u16string sCorpo =
-      fUF + fAno + fMes + fCnpj + fModelo + fSerie + fNumero + fTipo + fCodAcesso;
-  if (fDV != DAC_11(sCorpo, 9, 0, u"0", ValorCaractereChave)) {
+  // The body is the fields in their order: the key's first 43 characters.
+  if (fDV != DAC_11(sChave.substr(0, kTamanhoChave - 1), 9, 0, u"0", ValorCaractereChave)) {
     fResultado.Mensage = mensagens::kChaveInvalida;
     return;
   }

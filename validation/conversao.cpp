@@ -30,6 +30,10 @@ EConvertError::EConvertError(std::u16string_view sTexto)
     : std::runtime_error(MensagemConversao(sTexto)) {}
 
 std::optional<std::int32_t> LerInteiro(std::u16string_view sTexto) {
+  // One digit, as the check digit's weighing reads every character of a key.
+  if (sTexto.size() == 1 && sTexto[0] >= u'0' && sTexto[0] <= u'9') {
+    return sTexto[0] - u'0';
+  }
   std::size_t i = 0;
   while (i < sTexto.size() && sTexto[i] == u' ') {
     ++i;

@@ -5,6 +5,9 @@
 namespace ordivax {
 
 int ValorDigitoEstrito(std::size_t /*iPosicao*/, char16_t c) {
+  if (c >= u'0' && c <= u'9') {
+    return c - u'0';
+  }
   return StrToInt(std::u16string_view(&c, 1));
 }
 
