@@ -210,8 +210,14 @@ TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::strin
   };
   // The header.
   const std::size_t nAteOrigem = kMarca.size() + 8;
-  if (nTamanho < nAteOrigem || !ler(0, nAteOrigem) || !s.starts_with(kMarca)) {
-    return recusar(sErro.empty() ? textos_indice::kNaoEhIndice : std::string_view(sErro));
+  if (!fonte.Ler(0, nAteOrigem, s, sErro)) {
+    return recusar(sErro);
+  }
+  if (!s.starts_with(kMarca)) {
+    return recusar(textos_indice::kNaoEhIndice);
+  }
+  if (nTamanho < nAteOrigem || s.size() < nAteOrigem) {
+    return recusar(textos_indice::kDanificado);
   }
   if (NumeroEm(s, kMarca.size(), 4) != kVersaoIndice) {
     return recusar(textos_indice::kOutraVersao);
