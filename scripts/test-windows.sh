@@ -46,6 +46,11 @@ if ! /usr/bin/python3 tests/notas/conferencia_efd_test.py "$wine" build/windows/
   falhou=1
 fi
 
+echo "-- reexecuções do ordivax-cli.exe (Wine) mortas e retomadas sobre o índice do destino"
+if ! /usr/bin/python3 tests/cli/reexecutar_test.py "$wine" build/windows/cli/ordivax-cli.exe; then
+  falhou=1
+fi
+
 echo "-- pacotes para Windows"
 if ! scripts/test-pacotes-windows.sh; then
   falhou=1
