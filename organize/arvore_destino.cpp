@@ -57,6 +57,12 @@ TCaminho TArvoreDestino::PastaDaEspecie(TEspecie especie) const {
 }
 
 TCaminho TArvoreDestino::PastaMes(std::uint16_t iPasta) const {
+  TCaminho s;
+  AcrescentarPastaMes(s, iPasta);
+  return s;
+}
+
+void TArvoreDestino::AcrescentarPastaMes(TCaminho& s, std::uint16_t iPasta) const {
   const TEspecie especie = EspecieDaPasta(iPasta);
   const int iResto = iPasta % kCodigosPorModelo;
   const int iAno = iResto / kCodigosPorAno;
@@ -67,17 +73,21 @@ TCaminho TArvoreDestino::PastaMes(std::uint16_t iPasta) const {
                           static_cast<char>('0' + iAno % 10),
                           static_cast<char>('0' + iMes / 10),
                           static_cast<char>('0' + iMes % 10)};
-  TCaminho s = especie == TEspecie::NFe    ? fsPastaNFe
-               : especie == TEspecie::NFCe ? fsPastaNFCe
-                                           : PastaDaEspecie(especie);
+  if (especie == TEspecie::NFe || especie == TEspecie::NFCe) {
+    s.append(especie == TEspecie::NFe ? fsPastaNFe : fsPastaNFCe);
+  } else {
+    s.append(PastaDaEspecie(especie));
+  }
   s.push_back(kSeparador);
   s.append(std::begin(sAnoMes), std::end(sAnoMes));
-  return s;
 }
 
 TCaminho TArvoreDestino::Alvo(std::uint16_t iPasta, std::u16string_view sChave, TTipoDocumento tipo,
                               std::uint32_t n, std::uint32_t iEvento) const {
-  TCaminho s = PastaMes(iPasta);
+  // Made once per document: one allocation for the folder, the key and the ending.
+  TCaminho s;
+  s.reserve(fsPastaNFe.size() + 32 + sChave.size() + 32);
+  AcrescentarPastaMes(s, iPasta);
   s.push_back(kSeparador);
   s.append(sChave.begin(), sChave.end());  // ASCII: a key the validator accepted
   const TEspecie especie = EspecieDaPasta(iPasta);

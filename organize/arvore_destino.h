@@ -41,6 +41,8 @@ class TArvoreDestino {
   const TCaminho& PastaNFCe() const { return fsPastaNFCe; }
   // The month folder of a code: the issuer's folder of its model, then "20YYMM".
   TCaminho PastaMes(std::uint16_t iPasta) const;
+  // Appends PastaMes(iPasta) to s.
+  void AcrescentarPastaMes(TCaminho& s, std::uint16_t iPasta) const;
   // The issuer's folder of a kind.
   TCaminho PastaDaEspecie(TEspecie especie) const;
   // The target of a key of that month folder and kind under number n (1: the plain name); an

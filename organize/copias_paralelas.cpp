@@ -182,6 +182,18 @@ std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::Esperar() {
   return resultados;
 }
 
+std::vector<TCopiasParalelas::TResultado> TCopiasParalelas::EsperarAlgum() {
+  Despachar();
+  std::vector<TResultado> resultados;
+  std::unique_lock trava(fMutex);
+  ++fnEsperandoPronto;
+  fTemPronto.wait(trava,
+                  [this] { return !fProntos.empty() || (fFila.empty() && fnEmAndamento == 0); });
+  --fnEsperandoPronto;
+  resultados.swap(fProntos);
+  return resultados;
+}
+
 void TCopiasParalelas::Trabalhar() {
   constexpr std::size_t kLote = 32;
   std::vector<TTarefa> lote;
@@ -220,6 +232,9 @@ void TCopiasParalelas::Trabalhar() {
     resultados.clear();
     if (fnEmAndamento == 0 && fFila.empty() && fnEsperandoFim > 0) {
       fTudoPronto.notify_all();
+    }
+    if (fnEsperandoPronto > 0) {
+      fTemPronto.notify_all();
     }
   }
 }

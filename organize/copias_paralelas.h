@@ -63,6 +63,9 @@ class TCopiasParalelas {
   std::vector<TResultado> Colher();
   // Waits until every queued copy has finished and returns the results not yet collected.
   std::vector<TResultado> Esperar();
+  // Waits until some copy has finished (or none is left) and returns the results not yet
+  // collected.
+  std::vector<TResultado> EsperarAlgum();
 
  private:
   struct TTarefa {
@@ -85,6 +88,7 @@ class TCopiasParalelas {
   std::condition_variable fTemTarefa;
   std::condition_variable fTemEspaco;
   std::condition_variable fTudoPronto;
+  std::condition_variable fTemPronto;
   std::deque<TTarefa> fFila;
   std::vector<TTarefa> fPendentes;  // gathered by the caller, not yet handed over
   std::vector<TResultado> fProntos;
@@ -93,6 +97,7 @@ class TCopiasParalelas {
   std::size_t fnOciosos = 0;          // workers waiting for a task
   std::size_t fnEsperandoEspaco = 0;  // callers waiting for room in the queue
   std::size_t fnEsperandoFim = 0;     // callers waiting for every task to finish
+  std::size_t fnEsperandoPronto = 0;  // callers waiting for any task to finish
   bool fbParar = false;
   std::vector<std::thread> fTrabalhadores;
 };

@@ -1,5 +1,7 @@
 #include "organize/decisao_entradas.h"
 
+#include <algorithm>
+
 #include "organize/arvore_destino.h"
 #include "organize/textos.h"
 #include "validation/chave_nfse.h"
@@ -269,21 +271,31 @@ void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& r
 // The first entry of a name takes the plain name; a later one whose bytes equal those of an
 // entry that holds one of the name's targets is settled as equal (nothing written); any other
 // takes a name freed by a failed copy, or the next number. The first entry of a name goes to a
-// worker at once; the rare later ones wait for the tasks under way, since they need their
-// outcome.
-void TDecisaoEntradas::DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova,
+// worker at once; the rare later ones wait for the copies that hold the name's targets, since
+// they need their outcome.
+void TDecisaoEntradas::DecidirNome(std::uint32_t I, TCaminho sAlvo, bool bPastaNova,
                                    std::unique_ptr<TConteudoGuardado> guardado) {
   TDecisao& d = fRegistro.decisoes[I];
   const TRegistroCopias::TIdentidade id = fCopiasFeitas.IdentidadeDe(I);
-  const std::optional<std::uint32_t> iPrimeira = fCopiasFeitas.Procurar(id);
+  const std::optional<std::uint32_t> iPrimeira = fCopiasFeitas.ProcurarOuRegistrar(id, I);
   if (!iPrimeira) {
-    fCopiasFeitas.Registrar(id, I);
     d.nNumero = 1;
-    fCopias.Enfileirar(I, sAlvo, bPastaNova, std::move(guardado));
+    fCopias.Enfileirar(I, std::move(sAlvo), bPastaNova, std::move(guardado));
     return;
   }
-  Apurar(fCopias.Esperar());
   std::vector<std::uint32_t>& variantes = fCopiasFeitas.Variantes(*iPrimeira);
+  // The outcome of the copies that hold the name's targets, and of no other.
+  const auto emCurso = [this](std::uint32_t iDono) {
+    const TDecisao& dono = fRegistro.decisoes[iDono];
+    return dono.tipo && dono.situacao == TSituacao::NaoReconhecido;
+  };
+  while (std::any_of(variantes.begin(), variantes.end(), emCurso)) {
+    const std::vector<TCopiasParalelas::TResultado> resultados = fCopias.EsperarAlgum();
+    if (resultados.empty()) {
+      break;  // nothing under way: nothing more to learn
+    }
+    Apurar(resultados);
+  }
   std::optional<std::uint32_t> nLivre;
   for (std::uint32_t n = 1; n <= variantes.size(); ++n) {
     const std::uint32_t iDono = variantes[n - 1];

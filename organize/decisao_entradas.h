@@ -84,7 +84,7 @@ class TDecisaoEntradas {
                            const std::optional<TVereditoAssinatura>& assinatura);
   // Makes the month folder ready: the system's reason when it cannot be created.
   std::optional<std::string> PrepararPasta(std::uint32_t iEmitente, std::uint16_t iPasta);
-  void DecidirNome(std::uint32_t I, const TCaminho& sAlvo, bool bPastaNova,
+  void DecidirNome(std::uint32_t I, TCaminho sAlvo, bool bPastaNova,
                    std::unique_ptr<TConteudoGuardado> guardado);
   void Apurar(const std::vector<TCopiasParalelas::TResultado>& resultados);
 

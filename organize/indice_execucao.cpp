@@ -142,28 +142,30 @@ bool TIndiceExecucao::Criar() {
   return true;
 }
 
-std::optional<std::string> TIndiceExecucao::Relativo(TTrechoCaminho sPasta,
-                                                     TTrechoCaminho sCaminho) {
+bool TIndiceExecucao::Relativo(TTrechoCaminho sPasta, TTrechoCaminho sCaminho, std::string& sBuffer,
+                               std::string_view& sRelativo) {
   if (sCaminho.size() <= sPasta.size() || sCaminho.substr(0, sPasta.size()) != sPasta) {
-    return std::nullopt;
+    return false;
   }
   TTrechoCaminho sResto = sCaminho.substr(sPasta.size());
   if (!sPasta.empty() && !EhSeparador(sPasta.back()) && !EhSeparador(sResto.front())) {
-    return std::nullopt;  // "destino2/x" is not below "destino"
+    return false;  // "destino2/x" is not below "destino"
   }
   while (!sResto.empty() && EhSeparador(sResto.front())) {
     sResto.remove_prefix(1);
   }
   if (sResto.empty()) {
-    return std::nullopt;
+    return false;
   }
 #ifdef _WIN32
-  std::string s = Utf8DeCaminho(sResto);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
+  sBuffer = Utf8DeCaminho(sResto);
+  std::replace(sBuffer.begin(), sBuffer.end(), '\\', '/');
+  sRelativo = sBuffer;
 #else
-  return std::string(sResto);
+  (void)sBuffer;
+  sRelativo = std::string_view(sResto);  // already '/' between names; the bytes as they are
 #endif
+  return true;
 }
 
 bool TIndiceExecucao::Igual(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
@@ -171,9 +173,13 @@ bool TIndiceExecucao::Igual(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
   if (!fbLido) {
     return false;
   }
-  const std::optional<std::string> sRelAlvo = Relativo(fsDestino, sAlvo);
-  const std::optional<std::string> sRelOrigem = Relativo(fsOrigem, sOrigem);
-  return sRelAlvo && sRelOrigem && fTabela.Igual(*sRelAlvo, *sRelOrigem, origem, alvo);
+  thread_local std::string sBufferAlvo;
+  thread_local std::string sBufferOrigem;
+  std::string_view sRelAlvo;
+  std::string_view sRelOrigem;
+  return Relativo(fsDestino, sAlvo, sBufferAlvo, sRelAlvo) &&
+         Relativo(fsOrigem, sOrigem, sBufferOrigem, sRelOrigem) &&
+         fTabela.Igual(sRelAlvo, sRelOrigem, origem, alvo);
 }
 
 void TIndiceExecucao::Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
@@ -181,12 +187,15 @@ void TIndiceExecucao::Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
   if (!fbGravar) {
     return;
   }
-  std::optional<std::string> sRelAlvo = Relativo(fsDestino, sAlvo);
-  std::optional<std::string> sRelOrigem = Relativo(fsOrigem, sOrigem);
-  if (!sRelAlvo || !sRelOrigem) {
+  std::string sBufferAlvo;
+  std::string sBufferOrigem;
+  std::string_view sRelAlvo;
+  std::string_view sRelOrigem;
+  if (!Relativo(fsDestino, sAlvo, sBufferAlvo, sRelAlvo) ||
+      !Relativo(fsOrigem, sOrigem, sBufferOrigem, sRelOrigem)) {
     return;
   }
-  indice::TRegistroIndice registro{std::move(*sRelAlvo), std::move(*sRelOrigem), origem, alvo};
+  indice::TRegistroIndice registro{std::string(sRelAlvo), std::string(sRelOrigem), origem, alvo};
   if (!indice::Registravel(registro)) {
     return;
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disco/sistema_arquivos.h"
@@ -54,8 +55,10 @@ class TIndiceExecucao {
   std::string Linha() const;
 
  private:
-  // The path below its folder, UTF-8, '/' between names; none when it is not below it.
-  static std::optional<std::string> Relativo(TTrechoCaminho sPasta, TTrechoCaminho sCaminho);
+  // The path below its folder, UTF-8, '/' between names (in sBuffer where it must be converted);
+  // false when it is not below it.
+  static bool Relativo(TTrechoCaminho sPasta, TTrechoCaminho sCaminho, std::string& sBuffer,
+                       std::string_view& sRelativo);
   // Appends the pending records whose times are settled now (all with bTodos).
   void Gravar(bool bTodos);
   void NaoGravado(const std::string& sErro);

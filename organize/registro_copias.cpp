@@ -16,14 +16,23 @@ std::optional<std::uint32_t> TRegistroCopias::Procurar(const TIdentidade& id) co
 }
 
 void TRegistroCopias::Registrar(const TIdentidade& id, std::uint32_t iEntrada) {
+  ProcurarOuRegistrar(id, iEntrada);
+}
+
+std::optional<std::uint32_t> TRegistroCopias::ProcurarOuRegistrar(const TIdentidade& id,
+                                                                  std::uint32_t iEntrada) {
   if ((fnUsados + 1) * 2 > fSlots.size()) {
     Crescer();
   }
   const std::uint64_t h = Hash(id);
   const std::size_t i = Posicao(id, h);
+  if (fSlots[i] != 0) {
+    return fSlots[i] - 1;
+  }
   fSlots[i] = iEntrada + 1;
   fMarcas[i] = Marca(h);
   ++fnUsados;
+  return std::nullopt;
 }
 
 std::vector<std::uint32_t>& TRegistroCopias::Variantes(std::uint32_t iPrimeira) {

@@ -37,6 +37,8 @@ class TRegistroCopias {
   // The entry that first took this name in the run, if any.
   std::optional<std::uint32_t> Procurar(const TIdentidade& id) const;
   void Registrar(const TIdentidade& id, std::uint32_t iEntrada);
+  // The entry that first took this name; when none did, iEntrada takes it (and none is given).
+  std::optional<std::uint32_t> ProcurarOuRegistrar(const TIdentidade& id, std::uint32_t iEntrada);
 
   // The entries that hold the name's targets in this run: [n - 1] holds number n (1: the plain
   // name). iPrimeira is the entry that first took the name.
