@@ -47,7 +47,8 @@ bool TCopiasParalelas::FatosDe(const TCaminho& sCaminho, TFatosArquivo& fatos) {
 
 TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
   const auto falhou = [&](std::string sMotivo) {
-    return TResultado{tarefa.iEntrada, TSituacao::Falhou, std::move(sMotivo), std::nullopt};
+    return TResultado{tarefa.iEntrada, TSituacao::Falhou, std::move(sMotivo),
+                      std::move(tarefa.sDestino), std::nullopt};
   };
   try {
     // The source's facts before its bytes are compared or copied (or as they were when its bytes
@@ -68,22 +69,24 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
       if (bOrigem && !tarefa.bAlvoAusente) {
         bAlvo = FatosDe(tarefa.sDestino, alvo);
         if (bAlvo && fIndice->Igual(*sArquivo, tarefa.sDestino, origem, alvo)) {
-          return {tarefa.iEntrada, TSituacao::IgualAoExistente, {}, std::nullopt};
+          return {tarefa.iEntrada,
+                  TSituacao::IgualAoExistente,
+                  {},
+                  std::move(tarefa.sDestino),
+                  std::nullopt};
         }
       }
     }
     // What is recorded: a target that mirrors its source (its size and modification time), as a
     // copy leaves it; anything else (a writer of its own between) is left to the next comparison.
     const auto resultado = [&](TSituacao situacao, bool bAlvoDepois) {
-      TResultado r{tarefa.iEntrada, situacao, {}, std::nullopt};
-      if (!bOrigem || fbSimular) {
-        return r;
-      }
-      if (bAlvoDepois) {
+      if (bOrigem && !fbSimular && bAlvoDepois) {
         bAlvo = FatosDe(tarefa.sDestino, alvo);
       }
-      if (bAlvo && alvo.nTamanho == origem.nTamanho && alvo.iModificacao == origem.iModificacao) {
-        r.par = TResultado::TPar{std::move(tarefa.sDestino), origem, alvo};
+      TResultado r{tarefa.iEntrada, situacao, {}, std::move(tarefa.sDestino), std::nullopt};
+      if (bOrigem && !fbSimular && bAlvo && alvo.nTamanho == origem.nTamanho &&
+          alvo.iModificacao == origem.iModificacao) {
+        r.par = TResultado::TPar{origem, alvo};
       }
       return r;
     };

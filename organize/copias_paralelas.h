@@ -33,10 +33,12 @@ class TCopiasParalelas {
     std::uint32_t iEntrada;
     TSituacao situacao;   // Copiado, IgualAoExistente or Falhou
     std::string sMotivo;  // the system's reason of a failure
-    // For the index: the target and the facts of both as the copy or the comparison left them;
-    // none when there is nothing to record.
+    // The target, given back to be freed where it was made (memory freed on another thread
+    // costs the allocator a lock).
+    TCaminho sAlvo;
+    // For the index: the facts of both as the copy or the comparison left them; none when there
+    // is nothing to record.
     struct TPar {
-      TCaminho sAlvo;
       TFatosArquivo origem;
       TFatosArquivo alvo;
     };
