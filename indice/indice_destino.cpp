@@ -90,25 +90,6 @@ void Registro(std::string& s, std::string_view sAlvo, std::string_view sOrigem,
   s.append(sOrigem);
 }
 
-TFatosArquivo FatosEm(std::string_view s, std::size_t i, bool bMudancaConhecida) {
-  TFatosArquivo f;
-  f.nTamanho = NumeroEm(s, i);
-  f.iModificacao = static_cast<std::int64_t>(NumeroEm(s, i + 8));
-  f.iMudanca = static_cast<std::int64_t>(NumeroEm(s, i + 16));
-  f.iDispositivo = NumeroEm(s, i + 24);
-  f.iArquivo = NumeroEm(s, i + 32);
-  f.bMudancaConhecida = bMudancaConhecida;
-  return f;
-}
-
-// Every time of the pair settled before a block written at iEscrito.
-bool Assentado(const TRegistroIndice& r, std::int64_t iEscrito) {
-  const std::int64_t iLimite = InicioDoSegundo(iEscrito);
-  return r.origem.bMudancaConhecida && r.alvo.bMudancaConhecida &&
-         std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
-                   r.alvo.iMudanca}) < iLimite;
-}
-
 }  // namespace
 
 bool Registravel(const TRegistroIndice& registro) {
@@ -167,13 +148,12 @@ bool TTabelaIndice::Igual(std::string_view sAlvo, std::string_view sOrigem,
   return it->iResumoA == Resumo(sPar, kSementeParA) && it->iResumoB == Resumo(sPar, kSementeParB);
 }
 
-void TTabelaIndice::Acrescentar(const TRegistroIndice& registro, std::int64_t iEscrito) {
-  TEntrada e{Resumo(registro.sAlvo, kSementeAlvo), 0, 0};
-  if (Assentado(registro, iEscrito)) {
-    std::string sPar;
-    Registro(sPar, registro.sAlvo, registro.sOrigem, registro.origem, registro.alvo);
-    e.iResumoA = Resumo(sPar, kSementeParA);
-    e.iResumoB = Resumo(sPar, kSementeParB);
+void TTabelaIndice::AcrescentarBytes(std::string_view sRegistro, std::string_view sAlvo,
+                                     bool bAssentado) {
+  TEntrada e{Resumo(sAlvo, kSementeAlvo), 0, 0};
+  if (bAssentado) {
+    e.iResumoA = Resumo(sRegistro, kSementeParA);
+    e.iResumoB = Resumo(sRegistro, kSementeParB);
   }
   fEntradas.push_back(e);
 }
@@ -237,7 +217,6 @@ TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::strin
   }
   // The blocks, to the end or to a block cut short.
   std::uint64_t iPosicao = nCabecalho;
-  TRegistroIndice registro;
   while (iPosicao < nTamanho) {
     const std::uint64_t nResta = nTamanho - iPosicao;
     if (nResta < kCabecalhoBloco + 8) {
@@ -279,12 +258,17 @@ TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::strin
       if (iConhecidas > 3 || sRegistros.size() - i - kFixoRegistro < nAlvo + nDaOrigem) {
         return recusar(textos_indice::kDanificado);
       }
-      registro.origem = FatosEm(sRegistros, i, (iConhecidas & 1) != 0);
-      registro.alvo = FatosEm(sRegistros, i + 40, (iConhecidas & 2) != 0);
-      registro.sAlvo.assign(sRegistros.substr(i + kFixoRegistro, nAlvo));
-      registro.sOrigem.assign(sRegistros.substr(i + kFixoRegistro + nAlvo, nDaOrigem));
-      r.tabela.Acrescentar(registro, iBloco);
-      i += kFixoRegistro + nAlvo + nDaOrigem;
+      // The pair's digest is taken over the record's own bytes: nothing copied.
+      const std::size_t nRegistro = kFixoRegistro + nAlvo + nDaOrigem;
+      const std::int64_t iLimite = InicioDoSegundo(iBloco);
+      bool bAssentado = iConhecidas == 3;
+      for (const std::size_t iTempo : {8u, 16u, 48u, 56u}) {
+        bAssentado =
+            bAssentado && static_cast<std::int64_t>(NumeroEm(sRegistros, i + iTempo)) < iLimite;
+      }
+      r.tabela.AcrescentarBytes(sRegistros.substr(i, nRegistro),
+                                sRegistros.substr(i + kFixoRegistro, nAlvo), bAssentado);
+      i += nRegistro;
     }
     if (i != sRegistros.size()) {
       return recusar(textos_indice::kDanificado);

@@ -70,8 +70,9 @@ class TTabelaIndice {
              const TFatosArquivo& alvo) const;
   std::size_t Tamanho() const { return fEntradas.size(); }
 
-  // Adds the record of a block written at iEscrito (while reading); Ordenar before any Igual.
-  void Acrescentar(const TRegistroIndice& registro, std::int64_t iEscrito);
+  // Adds a record, from its bytes as a block holds them (while reading): its target's path
+  // within them, and whether its times are settled for its block. Ordenar before any Igual.
+  void AcrescentarBytes(std::string_view sRegistro, std::string_view sAlvo, bool bAssentado);
   void Ordenar();
 
  private:
