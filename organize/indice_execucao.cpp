@@ -200,40 +200,42 @@ void TIndiceExecucao::Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
     return;
   }
   fPendentes.push_back(std::move(registro));
+  fbRegistrou = true;
   if (fPendentes.size() >= fnProximoBloco) {
-    Gravar(false);
+    Gravar();
     fnProximoBloco = fPendentes.size() + kRegistrosPorBloco;
   }
 }
 
 void TIndiceExecucao::Concluir() {
-  if (fbGravar) {
-    Gravar(true);
+  if (!fbGravar) {
+    return;
   }
-  if (fbGravar && fbCriar && !fbAusente) {
+  // What changed within the run's last second is left out: the next run could not trust it, and
+  // compares it anyway (an older record of its target no longer matches what a copy changed).
+  Gravar();
+  fPendentes.clear();
+  // An index begun even so, where the run recorded pairs, or to replace one refused.
+  if (fbCriar && (fbRegistrou || !fbAusente)) {
     Criar();
   }
 }
 
-void TIndiceExecucao::Gravar(bool bTodos) {
+void TIndiceExecucao::Gravar() {
   const std::int64_t iAgora = Agora();
+  // What changed within this second waits for the next block: written now it could not be
+  // trusted by the next run.
+  const std::int64_t iLimite = indice::InicioDoSegundo(iAgora);
+  const auto assentado = [&](const indice::TRegistroIndice& r) {
+    return std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
+                     r.alvo.iMudanca}) < iLimite;
+  };
   std::vector<indice::TRegistroIndice> bloco;
-  if (bTodos) {
-    bloco.swap(fPendentes);
-  } else {
-    // What changed within this second waits for the next block: written now it could not be
-    // trusted by the next run.
-    const std::int64_t iLimite = indice::InicioDoSegundo(iAgora);
-    const auto assentado = [&](const indice::TRegistroIndice& r) {
-      return std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
-                       r.alvo.iMudanca}) < iLimite;
-    };
-    std::vector<indice::TRegistroIndice> resto;
-    for (indice::TRegistroIndice& r : fPendentes) {
-      (assentado(r) ? bloco : resto).push_back(std::move(r));
-    }
-    fPendentes.swap(resto);
+  std::vector<indice::TRegistroIndice> resto;
+  for (indice::TRegistroIndice& r : fPendentes) {
+    (assentado(r) ? bloco : resto).push_back(std::move(r));
   }
+  fPendentes.swap(resto);
   if (bloco.empty() || (fbCriar && !Criar())) {
     return;
   }

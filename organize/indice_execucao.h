@@ -2,8 +2,8 @@
 // unreadable or refused is set aside and a new one begun, with one line for the summary), asked
 // by the copy workers whether a pair still stands as recorded, and given, on the run's own
 // thread, each pair copied or found equal, appended a block at a time while the run goes on and
-// at its end. A preview reads it and writes nothing. The index lives in kPastaIndice below the
-// destination, which is no document: nothing lists it.
+// at its end, once its times are settled (a second old). A preview reads it and writes nothing. The
+// index lives in kPastaIndice below the destination, which is no document: nothing lists it.
 //
 // Only files are recorded; members of a .zip are compared as ever.
 #pragma once
@@ -59,8 +59,8 @@ class TIndiceExecucao {
   // false when it is not below it.
   static bool Relativo(TTrechoCaminho sPasta, TTrechoCaminho sCaminho, std::string& sBuffer,
                        std::string_view& sRelativo);
-  // Appends the pending records whose times are settled now (all with bTodos).
-  void Gravar(bool bTodos);
+  // Appends the pending records whose times are settled now.
+  void Gravar();
   void NaoGravado(const std::string& sErro);
   // Writes a new index's header (over one refused); false when it could not.
   bool Criar();
@@ -75,6 +75,7 @@ class TIndiceExecucao {
   bool fbLido = false;    // a table to ask
   bool fbGravar = false;  // blocks to append at fnFim
   bool fbCriar = false;   // the header first
+  bool fbRegistrou = false;
   std::uint64_t fnFim = 0;
   std::size_t fnProximoBloco = 4096;  // pending records that make a block
   indice::TTabelaIndice fTabela;
