@@ -113,6 +113,12 @@ TStatus TDiscoConfinado::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& 
   return Dentro(sDestino) ? fSistema.CopiarArquivo(sOrigem, sDestino) : Fora();
 }
 
+TStatus TDiscoConfinado::CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                               TFatosCopia& fatos) {
+  fatos = {};
+  return Dentro(sDestino) ? fSistema.CopiarArquivoComFatos(sOrigem, sDestino, fatos) : Fora();
+}
+
 TStatus TDiscoConfinado::CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) {
   return fSistema.CompararArquivos(sA, sB, bIguais);
 }
@@ -152,6 +158,15 @@ TStatus TDiscoConfinado::LerParaCopiar(const TCaminho& sCaminho, std::size_t nMa
 TStatus TDiscoConfinado::CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
                                     const TAtributosArquivo& atributos, const TCaminho& sDestino) {
   return Dentro(sDestino) ? fSistema.CopiarLido(sOrigem, sConteudo, atributos, sDestino) : Fora();
+}
+
+TStatus TDiscoConfinado::CopiarLidoComFatos(const TCaminho& sOrigem, std::string_view sConteudo,
+                                            const TAtributosArquivo& atributos,
+                                            const TCaminho& sDestino, TFatosCopia& fatos) {
+  fatos = {};
+  return Dentro(sDestino)
+             ? fSistema.CopiarLidoComFatos(sOrigem, sConteudo, atributos, sDestino, fatos)
+             : Fora();
 }
 
 bool TDiscoConfinado::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {

@@ -84,7 +84,8 @@ int LigarDescritor(int fd, const char* sProc, const char* sNome) {
 // when complete: a new name is linked at once, an existing one is replaced by a rename. Nothing
 // when the file system cannot make unnamed files; the caller then uses a named one.
 std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
-                                     const timespec& modificacao, const TEscrever& escrever) {
+                                     const timespec& modificacao, const TEscrever& escrever,
+                                     std::optional<struct stat>* depois) {
   if (!ProcDisponivel()) {
     return std::nullopt;
   }
@@ -107,8 +108,16 @@ std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
   char sProc[64];
   std::snprintf(sProc, sizeof sProc, "/proc/self/fd/%d", dst.get());
   const auto Ligar = [&](const char* sNome) { return LigarDescritor(dst.get(), sProc, sNome); };
-  if (Ligar(sDestino.c_str()) == 0) {
+  // Named, the file's change time is the naming's: looked at through its descriptor after it.
+  const auto nomeado = [&] {
+    struct stat st {};
+    if (depois != nullptr && ::fstat(dst.get(), &st) == 0) {
+      *depois = st;
+    }
     return TStatus::Ok();
+  };
+  if (Ligar(sDestino.c_str()) == 0) {
+    return nomeado();
   }
   if (errno != EEXIST) {
     return TStatus::Erro(TextoErro(errno));
@@ -121,7 +130,7 @@ std::optional<TStatus> GravarSemNome(const TCaminho& sDestino, mode_t iModo,
         ::unlink(sTemporario.c_str());
         return TStatus::Erro(TextoErro(iErro));
       }
-      return TStatus::Ok();
+      return nomeado();
     }
     if (errno != EEXIST || iTentativa > 100) {
       return TStatus::Erro(TextoErro(errno));
@@ -145,9 +154,13 @@ TStatus CriarTemporario(const TCaminho& sDestino, mode_t iModo, TDescritor& fd,
 }
 
 TStatus GravarNovo(const TCaminho& sDestino, mode_t iModo, const timespec& modificacao,
-                   const TEscrever& escrever) {
+                   const TEscrever& escrever, std::optional<struct stat>* depois) {
+  if (depois != nullptr) {
+    depois->reset();
+  }
 #ifdef O_TMPFILE
-  if (std::optional<TStatus> status = GravarSemNome(sDestino, iModo, modificacao, escrever)) {
+  if (std::optional<TStatus> status =
+          GravarSemNome(sDestino, iModo, modificacao, escrever, depois)) {
     return *status;
   }
 #endif

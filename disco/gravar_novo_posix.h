@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 
 #include "disco/caminho.h"
 #include "disco/sistema_arquivos.h"
@@ -23,8 +24,9 @@ TStatus CriarTemporario(const TCaminho& sDestino, mode_t iModo, TDescritor& fd,
                         TCaminho& sTemporario);
 
 // A new file over sDestino with mode iModo (less the umask) and modificacao as its
-// last-modification time, its bytes written by escrever.
+// last-modification time, its bytes written by escrever. With depois, what the file is once it has
+// its name, where its descriptor is still open then (left empty otherwise).
 TStatus GravarNovo(const TCaminho& sDestino, mode_t iModo, const timespec& modificacao,
-                   const TEscrever& escrever);
+                   const TEscrever& escrever, std::optional<struct stat>* depois = nullptr);
 
 }  // namespace ordivax

@@ -106,6 +106,14 @@ struct TFatosArquivo {
   bool operator==(const TFatosArquivo&) const = default;
 };
 
+// What the system says of both files of a copy: the source as the copy found it before reading
+// it, the target as the copy left it once named. bConhecidos false when it could not say.
+struct TFatosCopia {
+  TFatosArquivo origem;
+  TFatosArquivo destino;
+  bool bConhecidos = false;
+};
+
 // What a copy of a file keeps of it besides its bytes.
 struct TAtributosArquivo {
   std::uint32_t iModo = 0;  // permission bits
@@ -128,6 +136,17 @@ class TSistemaArquivos {
   // temporary file in the same folder, renamed at the end). The copy keeps the source's
   // last-modification time. On failure sDestino is as it was and no temporary file is left.
   virtual TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) = 0;
+  // CopiarArquivo, also giving the facts of both files. The default looks at the source before
+  // the copy and at the target after it; a system that can does it on the files it holds open.
+  virtual TStatus CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                        TFatosCopia& fatos) {
+    fatos = {};
+    bool bAusente = false;
+    const bool bOrigem = Fatos(sOrigem, fatos.origem, bAusente).bOk;
+    TStatus status = CopiarArquivo(sOrigem, sDestino);
+    fatos.bConhecidos = status.bOk && bOrigem && Fatos(sDestino, fatos.destino, bAusente).bOk;
+    return status;
+  }
   // Sets bIguais when both files hold exactly the same bytes.
   virtual TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) = 0;
   // Compares a source with the target it would be copied over. An error when the source, or a
@@ -165,6 +184,19 @@ class TSistemaArquivos {
     (void)sConteudo;
     (void)atributos;
     return CopiarArquivo(sOrigem, sDestino);
+  }
+  // CopiarLido, also giving the facts of both files: the source's as they were when its bytes
+  // were read (atributos.fatos), the target's once written.
+  virtual TStatus CopiarLidoComFatos(const TCaminho& sOrigem, std::string_view sConteudo,
+                                     const TAtributosArquivo& atributos, const TCaminho& sDestino,
+                                     TFatosCopia& fatos) {
+    fatos = {};
+    fatos.origem = atributos.fatos;
+    TStatus status = CopiarLido(sOrigem, sConteudo, atributos, sDestino);
+    bool bAusente = false;
+    fatos.bConhecidos = status.bOk && atributos.fatos.bMudancaConhecida &&
+                        Fatos(sDestino, fatos.destino, bAusente).bOk;
+    return status;
   }
   // True when both paths name the same existing file (links followed).
   virtual bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,22 +294,12 @@ class TSistemaPosix : public TSistemaArquivos {
   }
 
   TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override {
-    TDescritor src(AbrirLeitura(sOrigem.c_str()));
-    if (src.get() < 0) {
-      return TStatus::Erro(TextoErro(errno));
-    }
-    struct stat st {};
-    if (::fstat(src.get(), &st) != 0) {
-      return TStatus::Erro(TextoErro(errno));
-    }
-    // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
-    if (!S_ISREG(st.st_mode)) {
-      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
-    }
-    return GravarNovo(sDestino, st.st_mode & 0777, st.st_mtim, [&](int dst) {
-      return CopiarConteudo(src.get(), dst, st.st_size) ? TStatus::Ok()
-                                                        : TStatus::Erro(TextoErro(errno));
-    });
+    return Copiar(sOrigem, sDestino, nullptr);
+  }
+
+  TStatus CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                TFatosCopia& fatos) override {
+    return Copiar(sOrigem, sDestino, &fatos);
   }
 
   TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override {
@@ -423,15 +414,23 @@ class TSistemaPosix : public TSistemaArquivos {
     return status;
   }
 
-  TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
+  TStatus CopiarLido(const TCaminho& /*sOrigem*/, std::string_view sConteudo,
                      const TAtributosArquivo& atributos, const TCaminho& sDestino) override {
-    (void)sOrigem;
-    return GravarNovo(sDestino, static_cast<mode_t>(atributos.iModo),
-                      Timespec(atributos.modificacao), [&](int dst) {
-                        return EscreverTudo(dst, sConteudo.data(), sConteudo.size())
-                                   ? TStatus::Ok()
-                                   : TStatus::Erro(TextoErro(errno));
-                      });
+    return EscreverLido(sConteudo, atributos, sDestino, nullptr);
+  }
+
+  TStatus CopiarLidoComFatos(const TCaminho& /*sOrigem*/, std::string_view sConteudo,
+                             const TAtributosArquivo& atributos, const TCaminho& sDestino,
+                             TFatosCopia& fatos) override {
+    fatos = {};
+    fatos.origem = atributos.fatos;
+    std::optional<struct stat> depois;
+    TStatus status = EscreverLido(sConteudo, atributos, sDestino, &depois);
+    if (status.bOk && depois && atributos.fatos.bMudancaConhecida) {
+      fatos.destino = FatosDe(*depois);
+      fatos.bConhecidos = true;
+    }
+    return status;
   }
 
   TStatus RemoverArquivo(const TCaminho& sCaminho) override {
@@ -530,6 +529,49 @@ class TSistemaPosix : public TSistemaArquivos {
   }
 
  private:
+  // A whole file over sDestino; with fatos, the source's as opened and the target's once named.
+  static TStatus Copiar(const TCaminho& sOrigem, const TCaminho& sDestino, TFatosCopia* fatos) {
+    TDescritor src(AbrirLeitura(sOrigem.c_str()));
+    if (src.get() < 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    struct stat st {};
+    if (::fstat(src.get(), &st) != 0) {
+      return TStatus::Erro(TextoErro(errno));
+    }
+    // O_NONBLOCK, which kept a FIFO from blocking the open, has no effect on a regular file.
+    if (!S_ISREG(st.st_mode)) {
+      return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
+    }
+    std::optional<struct stat> depois;
+    TStatus status = GravarNovo(
+        sDestino, st.st_mode & 0777, st.st_mtim,
+        [&](int dst) {
+          return CopiarConteudo(src.get(), dst, st.st_size) ? TStatus::Ok()
+                                                            : TStatus::Erro(TextoErro(errno));
+        },
+        fatos != nullptr ? &depois : nullptr);
+    if (fatos != nullptr) {
+      *fatos = {};
+      if (status.bOk && depois) {
+        *fatos = TFatosCopia{FatosDe(st), FatosDe(*depois), true};
+      }
+    }
+    return status;
+  }
+
+  static TStatus EscreverLido(std::string_view sConteudo, const TAtributosArquivo& atributos,
+                              const TCaminho& sDestino, std::optional<struct stat>* depois) {
+    return GravarNovo(
+        sDestino, static_cast<mode_t>(atributos.iModo), Timespec(atributos.modificacao),
+        [&](int dst) {
+          return EscreverTudo(dst, sConteudo.data(), sConteudo.size())
+                     ? TStatus::Ok()
+                     : TStatus::Erro(TextoErro(errno));
+        },
+        depois);
+  }
+
   // Reads a whole regular file of at most nMaximo bytes, as LerArquivo says; st is what the file
   // was when opened.
   static TStatus LerComEstado(const TCaminho& sCaminho, std::size_t nMaximo, std::string& sConteudo,

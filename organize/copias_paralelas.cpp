@@ -51,22 +51,24 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
                       std::move(tarefa.sDestino), std::nullopt};
   };
   try {
-    // The source's facts before its bytes are compared or copied (or as they were when its bytes
-    // were kept): should it change meanwhile, its change time will no longer match.
+    // The source's facts before its bytes are compared (or as they were when its bytes were
+    // kept): should it change meanwhile, its change time will no longer match. A copy gives its
+    // own, taken on the files it holds open.
     const std::optional<TTrechoCaminho> sArquivo =
         fIndice != nullptr && fIndice->Ativo() ? fFontes.Arquivo(tarefa.iEntrada) : std::nullopt;
+    const bool bRegistrar = sArquivo.has_value() && !fbSimular;
     TFatosArquivo origem;
     TFatosArquivo alvo;
     bool bOrigem = false;
     bool bAlvo = false;
-    if (sArquivo) {
+    if (sArquivo && !tarefa.bAlvoAusente) {
       if (tarefa.guardado && tarefa.guardado->Atributos().fatos.bMudancaConhecida) {
         origem = tarefa.guardado->Atributos().fatos;
         bOrigem = true;
       } else {
         bOrigem = FatosDe(TCaminho(*sArquivo), origem);
       }
-      if (bOrigem && !tarefa.bAlvoAusente) {
+      if (bOrigem) {
         bAlvo = FatosDe(tarefa.sDestino, alvo);
         if (bAlvo && fIndice->Igual(*sArquivo, tarefa.sDestino, origem, alvo)) {
           return {tarefa.iEntrada,
@@ -79,13 +81,10 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
     }
     // What is recorded: a target that mirrors its source (its size and modification time), as a
     // copy leaves it; anything else (a writer of its own between) is left to the next comparison.
-    const auto resultado = [&](TSituacao situacao, bool bAlvoDepois) {
-      if (bOrigem && !fbSimular && bAlvoDepois) {
-        bAlvo = FatosDe(tarefa.sDestino, alvo);
-      }
+    const auto resultado = [&](TSituacao situacao) {
       TResultado r{tarefa.iEntrada, situacao, {}, std::move(tarefa.sDestino), std::nullopt};
-      if (bOrigem && !fbSimular && bAlvo && alvo.nTamanho == origem.nTamanho &&
-          alvo.iModificacao == origem.iModificacao) {
+      if (bRegistrar && bOrigem && bAlvo && origem.bMudancaConhecida && alvo.bMudancaConhecida &&
+          alvo.nTamanho == origem.nTamanho && alvo.iModificacao == origem.iModificacao) {
         r.par = TResultado::TPar{origem, alvo};
       }
       return r;
@@ -102,23 +101,32 @@ TCopiasParalelas::TResultado TCopiasParalelas::Executar(TTarefa& tarefa) {
     }
     switch (comparacao) {
       case TComparacao::Igual:
-        return resultado(TSituacao::IgualAoExistente, false);
+        return resultado(TSituacao::IgualAoExistente);
       case TComparacao::SoDataDiferente:
         status = fbSimular ? TStatus::Ok() : fFontes.CopiarData(tarefa.iEntrada, tarefa.sDestino);
         if (!status.bOk) {
           return falhou(std::move(status.sErro));
         }
-        return resultado(TSituacao::IgualAoExistente, true);
+        bAlvo = bRegistrar && bOrigem && FatosDe(tarefa.sDestino, alvo);
+        return resultado(TSituacao::IgualAoExistente);
       case TComparacao::Ausente:
       case TComparacao::Diferente:
         break;
     }
-    status = fbSimular ? TStatus::Ok()
-                       : fFontes.Copiar(tarefa.iEntrada, tarefa.sDestino, tarefa.guardado.get());
+    if (fbSimular) {
+      return resultado(TSituacao::Copiado);
+    }
+    TFatosCopia fatos;
+    status = fFontes.Copiar(tarefa.iEntrada, tarefa.sDestino, tarefa.guardado.get(),
+                            bRegistrar ? &fatos : nullptr);
     if (!status.bOk) {
       return falhou(std::move(status.sErro));
     }
-    return resultado(TSituacao::Copiado, true);
+    bOrigem = fatos.bConhecidos;
+    bAlvo = fatos.bConhecidos;
+    origem = fatos.origem;
+    alvo = fatos.destino;
+    return resultado(TSituacao::Copiado);
   } catch (const std::exception& e) {
     return falhou(e.what());
   }

@@ -174,9 +174,18 @@ TStatus TFontesEntradas::CompararComDestino(std::size_t i, const TCaminho& sDest
 }
 
 TStatus TFontesEntradas::Copiar(std::size_t i, const TCaminho& sDestino,
-                                const TConteudoGuardado* guardado) {
+                                const TConteudoGuardado* guardado, TFatosCopia* fatos) {
+  if (fatos != nullptr) {
+    *fatos = {};
+  }
   if (fRegistro.Membro(i) == nullptr) {
     const TCaminho sOrigem(fRegistro.arquivos[i]);
+    if (fatos != nullptr) {
+      return guardado != nullptr
+                 ? fSistema.CopiarLidoComFatos(sOrigem, guardado->Conteudo(), guardado->Atributos(),
+                                               sDestino, *fatos)
+                 : fSistema.CopiarArquivoComFatos(sOrigem, sDestino, *fatos);
+    }
     return guardado != nullptr
                ? fSistema.CopiarLido(sOrigem, guardado->Conteudo(), guardado->Atributos(), sDestino)
                : fSistema.CopiarArquivo(sOrigem, sDestino);

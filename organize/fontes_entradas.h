@@ -34,9 +34,11 @@ class TFontesEntradas {
   // What the target holds compared with entry i (see TSistemaArquivos::CompararComDestino).
   TStatus CompararComDestino(std::size_t i, const TCaminho& sDestino, TComparacao& comparacao);
   // Entry i over sDestino, complete or not at all, with the entry's modification time. guardado:
-  // its bytes as read by Ler with atributos, written instead of reading the entry again.
+  // its bytes as read by Ler with atributos, written instead of reading the entry again. With
+  // fatos, a file's copy also says what the system says of both (see CopiarArquivoComFatos); a
+  // member's says nothing.
   TStatus Copiar(std::size_t i, const TCaminho& sDestino,
-                 const TConteudoGuardado* guardado = nullptr);
+                 const TConteudoGuardado* guardado = nullptr, TFatosCopia* fatos = nullptr);
   // Gives sDestino entry i's modification time.
   TStatus CopiarData(std::size_t i, const TCaminho& sDestino);
   // Whether entries a and b hold the same bytes.

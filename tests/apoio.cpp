@@ -145,6 +145,21 @@ TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& 
   return fReal.CopiarArquivo(sOrigem, sDestino);
 }
 
+TStatus TSistemaDeTeste::CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                               TFatosCopia& fatos) {
+  fatos = {};
+  if (antesDeCopiar) {
+    antesDeCopiar(sOrigem);
+  }
+  if (Contem(sOrigem, sFalharCopia)) {
+    return TStatus::Erro(sMotivo);
+  }
+  ++nEscritas;
+  const TStatus status = fReal.CopiarArquivoComFatos(sOrigem, sDestino, fatos);
+  SemMudanca(fatos);
+  return status;
+}
+
 TStatus TSistemaDeTeste::CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) {
   if (Contem(sA, sFalharComparacao) || Contem(sB, sFalharComparacao)) {
     bIguais = false;
@@ -207,7 +222,13 @@ TStatus TSistemaDeTeste::LerParaCopiar(const TCaminho& sCaminho, std::size_t nMa
     atributos.reset();
     return TStatus::Erro(sMotivo);
   }
-  return fReal.LerParaCopiar(sCaminho, nMaximo, sConteudo, bGrandeDemais, atributos);
+  const TStatus status =
+      fReal.LerParaCopiar(sCaminho, nMaximo, sConteudo, bGrandeDemais, atributos);
+  if (bSemMudanca && atributos) {
+    atributos->fatos.bMudancaConhecida = false;
+    atributos->fatos.iMudanca = 0;
+  }
+  return status;
 }
 
 TStatus TSistemaDeTeste::CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
@@ -221,6 +242,23 @@ TStatus TSistemaDeTeste::CopiarLido(const TCaminho& sOrigem, std::string_view sC
   ++nEscritas;
   ++nCopiasDoLido;
   return fReal.CopiarLido(sOrigem, sConteudo, atributos, sDestino);
+}
+
+TStatus TSistemaDeTeste::CopiarLidoComFatos(const TCaminho& sOrigem, std::string_view sConteudo,
+                                            const TAtributosArquivo& atributos,
+                                            const TCaminho& sDestino, TFatosCopia& fatos) {
+  fatos = {};
+  if (antesDeCopiar) {
+    antesDeCopiar(sOrigem);
+  }
+  if (Contem(sOrigem, sFalharCopia)) {
+    return TStatus::Erro(sMotivo);
+  }
+  ++nEscritas;
+  ++nCopiasDoLido;
+  const TStatus status = fReal.CopiarLidoComFatos(sOrigem, sConteudo, atributos, sDestino, fatos);
+  SemMudanca(fatos);
+  return status;
 }
 
 bool TSistemaDeTeste::MesmoArquivo(const TCaminho& sA, const TCaminho& sB) {
@@ -252,13 +290,21 @@ TStatus TSistemaDeTeste::DefinirDataModificacao(const TCaminho& sDestino,
 }
 
 TStatus TSistemaDeTeste::Fatos(const TCaminho& sCaminho, TFatosArquivo& fatos, bool& bAusente) {
+  const TStatus status = fReal.Fatos(sCaminho, fatos, bAusente);
   if (bSemMudanca) {
-    const TStatus status = fReal.Fatos(sCaminho, fatos, bAusente);
     fatos.bMudancaConhecida = false;
     fatos.iMudanca = 0;
-    return status;
   }
-  return fReal.Fatos(sCaminho, fatos, bAusente);
+  return status;
+}
+
+void TSistemaDeTeste::SemMudanca(TFatosCopia& fatos) const {
+  if (bSemMudanca) {
+    for (TFatosArquivo* f : {&fatos.origem, &fatos.destino}) {
+      f->bMudancaConhecida = false;
+      f->iMudanca = 0;
+    }
+  }
 }
 
 TStatus TSistemaDeTeste::GravarEm(const TCaminho& sCaminho, std::uint64_t iPosicao,

@@ -77,6 +77,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
   bool DiretorioExiste(const TCaminho& sCaminho) override;
   TStatus ForceDirectories(const TCaminho& sCaminho) override;
   TStatus CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) override;
+  TStatus CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
+                                TFatosCopia& fatos) override;
   TStatus CompararArquivos(const TCaminho& sA, const TCaminho& sB, bool& bIguais) override;
   TStatus CompararComDestino(const TCaminho& sOrigem, const TCaminho& sDestino,
                              TComparacao& comparacao) override;
@@ -90,6 +92,9 @@ class TSistemaDeTeste : public TSistemaArquivos {
                         bool& bGrandeDemais, std::optional<TAtributosArquivo>& atributos) override;
   TStatus CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
                      const TAtributosArquivo& atributos, const TCaminho& sDestino) override;
+  TStatus CopiarLidoComFatos(const TCaminho& sOrigem, std::string_view sConteudo,
+                             const TAtributosArquivo& atributos, const TCaminho& sDestino,
+                             TFatosCopia& fatos) override;
   bool MesmoArquivo(const TCaminho& sA, const TCaminho& sB) override;
   TAberturaArquivo AbrirArquivo(const TCaminho& sCaminho) override;
   TStatus GravarFluxo(TFluxoLeitura& fluxo, const TInstante& modificacao,
@@ -131,6 +136,9 @@ class TSistemaDeTeste : public TSistemaArquivos {
   bool bSemMudanca = false;
 
  private:
+  // The facts of a copy as a file system with no change times gives them, when asked.
+  void SemMudanca(TFatosCopia& fatos) const;
+
   TSistemaArquivos& fReal = SistemaArquivosPadrao();
 };
 
