@@ -520,7 +520,9 @@ void TLogicaFormulario::Executar(bool bSimular) {
     fUltimaConferencia = r.conferencia;
     fUltimoZip = r.zip;
     fsUltimoResumo = LinhaResumo(r);
-    fVisao.DefinirDicaStatus(fsUltimoResumo);
+    // The destination's index, when it was set aside or not written, says so below the counts.
+    fVisao.DefinirDicaStatus(r.sIndice.empty() ? fsUltimoResumo
+                                               : fsUltimoResumo + "\n" + r.sIndice);
   });
   --fnExecucoes;
   if (fnExecucoes == 0 && fbFecharAoTerminar) {

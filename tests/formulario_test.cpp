@@ -319,6 +319,22 @@ TEST(Formulario, SimularNaoGravaNadaEMostraOResumo) {
   EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
 }
 
+// The destination's index set aside (here, something else under its name) is said below the
+// counts in the tooltip, and the run goes on and succeeds.
+TEST(Formulario, IndiceDeixadoDeLadoNaDica) {
+  TCenario c(2);
+  c.logica.Button2Click();
+  const std::filesystem::path indice = c.tmp.Caminho() / "d" / ".ordivax" / "indice";
+  ASSERT_TRUE(std::filesystem::is_regular_file(indice));
+  teste::EscreverArquivo(indice, "isto não é um índice");
+  c.logica.Button2Click();
+  EXPECT_EQ(c.visao.sDica,
+            c.logica.UltimoResumo() +
+                "\nÍndice do destino ignorado (não é um índice): as cópias foram comparadas byte "
+                "a byte, e o índice foi refeito.");
+  EXPECT_EQ(c.visao.sStatus, "Arquivos organizados com sucesso.");
+}
+
 // A run for another company sets every note aside: the box at the end says so in the
 // summary's words and names the options in force, as does the preview's.
 TEST(Formulario, CaixaDoFimTemOResumoEAsOpcoes) {
