@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disco/descritor_posix.h"
@@ -177,12 +181,42 @@ std::int64_t Nanossegundos(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-TFatosArquivo FatosDe(const struct stat& st) {
+// Whether the file system of a file keeps a change time that every write moves. FAT and exFAT
+// keep none: Linux shows their creation time there, which an edit leaves as it was. Asked once
+// per device on each thread.
+bool MudancaConfiavel(const struct stat& st, const char* sCaminho) {
+#ifdef __linux__
+  constexpr decltype(statfs::f_type) kFat = 0x4d44;
+  constexpr decltype(statfs::f_type) kExFat = 0x2011BAB0;
+  thread_local std::vector<std::pair<dev_t, bool>> conhecidos;
+  for (const auto& [dev, bConfiavel] : conhecidos) {
+    if (dev == st.st_dev) {
+      return bConfiavel;
+    }
+  }
+  struct statfs fs {};
+  if (::statfs(sCaminho, &fs) != 0) {
+    return false;  // unknown: not trusted, and asked again next time
+  }
+  const bool bConfiavel = fs.f_type != kFat && fs.f_type != kExFat;
+  if (conhecidos.size() < 64) {
+    conhecidos.emplace_back(st.st_dev, bConfiavel);
+  }
+  return bConfiavel;
+#else
+  (void)st;
+  (void)sCaminho;
+  return true;
+#endif
+}
+
+// The facts of a file as stat gives them; sCaminho names it, to ask about its file system.
+TFatosArquivo FatosDe(const struct stat& st, const TCaminho& sCaminho) {
   TFatosArquivo f;
   f.nTamanho = static_cast<std::uint64_t>(st.st_size);
   f.iModificacao = Nanossegundos(st.st_mtim);
-  f.iMudanca = Nanossegundos(st.st_ctim);
-  f.bMudancaConhecida = true;
+  f.bMudancaConhecida = MudancaConfiavel(st, sCaminho.c_str());
+  f.iMudanca = f.bMudancaConhecida ? Nanossegundos(st.st_ctim) : 0;
   f.iDispositivo = static_cast<std::uint64_t>(st.st_dev);
   f.iArquivo = static_cast<std::uint64_t>(st.st_ino);
   return f;
@@ -409,7 +443,7 @@ class TSistemaPosix : public TSistemaArquivos {
     TStatus status = LerComEstado(sCaminho, nMaximo, sConteudo, bGrandeDemais, st);
     if (status.bOk && !bGrandeDemais) {
       atributos = TAtributosArquivo{static_cast<std::uint32_t>(st.st_mode & 0777),
-                                    Instante(st.st_mtim), FatosDe(st)};
+                                    Instante(st.st_mtim), FatosDe(st, sCaminho)};
     }
     return status;
   }
@@ -427,7 +461,7 @@ class TSistemaPosix : public TSistemaArquivos {
     std::optional<struct stat> depois;
     TStatus status = EscreverLido(sConteudo, atributos, sDestino, &depois);
     if (status.bOk && depois && atributos.fatos.bMudancaConhecida) {
-      fatos.destino = FatosDe(*depois);
+      fatos.destino = FatosDe(*depois, sDestino);
       fatos.bConhecidos = true;
     }
     return status;
@@ -513,7 +547,7 @@ class TSistemaPosix : public TSistemaArquivos {
     if (!S_ISREG(st.st_mode)) {
       return TStatus::Erro(std::string(textos_disco::kNaoArquivoComum));
     }
-    fatos = FatosDe(st);
+    fatos = FatosDe(st, sCaminho);
     return TStatus::Ok();
   }
 
@@ -554,7 +588,7 @@ class TSistemaPosix : public TSistemaArquivos {
     if (fatos != nullptr) {
       *fatos = {};
       if (status.bOk && depois) {
-        *fatos = TFatosCopia{FatosDe(st), FatosDe(*depois), true};
+        *fatos = TFatosCopia{FatosDe(st, sOrigem), FatosDe(*depois, sDestino), true};
       }
     }
     return status;

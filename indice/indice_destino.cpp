@@ -158,6 +158,10 @@ void TTabelaIndice::AcrescentarBytes(std::string_view sRegistro, std::string_vie
   fEntradas.push_back(e);
 }
 
+void TTabelaIndice::Reservar(std::size_t n) {
+  fEntradas.reserve(n);
+}
+
 void TTabelaIndice::Ordenar() {
   std::stable_sort(fEntradas.begin(), fEntradas.end(),
                    [](const TEntrada& a, const TEntrada& b) { return a.iAlvo < b.iAlvo; });
@@ -172,7 +176,9 @@ void TTabelaIndice::Ordenar() {
     }
   }
   fEntradas.resize(n);
-  fEntradas.shrink_to_fit();
+  if (fEntradas.capacity() - n > n / 4) {
+    fEntradas.shrink_to_fit();  // many records were superseded: give their room back
+  }
 }
 
 TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::string_view sOrigem,
@@ -215,6 +221,21 @@ TLeituraIndice LerIndice(TFonteIndice& fonte, std::uint64_t nTamanho, std::strin
   if (std::string_view(s).substr(nAteOrigem, static_cast<std::size_t>(nOrigem)) != sOrigem) {
     return recusar(textos_indice::kOutraOrigem);
   }
+  // How many records the blocks say they hold, from their headers alone, so that the table is
+  // made once at its size (a million records take 24 MB, and growing would take half again).
+  std::uint64_t nTotal = 0;
+  for (std::uint64_t i = nCabecalho; nTamanho - i >= kCabecalhoBloco + 8;) {
+    if (!ler(i, kCabecalhoBloco) || NumeroEm(s, 0, 4) != kMarcaBloco) {
+      break;
+    }
+    const std::uint64_t nBytes = NumeroEm(s, 8);
+    if (nBytes > nTamanho - i - kCabecalhoBloco - 8) {
+      break;
+    }
+    nTotal += std::min<std::uint64_t>(NumeroEm(s, 4, 4), nBytes / kFixoRegistro);
+    i += kCabecalhoBloco + nBytes + 8;
+  }
+  r.tabela.Reservar(static_cast<std::size_t>(nTotal));
   // The blocks, to the end or to a block cut short.
   std::uint64_t iPosicao = nCabecalho;
   while (iPosicao < nTamanho) {

@@ -74,6 +74,8 @@ class TTabelaIndice {
   // within them, and whether its times are settled for its block. Ordenar before any Igual.
   void AcrescentarBytes(std::string_view sRegistro, std::string_view sAlvo, bool bAssentado);
   void Ordenar();
+  // Room for n records, before they are added.
+  void Reservar(std::size_t n);
 
  private:
   struct TEntrada {

@@ -261,7 +261,7 @@ void TDecisaoEntradas::Apurar(const std::vector<TCopiasParalelas::TResultado>& r
     } else {
       fRegistro.decisoes[r.iEntrada].situacao = r.situacao;
       if (r.par && fIndice != nullptr) {
-        fIndice->Registrar(fRegistro.arquivos[r.iEntrada], r.sAlvo, r.par->origem, r.par->alvo);
+        fIndice->Registrar(r.iEntrada, r.par->origem, r.par->alvo);
       }
     }
   }

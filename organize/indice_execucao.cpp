@@ -85,9 +85,13 @@ TCaminho CaminhoDoIndice(const TCaminho& sDestino) {
   return s;
 }
 
-TIndiceExecucao::TIndiceExecucao(TSistemaArquivos& sistema, const TCaminho& sOrigem,
-                                 const TCaminho& sDestino, bool bSimular)
-    : fSistema(sistema), fsOrigem(sOrigem), fsDestino(sDestino), fbSimular(bSimular) {}
+TIndiceExecucao::TIndiceExecucao(TSistemaArquivos& sistema, const TRegistroOrganizacao& registro,
+                                 const TCaminho& sOrigem, const TCaminho& sDestino, bool bSimular)
+    : fSistema(sistema),
+      fRegistro(registro),
+      fsOrigem(sOrigem),
+      fsDestino(sDestino),
+      fbSimular(bSimular) {}
 
 void TIndiceExecucao::Abrir() {
   fsArquivo = CaminhoDoIndice(fsDestino);
@@ -182,24 +186,12 @@ bool TIndiceExecucao::Igual(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
          fTabela.Igual(sRelAlvo, sRelOrigem, origem, alvo);
 }
 
-void TIndiceExecucao::Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo,
-                                const TFatosArquivo& origem, const TFatosArquivo& alvo) {
-  if (!fbGravar) {
+void TIndiceExecucao::Registrar(std::uint32_t iEntrada, const TFatosArquivo& origem,
+                                const TFatosArquivo& alvo) {
+  if (!fbGravar || !origem.bMudancaConhecida || !alvo.bMudancaConhecida) {
     return;
   }
-  std::string sBufferAlvo;
-  std::string sBufferOrigem;
-  std::string_view sRelAlvo;
-  std::string_view sRelOrigem;
-  if (!Relativo(fsDestino, sAlvo, sBufferAlvo, sRelAlvo) ||
-      !Relativo(fsOrigem, sOrigem, sBufferOrigem, sRelOrigem)) {
-    return;
-  }
-  indice::TRegistroIndice registro{std::string(sRelAlvo), std::string(sRelOrigem), origem, alvo};
-  if (!indice::Registravel(registro)) {
-    return;
-  }
-  fPendentes.push_back(std::move(registro));
+  fPendentes.push_back({iEntrada, origem, alvo});
   fbRegistrou = true;
   if (fPendentes.size() >= fnProximoBloco) {
     Gravar();
@@ -226,25 +218,50 @@ void TIndiceExecucao::Gravar() {
   // What changed within this second waits for the next block: written now it could not be
   // trusted by the next run.
   const std::int64_t iLimite = indice::InicioDoSegundo(iAgora);
-  const auto assentado = [&](const indice::TRegistroIndice& r) {
-    return std::max({r.origem.iModificacao, r.origem.iMudanca, r.alvo.iModificacao,
-                     r.alvo.iMudanca}) < iLimite;
+  const auto assentado = [&](const TPendente& p) {
+    return std::max({p.origem.iModificacao, p.origem.iMudanca, p.alvo.iModificacao,
+                     p.alvo.iMudanca}) < iLimite;
   };
+  // Blocks of at most kRegistrosPorBloco records, their paths made only now.
   std::vector<indice::TRegistroIndice> bloco;
-  std::vector<indice::TRegistroIndice> resto;
-  for (indice::TRegistroIndice& r : fPendentes) {
-    (assentado(r) ? bloco : resto).push_back(std::move(r));
+  std::string sBufferAlvo;
+  std::string sBufferOrigem;
+  const auto gravarBloco = [&] {
+    if (bloco.empty() || !fbGravar || (fbCriar && !Criar())) {
+      bloco.clear();
+      return;
+    }
+    const std::string sBloco = indice::BlocoIndice(bloco, iAgora);
+    bloco.clear();
+    if (const TStatus status = fSistema.GravarEm(fsArquivo, fnFim, sBloco); !status.bOk) {
+      NaoGravado(status.sErro);
+      return;
+    }
+    fnFim += sBloco.size();
+  };
+  std::size_t nFicam = 0;
+  for (const TPendente& p : fPendentes) {
+    if (!assentado(p)) {
+      fPendentes[nFicam++] = p;
+      continue;
+    }
+    const TCaminho sAlvo = fRegistro.Destino(p.iEntrada);
+    std::string_view sRelAlvo;
+    std::string_view sRelOrigem;
+    if (!Relativo(fsDestino, sAlvo, sBufferAlvo, sRelAlvo) ||
+        !Relativo(fsOrigem, fRegistro.arquivos[p.iEntrada], sBufferOrigem, sRelOrigem)) {
+      continue;
+    }
+    indice::TRegistroIndice r{std::string(sRelAlvo), std::string(sRelOrigem), p.origem, p.alvo};
+    if (indice::Registravel(r)) {
+      bloco.push_back(std::move(r));
+    }
+    if (bloco.size() >= kRegistrosPorBloco) {
+      gravarBloco();
+    }
   }
-  fPendentes.swap(resto);
-  if (bloco.empty() || (fbCriar && !Criar())) {
-    return;
-  }
-  const std::string sBloco = indice::BlocoIndice(bloco, iAgora);
-  if (const TStatus status = fSistema.GravarEm(fsArquivo, fnFim, sBloco); !status.bOk) {
-    NaoGravado(status.sErro);
-    return;
-  }
-  fnFim += sBloco.size();
+  gravarBloco();
+  fPendentes.resize(nFicam);
 }
 
 std::string TIndiceExecucao::Linha() const {

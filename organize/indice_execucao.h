@@ -17,6 +17,7 @@
 
 #include "disco/sistema_arquivos.h"
 #include "indice/indice_destino.h"
+#include "organize/registro_organizacao.h"
 
 namespace ordivax {
 
@@ -30,9 +31,10 @@ TCaminho CaminhoDoIndice(const TCaminho& sDestino);
 
 class TIndiceExecucao {
  public:
-  // sistema, which writes only below the destination, outlives this object.
-  TIndiceExecucao(TSistemaArquivos& sistema, const TCaminho& sOrigem, const TCaminho& sDestino,
-                  bool bSimular);
+  // sistema, which writes only below the destination, and the run's record, whose entries and
+  // targets are recorded, outlive this object.
+  TIndiceExecucao(TSistemaArquivos& sistema, const TRegistroOrganizacao& registro,
+                  const TCaminho& sOrigem, const TCaminho& sDestino, bool bSimular);
 
   // Reads the index, or begins a new one.
   void Abrir();
@@ -44,9 +46,9 @@ class TIndiceExecucao {
              const TFatosArquivo& alvo) const;
   // A target that was there was read to be compared. Any thread.
   void ContarLido() const { fnLidos.fetch_add(1, std::memory_order_relaxed); }
-  // The pair stands as the run left it; the run's thread only.
-  void Registrar(TTrechoCaminho sOrigem, const TCaminho& sAlvo, const TFatosArquivo& origem,
-                 const TFatosArquivo& alvo);
+  // Entry iEntrada and its target (as the record names it) stand as the run left them, with
+  // these facts; the run's thread only. Held as the entry and its facts until written.
+  void Registrar(std::uint32_t iEntrada, const TFatosArquivo& origem, const TFatosArquivo& alvo);
   // Writes what is still to be written.
   void Concluir();
   // For the summary: why the index was set aside or not written; empty when all went well. A
@@ -65,7 +67,14 @@ class TIndiceExecucao {
   // Writes a new index's header (over one refused); false when it could not.
   bool Criar();
 
+  struct TPendente {
+    std::uint32_t iEntrada;
+    TFatosArquivo origem;
+    TFatosArquivo alvo;
+  };
+
   TSistemaArquivos& fSistema;
+  const TRegistroOrganizacao& fRegistro;
   const TCaminho& fsOrigem;
   const TCaminho& fsDestino;
   TCaminho fsArquivo;
@@ -79,7 +88,7 @@ class TIndiceExecucao {
   std::uint64_t fnFim = 0;
   std::size_t fnProximoBloco = 4096;  // pending records that make a block
   indice::TTabelaIndice fTabela;
-  std::vector<indice::TRegistroIndice> fPendentes;
+  std::vector<TPendente> fPendentes;
   std::string fsLinha;
   mutable std::atomic<std::size_t> fnLidos{0};
 };

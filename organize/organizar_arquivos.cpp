@@ -95,7 +95,7 @@ class TOrganizacao {
     fJanela.DefinirCursor(TCursor::crHourGlass);
     // The destination's index is read while the source is listed and its first entries
     // recognised: it is wanted only when the copies begin.
-    TIndiceExecucao indice(fSistema, fsOrigem, fsDestino, fOpcoes.bSimular);
+    TIndiceExecucao indice(fSistema, *registro, fsOrigem, fsDestino, fOpcoes.bSimular);
     std::future<void> indiceLido = std::async(std::launch::async, [&indice] { indice.Abrir(); });
 
     TListaCaminhos& sArquivos = registro->arquivos;
