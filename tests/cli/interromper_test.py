@@ -36,7 +36,10 @@ def chave(numero):
 
 
 def copias(destino):
-    for raiz, _, nomes in os.walk(destino):
+    """The files below the destination, its index (.ordivax, a cache of the run's own) left out."""
+    for raiz, pastas, nomes in os.walk(destino):
+        if raiz == destino and ".ordivax" in pastas:
+            pastas.remove(".ordivax")
         for nome in nomes:
             yield os.path.join(raiz, nome)
 
@@ -77,6 +80,9 @@ def conferir_rodada(sinal, resultado):
     conferir("Organização interrompida" in saida, f"{nome}: saída {saida!r}")
     temporarios = [c for c in copias(destino) if not c.endswith("-nfe.xml")]
     conferir(temporarios == [], f"{nome}: sobras no destino {temporarios[:3]}")
+    # The index of what was done stays, for the next run.
+    conferir(os.path.isfile(os.path.join(destino, ".ordivax", "indice")),
+             f"{nome}: índice do destino não gravado")
     feitas = 0
     for c in copias(destino):
         if c.endswith("-nfe.xml"):
