@@ -1,8 +1,16 @@
 #include "disco/caminho.h"
 
+#include <system_error>
+
 #include "validation/util_texto.h"
 
 namespace ordivax {
+
+std::filesystem::path CaminhoInteiro(const TCaminho& sCaminho) {
+  std::error_code erro;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(sCaminho), erro);
+  return (erro ? std::filesystem::path(sCaminho) : p).lexically_normal();
+}
 
 TTrechoCaminho NomeDoArquivo(TTrechoCaminho sCaminho) {
 #ifdef _WIN32

@@ -22,6 +22,10 @@ inline constexpr TCaractereCaminho kSeparador = '/';
 // The file-name part of a path: what follows the last separator (on Windows also the last ':').
 TTrechoCaminho NomeDoArquivo(TTrechoCaminho sCaminho);
 
+// The path made whole (relative to the current folder) and without "." or "..", as text; as
+// given when the system cannot tell the current folder. Nothing is looked up on the disk.
+std::filesystem::path CaminhoInteiro(const TCaminho& sCaminho);
+
 // A path from UTF-8 text (on POSIX systems the bytes as they are).
 TCaminho CaminhoDeUtf8(std::string_view sTexto);
 

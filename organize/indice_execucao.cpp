@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "organize/textos.h"
 #include "validation/util_texto.h"
@@ -36,12 +34,7 @@ bool EhSeparador(TCaractereCaminho c) {
 // The source folder the index is of: its full path, so that the same text typed from another
 // folder is another source.
 std::string OrigemDoIndice(const TCaminho& sOrigem) {
-  std::error_code erro;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(sOrigem), erro);
-  if (erro) {
-    p = std::filesystem::path(sOrigem);
-  }
-  TCaminho s = p.lexically_normal().native();
+  TCaminho s = CaminhoInteiro(sOrigem).native();
   while (s.size() > 1 && EhSeparador(s.back())) {
     s.pop_back();
   }

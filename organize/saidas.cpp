@@ -13,13 +13,6 @@ namespace {
 
 namespace textos = textos_organizacao;
 
-// The path made whole and without "." or "..", as text: its folders are then walked up.
-std::filesystem::path Inteiro(const TCaminho& s) {
-  std::error_code erro;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(s), erro);
-  return (erro ? std::filesystem::path(s) : p).lexically_normal();
-}
-
 // An issuer's folder as the tree names it: 14 characters of digits and capitals (a CNPJ, or
 // "000" and a CPF).
 bool PastaDeEmitente(const std::filesystem::path& sNome) {
@@ -32,7 +25,7 @@ bool PastaDeEmitente(const std::filesystem::path& sNome) {
 std::optional<std::string> Lugar(const TCaminho& sSaida, const std::optional<TIdPasta>& origem,
                                  const std::optional<TIdPasta>& destino,
                                  TSistemaArquivos& sistema) {
-  const std::filesystem::path p = Inteiro(sSaida);
+  const std::filesystem::path p = CaminhoInteiro(sSaida);
   std::filesystem::path filho;  // the folder below the one looked at; none at first
   for (std::filesystem::path pasta = p.parent_path(); !pasta.empty();
        filho = pasta.filename(), pasta = pasta.parent_path()) {
@@ -82,7 +75,7 @@ std::optional<TRecusaSaida> RecusarSaidas(const std::vector<TSaida>& saidas,
       return TRecusaSaida{i, std::move(*sMotivo)};
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (Iguais(Inteiro(saidas[i].sCaminho), Inteiro(saidas[j].sCaminho)) ||
+      if (Iguais(CaminhoInteiro(saidas[i].sCaminho), CaminhoInteiro(saidas[j].sCaminho)) ||
           sistema.MesmoArquivo(saidas[i].sCaminho, saidas[j].sCaminho)) {
         return TRecusaSaida{i, Formatar(textos::kMesmoArquivoQue, {saidas[j].sQual})};
       }

@@ -134,7 +134,7 @@ TStatus TSistemaDeTeste::ForceDirectories(const TCaminho& sCaminho) {
   return fReal.ForceDirectories(sCaminho);
 }
 
-TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) {
+TStatus TSistemaDeTeste::AntesDaCopia(const TCaminho& sOrigem) {
   if (antesDeCopiar) {
     antesDeCopiar(sOrigem);
   }
@@ -142,19 +142,22 @@ TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& 
     return TStatus::Erro(sMotivo);
   }
   ++nEscritas;
+  return TStatus::Ok();
+}
+
+TStatus TSistemaDeTeste::CopiarArquivo(const TCaminho& sOrigem, const TCaminho& sDestino) {
+  if (TStatus status = AntesDaCopia(sOrigem); !status.bOk) {
+    return status;
+  }
   return fReal.CopiarArquivo(sOrigem, sDestino);
 }
 
 TStatus TSistemaDeTeste::CopiarArquivoComFatos(const TCaminho& sOrigem, const TCaminho& sDestino,
                                                TFatosCopia& fatos) {
   fatos = {};
-  if (antesDeCopiar) {
-    antesDeCopiar(sOrigem);
+  if (TStatus status = AntesDaCopia(sOrigem); !status.bOk) {
+    return status;
   }
-  if (Contem(sOrigem, sFalharCopia)) {
-    return TStatus::Erro(sMotivo);
-  }
-  ++nEscritas;
   const TStatus status = fReal.CopiarArquivoComFatos(sOrigem, sDestino, fatos);
   SemMudanca(fatos);
   return status;
@@ -233,13 +236,9 @@ TStatus TSistemaDeTeste::LerParaCopiar(const TCaminho& sCaminho, std::size_t nMa
 
 TStatus TSistemaDeTeste::CopiarLido(const TCaminho& sOrigem, std::string_view sConteudo,
                                     const TAtributosArquivo& atributos, const TCaminho& sDestino) {
-  if (antesDeCopiar) {
-    antesDeCopiar(sOrigem);
+  if (TStatus status = AntesDaCopia(sOrigem); !status.bOk) {
+    return status;
   }
-  if (Contem(sOrigem, sFalharCopia)) {
-    return TStatus::Erro(sMotivo);
-  }
-  ++nEscritas;
   ++nCopiasDoLido;
   return fReal.CopiarLido(sOrigem, sConteudo, atributos, sDestino);
 }
@@ -248,13 +247,9 @@ TStatus TSistemaDeTeste::CopiarLidoComFatos(const TCaminho& sOrigem, std::string
                                             const TAtributosArquivo& atributos,
                                             const TCaminho& sDestino, TFatosCopia& fatos) {
   fatos = {};
-  if (antesDeCopiar) {
-    antesDeCopiar(sOrigem);
+  if (TStatus status = AntesDaCopia(sOrigem); !status.bOk) {
+    return status;
   }
-  if (Contem(sOrigem, sFalharCopia)) {
-    return TStatus::Erro(sMotivo);
-  }
-  ++nEscritas;
   ++nCopiasDoLido;
   const TStatus status = fReal.CopiarLidoComFatos(sOrigem, sConteudo, atributos, sDestino, fatos);
   SemMudanca(fatos);

@@ -138,6 +138,8 @@ class TSistemaDeTeste : public TSistemaArquivos {
  private:
   // The facts of a copy as a file system with no change times gives them, when asked.
   void SemMudanca(TFatosCopia& fatos) const;
+  // What every copy does first: the hook, the failure asked for, the count of writes.
+  TStatus AntesDaCopia(const TCaminho& sOrigem);
 
   TSistemaArquivos& fReal = SistemaArquivosPadrao();
 };
