@@ -11,6 +11,7 @@
 
 #include "conferencia/conferencia_efd.h"
 #include "tests/apoio.h"
+#include "tests/linhas_efd.h"
 
 namespace ordivax {
 namespace {
@@ -23,17 +24,7 @@ const std::string kEmpresa = "11222333000181";
 const std::string kCliente = "99888777000100";
 const std::string kFornecedor = "12345678000195";
 
-std::string Linha(std::size_t n, const std::vector<std::pair<std::size_t, std::string>>& campos) {
-  std::vector<std::string> v(n);
-  for (const auto& [i, s] : campos) {
-    v[i - 1] = s;
-  }
-  std::string r = "|";
-  for (const std::string& s : v) {
-    r += s + "|";
-  }
-  return r;
-}
+constexpr auto Linha = &teste::LinhaEfd;
 
 // A C100 as the books write one: the key's fields, its dates, VL_DOC and VL_ICMS and the CFOP of
 // its C190; the number the key's when empty.

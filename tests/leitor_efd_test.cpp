@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "efd/leitor_efd.h"
+#include "tests/linhas_efd.h"
 
 namespace ordivax::efd {
 namespace {
@@ -14,18 +15,7 @@ namespace {
 const std::string kChave = "35260711222333000181550010000001231123456786";
 const std::string kCte = "35260711222333000181570010000002011123456781";
 
-// A line of n fields (REG first), the given ones set, the others blank.
-std::string Linha(std::size_t n, const std::vector<std::pair<std::size_t, std::string>>& campos) {
-  std::vector<std::string> v(n);
-  for (const auto& [i, s] : campos) {
-    v[i - 1] = s;
-  }
-  std::string r = "|";
-  for (const std::string& s : v) {
-    r += s + "|";
-  }
-  return r;
-}
+constexpr auto Linha = &teste::LinhaEfd;
 
 std::vector<std::string> Arquivo(const std::string& sNome = "PADARIA SÃO JOSÉ LTDA") {
   return {
